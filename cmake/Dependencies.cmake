@@ -8,3 +8,11 @@ find_package(GTest REQUIRED)
 if(TALES_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
+
+# Debian ships cpp-httplib as a compiled library built with TLS, zlib and brotli; the same
+# switches must be on wherever its header is read, or the class layouts differ.
+find_library(HTTPLIB_LIBRARY cpp-httplib REQUIRED)
+add_library(tales_httplib INTERFACE)
+target_link_libraries(tales_httplib INTERFACE ${HTTPLIB_LIBRARY} OpenSSL::SSL OpenSSL::Crypto)
+target_compile_definitions(tales_httplib INTERFACE CPPHTTPLIB_OPENSSL_SUPPORT CPPHTTPLIB_ZLIB_SUPPORT
+                                                   CPPHTTPLIB_BROTLI_SUPPORT)
