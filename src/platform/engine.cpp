@@ -18,7 +18,7 @@ std::uint64_t Key(ObjectRef ref) {
 
 template <class Visit>
 bool VisitTree(GameObject& object, bool activeOnly, Visit& visit) {
-  if (activeOnly && !object.activeSelf()) return true;
+  if (activeOnly && (!object.activeSelf() || object.destroyed())) return true;
   if (!visit(object)) return false;
   for (GameObject* child : object.children())
     if (!VisitTree(*child, activeOnly, visit)) return false;
@@ -625,8 +625,8 @@ void Engine::RunInvocations() {
     if (const MethodInfo* method = call.component->type().FindMethod(call.method))
       method->call(*call.component, std::nullopt);
     else
-      Log("Trying to invoke method " + call.component->type().name + "." + call.method +
-          " couldn't be called.");
+      Log("Delayed call of " + call.method + ": " + call.component->type().name +
+          " has no such method");
   }
 }
 

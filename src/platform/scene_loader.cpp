@@ -265,7 +265,9 @@ std::unique_ptr<SceneDocument> SceneBuilder::Build(const SceneEntry& entry) {
   Loader loader(engine_, *document);
   try {
     loader.ReadAssets(root);
-    loader.MakeObjects(root.value("objects", Json::array()), nullptr, "");
+    static const Json kNoObjects = Json::array();
+    auto objects = root.find("objects");
+    loader.MakeObjects(objects == root.end() ? kNoObjects : *objects, nullptr, "");
     loader.LoadFields();
   } catch (...) {
     Discard(*document);

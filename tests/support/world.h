@@ -1,0 +1,28 @@
+#pragma once
+// A running engine with the engine's types registered and a folder for scene files, so a test
+// can write a scene, load it and step exact frames.
+
+#include <string>
+#include <string_view>
+
+#include "platform/engine.h"
+#include "support/temp_dir.h"
+
+namespace tales::testing {
+
+class World {
+ public:
+  World();
+
+  // Writes `json` as the scene file of `name` and registers it with the engine.
+  const SceneEntry& AddScene(const std::string& name, std::string_view json,
+                             const std::string& path = "");
+  // Adds and loads at once.
+  SceneInfo LoadScene(const std::string& name, std::string_view json);
+  void Step(int frames = 1, double seconds = 1.0 / 60);
+
+  TempDir dir;
+  Engine engine;
+};
+
+}  // namespace tales::testing
