@@ -1,44 +1,33 @@
 #include "platform/folders.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
-#include <cstdlib>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace tales {
 namespace {
 
-// Sets the folder variables for one test and puts the previous values back afterwards.
+// Starts each test from a known home folder and no XDG variables.
 class FolderEnvironment : public ::testing::Test {
  protected:
   FolderEnvironment() {
-    for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"}) {
-      const char* value = std::getenv(name);
-      saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
-      unsetenv(name);
-    }
-    setenv("HOME", "/home/reader", 1);
-  }
-  ~FolderEnvironment() override {
-    for (const auto& [name, value] : saved_) {
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-    }
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
+      env_.Unset(name);
+    env_.Set("HOME", "/home/reader");
   }
 
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
+  testing::ScopedEnv env_;
 };
 
 TEST_F(FolderEnvironment, ARootHoldsAllThreeFolders) {
-  setenv("XDG_DATA_HOME", "/elsewhere", 1);
+  env_.Set("XDG_DATA_HOME", "/elsewhere");
   const Folders folders = ResolveFolders("/opt/run");
   EXPECT_EQ(folders.data, "/opt/run/data");
   EXPECT_EQ(folders.config, "/opt/run/config");
@@ -53,13 +42,21 @@ TEST_F(FolderEnvironment, XdgDefaultsLieUnderTheHomeFolder) {
 }
 
 TEST_F(FolderEnvironment, AbsoluteXdgVariablesWinAndRelativeOnesAreIgnored) {
-  setenv("XDG_DATA_HOME", "/srv/data", 1);
-  setenv("XDG_CONFIG_HOME", "relative/config", 1);
-  setenv("XDG_CACHE_HOME", "", 1);
+  env_.Set("XDG_DATA_HOME", "/srv/data");
+  env_.Set("XDG_CONFIG_HOME", "relative/config");
+  env_.Set("XDG_CACHE_HOME", "");
   const Folders folders = ResolveFolders(std::nullopt);
   EXPECT_EQ(folders.data, "/srv/data/tales");
   EXPECT_EQ(folders.config, "/home/reader/.config/tales");
   EXPECT_EQ(folders.cache, "/home/reader/.cache/tales");
+}
+
+TEST_F(FolderEnvironment, WithoutHomeThePasswordDatabaseNamesTheHomeFolder) {
+  env_.Unset("HOME");
+  const passwd* user = getpwuid(getuid());
+  ASSERT_NE(user, nullptr);
+  EXPECT_EQ(ResolveFolders(std::nullopt).config,
+            std::filesystem::path(user->pw_dir) / ".config" / "tales");
 }
 
 TEST(AppFolders, SettingCreatesTheFoldersAndKeepsThem) {
