@@ -5,7 +5,7 @@ DATA_DIR ?= $(CURDIR)/build/demo-data
 .PHONY: run test deps build build-asan bench format
 
 run: build
-	build/bin/tales demo --data-dir $(DATA_DIR)
+	build/bin/tales run --headless --frames 120 --dump --data-dir $(DATA_DIR)
 
 test: build build-asan
 	ctest --preset release -j $(JOBS)

@@ -1,6 +1,8 @@
-#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-  std::puts("tales");
-  return 0;
+#include "app/commands.h"
+
+int main(int argc, char** argv) {
+  return tales::app::RunCommand(std::vector<std::string>(argv + 1, argv + argc));
 }

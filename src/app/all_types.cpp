@@ -1,0 +1,11 @@
+#include "app/all_types.h"
+
+#include "platform/platform_types.h"
+
+namespace tales::app {
+
+void RegisterAllTypes() {
+  RegisterPlatformTypes();
+}
+
+}  // namespace tales::app

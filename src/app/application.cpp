@@ -1,0 +1,33 @@
+#include "app/application.h"
+
+#include <stdexcept>
+
+#include "app/all_types.h"
+#include "app/build_scenes.h"
+#include "platform/folders.h"
+#include "platform/scene_loader.h"
+#include "platform/settings.h"
+
+namespace tales::app {
+
+std::filesystem::path DefaultContentDir() {
+  return TALES_CONTENT_DIR;
+}
+
+Application::Application(const StartOptions& options) {
+  SetAppFolders(ResolveFolders(options.dataDir));
+  auto loaded = LoadSettings(options.contentDir / "settings.json", UserSettingsFile(AppFolders()));
+  if (!loaded.settings) throw std::runtime_error(loaded.error);
+  SetAppSettings(*loaded.settings);
+  RegisterAllTypes();
+  for (SceneEntry& scene : FindBuildScenes(options.contentDir / "scenes"))
+    engine_.RegisterScene(std::move(scene));
+  firstScene_ = options.scene.value_or(AppSettings().FirstScene());
+}
+
+void Application::Start() {
+  if (firstScene_.empty()) throw SceneError("no first scene: the settings name none");
+  engine_.LoadSceneNow(firstScene_);
+}
+
+}  // namespace tales::app

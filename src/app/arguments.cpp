@@ -1,0 +1,44 @@
+#include "app/arguments.h"
+
+#include <charconv>
+
+namespace tales::app {
+
+Arguments::Arguments(const std::vector<std::string>& words, const std::set<std::string>& options,
+                     const std::set<std::string>& switches) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (!word.starts_with("--")) {
+      positional_.push_back(word);
+      continue;
+    }
+    std::string name = word.substr(2);
+    if (switches.count(name)) {
+      switches_.insert(name);
+    } else if (options.count(name)) {
+      if (i + 1 >= words.size() || words[i + 1].starts_with("--"))
+        throw UsageError(word + " needs a value");
+      values_[name] = words[++i];
+    } else {
+      throw UsageError("unknown option " + word);
+    }
+  }
+}
+
+std::optional<std::string> Arguments::Value(const std::string& option) const {
+  auto it = values_.find(option);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+double Arguments::Number(const std::string& option, double fallback) const {
+  auto text = Value(option);
+  if (!text) return fallback;
+  double value = 0;
+  const char* end = text->data() + text->size();
+  auto [ptr, error] = std::from_chars(text->data(), end, value);
+  if (error != std::errc() || ptr != end) throw UsageError("--" + option + " needs a number");
+  return value;
+}
+
+}  // namespace tales::app

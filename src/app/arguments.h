@@ -1,0 +1,36 @@
+#pragma once
+// Command-line arguments of one subcommand: "--name value" options, "--name" switches and
+// positional words. Anything the subcommand did not declare is an error.
+
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tales::app {
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Arguments {
+ public:
+  // `options` take a value; `switches` do not. Throws UsageError.
+  Arguments(const std::vector<std::string>& words, const std::set<std::string>& options,
+            const std::set<std::string>& switches);
+
+  std::optional<std::string> Value(const std::string& option) const;
+  double Number(const std::string& option, double fallback) const;
+  bool Has(const std::string& switchName) const { return switches_.count(switchName) > 0; }
+  const std::vector<std::string>& positional() const { return positional_; }
+
+ private:
+  std::map<std::string, std::string> values_;
+  std::set<std::string> switches_;
+  std::vector<std::string> positional_;
+};
+
+}  // namespace tales::app

@@ -1,0 +1,46 @@
+#include "app/commands.h"
+
+#include <iostream>
+#include <string_view>
+
+#include "app/describe_tool.h"
+#include "app/headless.h"
+#include "app/validate_tool.h"
+
+namespace tales::app {
+namespace {
+
+struct Subcommand {
+  std::string_view name;
+  std::string_view usage;
+  int (*run)(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+};
+
+constexpr Subcommand kSubcommands[] = {
+    {"run",
+     "run --headless [--frames N] [--dt SECONDS] [--script FILE] [--dump] [--data-dir DIR] "
+     "[--scene NAME] [--content DIR]",
+     RunHeadless},
+    {"validate", "validate DIR", RunValidate},
+    {"describe", "describe", RunDescribe},
+};
+
+int Usage(std::ostream& err) {
+  err << "usage:\n";
+  for (const Subcommand& command : kSubcommands)
+    err << "  tales " << command.usage << '\n';
+  return 2;
+}
+
+}  // namespace
+
+int RunCommand(const std::vector<std::string>& words) {
+  if (words.empty()) return Usage(std::cerr);
+  for (const Subcommand& command : kSubcommands)
+    if (words[0] == command.name)
+      return command.run({words.begin() + 1, words.end()}, std::cout, std::cerr);
+  std::cerr << "tales: unknown command " << words[0] << '\n';
+  return Usage(std::cerr);
+}
+
+}  // namespace tales::app

@@ -1,0 +1,49 @@
+#include "app/describe_tool.h"
+
+#include <iostream>
+
+#include "app/all_types.h"
+#include "app/arguments.h"
+#include "platform/type_registry.h"
+
+namespace tales::app {
+namespace {
+
+const char* KindName(TypeKind kind) {
+  switch (kind) {
+    case TypeKind::Component:
+      return "component";
+    case TypeKind::Command:
+      return "command";
+    case TypeKind::Record:
+      return "record";
+  }
+  return "";
+}
+
+}  // namespace
+
+int RunDescribe(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  try {
+    Arguments args(words, {}, {});
+    if (!args.positional().empty()) throw UsageError("usage: tales describe");
+  } catch (const UsageError& e) {
+    err << "tales describe: " << e.what() << '\n';
+    return 2;
+  }
+  RegisterAllTypes();
+  for (const TypeInfo* type : TypeRegistry::Global().All()) {
+    out << KindName(type->kind) << ' ' << type->name;
+    if (type->base != nullptr) out << " : " << type->base->name;
+    out << '\n';
+    for (const auto& [key, value] : type->notes)
+      out << "  " << key << ": " << value << '\n';
+    for (const FieldInfo& field : type->fields)
+      out << "  field " << field.name << ' ' << field.type << '\n';
+    for (const MethodInfo& method : type->methods)
+      out << "  method " << method.name << method.signature << '\n';
+  }
+  return 0;
+}
+
+}  // namespace tales::app

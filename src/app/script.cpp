@@ -1,0 +1,183 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/type_registry.h"
+
+namespace tales::app {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;)
+    words.push_back(word);
+  return words;
+}
+
+bool ParseNumber(std::string_view text, double& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && ptr == end;
+}
+
+// The text after the first `count` words of a line, as written.
+std::string Rest(const std::string& line, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    at = line.find_first_not_of(" \t", at);
+    at = line.find_first_of(" \t", at);
+    if (at == std::string::npos) return {};
+  }
+  at = line.find_first_not_of(" \t", at);
+  if (at == std::string::npos) return {};
+  std::size_t end = line.find_last_not_of(" \t\r");
+  return line.substr(at, end - at + 1);
+}
+
+}  // namespace
+
+Script Script::Parse(std::string_view text, std::string fileName) {
+  Script script;
+  script.fileName_ = std::move(fileName);
+  std::istringstream in{std::string(text)};
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (auto hash = line.find('#'); hash != std::string::npos && line.find("call") != 0)
+      line.erase(hash);
+    auto words = Words(line);
+    if (words.empty()) continue;
+    Action action;
+    action.line = number;
+    auto fail = [&](const std::string& problem) { script.Fail(action, problem); };
+    const std::string& verb = words[0];
+    auto number_at = [&](std::size_t i) {
+      double value = 0;
+      if (i >= words.size() || !ParseNumber(words[i], value))
+        fail(verb + ": expected a number as word " + std::to_string(i + 1));
+      return value;
+    };
+    auto point = [&](std::size_t first) {
+      if (words.size() == first) return;
+      if (words.size() != first + 2 && !(words.size() == first + 3 && words[first + 2] == "screen"))
+        fail(verb + ": expected X Y [screen]");
+      action.hasPoint = true;
+      action.point = {static_cast<float>(number_at(first)),
+                      static_cast<float>(number_at(first + 1))};
+      action.screen = words.size() == first + 3;
+    };
+    if (verb == "wait" && words.size() == 2) {
+      std::string amount = words[1];
+      action.kind = amount.ends_with('s') ? Kind::WaitSeconds : Kind::WaitFrames;
+      if (action.kind == Kind::WaitSeconds) amount.pop_back();
+      if (!ParseNumber(amount, action.amount) || action.amount < 0)
+        fail("wait: expected a number of frames or seconds such as 30 or 1.5s");
+    } else if (verb == "at" && words.size() == 2) {
+      action.kind = Kind::AtFrame;
+      action.amount = number_at(1);
+    } else if (verb == "call" && words.size() >= 3) {
+      action.kind = Kind::Call;
+      action.object = words[1];
+      action.method = words[2];
+      action.argument = Rest(line, 3);
+      action.hasArgument = words.size() > 3;
+    } else if (verb == "tap" && words.size() == 2) {
+      action.kind = Kind::Tap;
+      action.object = words[1];
+    } else if (verb == "press" || verb == "drag") {
+      action.kind = verb == "press" ? Kind::Press : Kind::Drag;
+      point(1);
+      if (!action.hasPoint) fail(verb + ": expected X Y [screen]");
+    } else if (verb == "release") {
+      action.kind = Kind::Release;
+      point(1);
+    } else {
+      fail("cannot read \"" + Rest(line, 0) + "\"");
+    }
+    script.actions_.push_back(std::move(action));
+  }
+  return script;
+}
+
+int Script::nextLine() const {
+  return finished() ? 0 : actions_[next_].line;
+}
+
+void Script::Fail(const Action& action, const std::string& problem) const {
+  throw ScriptError(fileName_ + ":" + std::to_string(action.line) + ": " + problem);
+}
+
+void Script::PlayDue(Engine& engine, long long frame, double frameSeconds) {
+  while (!finished() && frame >= resumeFrame_) {
+    const Action& action = actions_[next_++];
+    switch (action.kind) {
+      case Kind::WaitFrames:
+        resumeFrame_ = frame + static_cast<long long>(action.amount);
+        break;
+      case Kind::WaitSeconds:
+        resumeFrame_ =
+            frame + static_cast<long long>(std::ceil(action.amount / frameSeconds - 1e-9));
+        break;
+      case Kind::AtFrame:
+        resumeFrame_ = static_cast<long long>(action.amount);
+        break;
+      default:
+        Play(engine, action);
+    }
+  }
+}
+
+void Script::Play(Engine& engine, const Action& action) {
+  auto findObject = [&]() -> GameObject& {
+    GameObject* object = engine.Find(action.object);
+    if (object == nullptr) Fail(action, "no active object named " + action.object);
+    return *object;
+  };
+  auto screenPoint = [&]() {
+    if (!action.hasPoint) return lastPoint_;
+    if (action.screen) return action.point;
+    Camera* camera = Camera::main();
+    if (camera == nullptr) Fail(action, "a world point needs a camera in the scene");
+    return camera->WorldToScreenPoint({action.point.x, action.point.y, 0});
+  };
+  switch (action.kind) {
+    case Kind::Call: {
+      GameObject& object = findObject();
+      bool answered = false;
+      for (const auto& c : object.components())
+        answered |= c->type().FindMethod(action.method) != nullptr;
+      if (!answered)
+        Fail(action, "no component of " + action.object + " has a method " + action.method);
+      object.SendMessage(action.method,
+                         action.hasArgument ? std::optional(action.argument) : std::nullopt);
+      break;
+    }
+    case Kind::Tap: {
+      GameObject& object = findObject();
+      std::vector<Component*> targets;
+      for (const auto& c : object.components())
+        if (c->isActiveAndEnabled()) targets.push_back(c.get());
+      for (Component* c : targets)
+        c->OnTap();
+      break;
+    }
+    case Kind::Press:
+    case Kind::Drag:
+      lastPoint_ = screenPoint();
+      engine.input().Report(true, lastPoint_);
+      break;
+    case Kind::Release:
+      lastPoint_ = screenPoint();
+      engine.input().Report(false, lastPoint_);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace tales::app

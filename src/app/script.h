@@ -1,0 +1,68 @@
+#pragma once
+// A headless script: actions a test or a tour plays between frames, one per line.
+//
+//   wait 30              30 frames          at 120           until frame 120
+//   wait 1.5s            frames of 1.5 s    # a comment
+//   call Menu Show [ARGUMENT...]             calls a method by name on an active object
+//   tap Menu/Play                            taps a button
+//   press X Y [screen]   drag X Y [screen]   release [X Y [screen]]
+//
+// Points are world points unless marked "screen" (pixels from the bottom-left corner).
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace tales {
+class Engine;
+}
+
+namespace tales::app {
+
+// Names the script and the line: "tour.txt:4: no active object named Play".
+class ScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Script {
+ public:
+  // Throws ScriptError for the first line that cannot be read.
+  static Script Parse(std::string_view text, std::string fileName);
+
+  // Plays the actions due before frame `frame` (counted from 1) of `frameSeconds` each; throws
+  // ScriptError for an action the scene cannot take.
+  void PlayDue(Engine& engine, long long frame, double frameSeconds);
+  bool finished() const { return next_ >= actions_.size(); }
+  // The line of the next action still to play.
+  int nextLine() const;
+
+ private:
+  enum class Kind { WaitFrames, WaitSeconds, AtFrame, Call, Tap, Press, Drag, Release };
+  struct Action {
+    int line = 0;
+    Kind kind = Kind::WaitFrames;
+    double amount = 0;
+    std::string object;
+    std::string method;
+    std::string argument;
+    bool hasArgument = false;
+    bool hasPoint = false;
+    bool screen = false;
+    Vec2 point;
+  };
+
+  [[noreturn]] void Fail(const Action& action, const std::string& problem) const;
+  void Play(Engine& engine, const Action& action);
+
+  std::string fileName_;
+  std::vector<Action> actions_;
+  std::size_t next_ = 0;
+  long long resumeFrame_ = 0;
+  Vec2 lastPoint_;
+};
+
+}  // namespace tales::app

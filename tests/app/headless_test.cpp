@@ -1,0 +1,143 @@
+#include "app/headless.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/describe_tool.h"
+#include "app/validate_tool.h"
+#include "platform/engine.h"
+#include "platform/type_registry.h"
+#include "platform/widgets.h"
+#include "support/temp_dir.h"
+
+namespace tales::app {
+namespace {
+
+using tales::testing::TempDir;
+using tales::testing::WriteFile;
+using ::testing::HasSubstr;
+
+// Says what it was told and counts its taps, so scripts can be checked through the dump.
+class Parrot : public Text {
+ public:
+  static void Describe(TypeBuilder<Parrot>& type) {
+    type.Base<Text>().Method("Repeat", &Parrot::Repeat);
+  }
+  void OnTap() override { text = "tapped " + std::to_string(++taps); }
+  void OnUpdate() override {
+    if (gameObject().name == "Held")
+      text = "pointer " + std::to_string(Engine::Current().input().held());
+  }
+  void Repeat(std::string words) { text = words; }
+  int taps = 0;
+};
+
+class HeadlessTest : public ::testing::Test {
+ protected:
+  HeadlessTest() {
+    TypeRegistry::Global().Register<Text>("Text");
+    TypeRegistry::Global().Register<Parrot>("HeadlessTestParrot");
+    WriteFile(content / "settings.json", R"({"firstScene": "Start"})");
+    WriteFile(content / "scenes/Scenes/Start.json", R"({"objects": [
+      {"name": "Camera", "components": [{"type": "Camera"}]},
+      {"name": "Bird", "components": [{"type": "HeadlessTestParrot", "text": "hello"}],
+       "children": [{"name": "Egg", "active": false}]},
+      {"name": "Held", "components": [{"type": "HeadlessTestParrot"}]}]})");
+  }
+
+  int Run(std::vector<std::string> words, const std::string& script = "") {
+    if (!script.empty()) {
+      WriteFile(dir / "script.txt", script);
+      words.insert(words.end(), {"--script", (dir / "script.txt").string()});
+    }
+    words.insert(words.end(),
+                 {"--content", content.string(), "--data-dir", (dir / "data").string()});
+    out.str("");
+    err.str("");
+    return RunHeadless(words, out, err);
+  }
+
+  TempDir dir;
+  std::filesystem::path content = dir / "content";
+  std::ostringstream out, err;
+};
+
+TEST_F(HeadlessTest, ScriptActsBetweenFramesAndTheDumpShowsTheTree) {
+  EXPECT_EQ(Run({"--headless", "--frames", "20", "--dump"}, R"(# a tour
+wait 2
+call Bird Repeat two words  # not a comment
+tap Bird
+wait 0.05s
+tap Bird
+press 0 0
+wait 1
+)"),
+            0)
+      << err.str();
+  EXPECT_EQ(out.str(),
+            "scene Start (Scenes/Start)\n"
+            "  Camera\n"
+            "  Bird  text \"tapped 2\"\n"
+            "    Egg [inactive]\n"
+            "  Held  text \"pointer 1\"\n");
+}
+
+TEST_F(HeadlessTest, ScriptErrorsNameTheirLine) {
+  struct Case {
+    std::string script;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"wait 1\njump 3\n", "script.txt:2: cannot read \"jump 3\""},
+      {"wait soon\n", "script.txt:1: wait: expected a number"},
+      {"press 1\n", "script.txt:1: press: expected X Y [screen]"},
+      {"wait 1\ntap Nobody\n", "script.txt:2: no active object named Nobody"},
+      {"tap Bird/Egg\n", "script.txt:1: no active object named Bird/Egg"},
+      {"call Bird Fly\n", "script.txt:1: no component of Bird has a method Fly"},
+      {"wait 100\ntap Bird\n", "script.txt:2: not reached in 10 frames"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(Run({"--headless", "--frames", "10"}, c.script), 1);
+    EXPECT_THAT(err.str(), HasSubstr(c.message));
+  }
+}
+
+TEST_F(HeadlessTest, BadStartsAreClearFailures) {
+  EXPECT_EQ(Run({"--headless", "--scene", "Missing"}), 1);
+  EXPECT_THAT(err.str(), HasSubstr("no scene named Missing"));
+  EXPECT_EQ(Run({"--headless", "--frames"}), 2);
+  EXPECT_THAT(err.str(), HasSubstr("--frames needs a value"));
+  EXPECT_EQ(Run({"--headless", "--speed", "2"}), 2);
+  WriteFile(content / "settings.json", "{");
+  EXPECT_EQ(Run({"--headless"}), 1);
+  EXPECT_THAT(err.str(), HasSubstr("settings.json"));
+}
+
+TEST(ValidateTest, ReportsEveryBrokenSceneWithItsPlace) {
+  TempDir dir;
+  WriteFile(dir / "Good.json", R"({"objects": [{"name": "A", "components": [{"type": "Text"}]}]})");
+  WriteFile(
+      dir / "sub/Bad.json",
+      R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Text", "size": 3}]}]}]})");
+  WriteFile(dir / "Worse.json", "[]");
+  auto problems = ValidateScenes(dir.path());
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_THAT(problems[0], HasSubstr("Worse.json: expected an object"));
+  EXPECT_THAT(problems[1], HasSubstr("sub/Bad.json: object 'A/B': Text: unknown field size"));
+
+  std::ostringstream out, err;
+  EXPECT_EQ(RunValidate({dir.path().string()}, out, err), 1);
+  EXPECT_EQ(RunValidate({(dir / "nowhere").string()}, out, err), 1);
+}
+
+TEST(DescribeTest, ListsFieldsAndMethodsCallableByName) {
+  std::ostringstream out, err;
+  ASSERT_EQ(RunDescribe({}, out, err), 0);
+  EXPECT_THAT(out.str(), HasSubstr("component Text\n  field text text\n  field color color\n"));
+}
+
+}  // namespace
+}  // namespace tales::app
