@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,16 @@ std::int64_t Now() {
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-class UnreadablePreferences : public ::testing::TestWithParam<std::string> {};
+struct Unreadable {
+  std::string name;
+  std::string bytes;
+};
+
+void PrintTo(const Unreadable& unreadable, std::ostream* out) {
+  *out << unreadable.name;
+}
+
+class UnreadablePreferences : public ::testing::TestWithParam<Unreadable> {};
 
 TEST_P(UnreadablePreferences, AreSetAsideWithOneLogLineAndTheStoreStartsEmpty) {
   TempDir dir;
@@ -116,7 +126,7 @@ TEST_P(UnreadablePreferences, AreSetAsideWithOneLogLineAndTheStoreStartsEmpty) {
   const std::int64_t start = Now();
   for (std::int64_t second = start; second <= start + 3; ++second)
     WriteFile(dir / ("prefs.json.broken-" + std::to_string(second)), "an earlier one");
-  WriteFile(dir / "prefs.json", GetParam());
+  WriteFile(dir / "prefs.json", GetParam().bytes);
 
   LogCapture capture;
   PreferenceStore store(dir / "prefs.json");
@@ -128,7 +138,7 @@ TEST_P(UnreadablePreferences, AreSetAsideWithOneLogLineAndTheStoreStartsEmpty) {
     if (ReadFile(file) != "an earlier one") setAside.push_back(file);
   ASSERT_EQ(SetAsideFiles(dir.path()).size(), 5u);
   ASSERT_EQ(setAside.size(), 1u);
-  EXPECT_EQ(ReadFile(setAside[0]), GetParam());
+  EXPECT_EQ(ReadFile(setAside[0]), GetParam().bytes);
   ASSERT_EQ(capture.lines().size(), 1u);
   EXPECT_TRUE(capture.lines()[0].starts_with("Preferences unreadable (")) << capture.lines()[0];
   EXPECT_TRUE(capture.lines()[0].ends_with("), set aside as " + setAside[0].filename().string() +
@@ -138,16 +148,23 @@ TEST_P(UnreadablePreferences, AreSetAsideWithOneLogLineAndTheStoreStartsEmpty) {
   store.SetInt("a", 2);
   ASSERT_TRUE(store.Save());
   EXPECT_EQ(PreferenceStore(dir / "prefs.json").GetInt("a"), 2);
-  EXPECT_EQ(ReadFile(setAside[0]), GetParam());
+  EXPECT_EQ(ReadFile(setAside[0]), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(BrokenOrWrongShape, UnreadablePreferences,
-                         ::testing::Values("", "not json", "{\"a\": 1", "[1, 2]", "\"text\"",
-                                           "{\"a\": 1.5}", "{\"a\": true}", "{\"a\": null}",
-                                           "{\"a\": [1]}", "{\"a\": {\"b\": 1}}",
-                                           "{\"a\": 2147483648}", "{\"a\": -2147483649}",
-                                           "{\"a\": 1} trailing", std::string("{\"a\": \"\xff\"}"),
-                                           "{\"a\": \"" + std::string(1 << 20, 'x') + "\"}"));
+INSTANTIATE_TEST_SUITE_P(
+    BrokenOrWrongShape, UnreadablePreferences,
+    ::testing::Values(Unreadable{"Empty", ""}, Unreadable{"NotJson", "not json"},
+                      Unreadable{"CutShort", "{\"a\": 1"}, Unreadable{"Array", "[1, 2]"},
+                      Unreadable{"Text", "\"text\""}, Unreadable{"Fraction", "{\"a\": 1.5}"},
+                      Unreadable{"Boolean", "{\"a\": true}"}, Unreadable{"Null", "{\"a\": null}"},
+                      Unreadable{"List", "{\"a\": [1]}"},
+                      Unreadable{"Object", "{\"a\": {\"b\": 1}}"},
+                      Unreadable{"AboveInt", "{\"a\": 2147483648}"},
+                      Unreadable{"BelowInt", "{\"a\": -2147483649}"},
+                      Unreadable{"Trailing", "{\"a\": 1} trailing"},
+                      Unreadable{"NotUtf8", "{\"a\": \"\xff\"}"},
+                      Unreadable{"TooLarge", "{\"a\": \"" + std::string(1 << 20, 'x') + "\"}"}),
+    [](const auto& testCase) { return testCase.param.name; });
 
 TEST(PreferenceStore, ExtremeIntegersAreKept) {
   TempDir dir;
