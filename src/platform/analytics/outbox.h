@@ -1,0 +1,38 @@
+#pragma once
+// The outbox file: one encoded event per line, oldest first. Safe to use from the main thread
+// and the delivery thread at once: events are only appended, and only delivered ones are
+// removed from the front.
+
+#include <cstddef>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tales {
+
+class AnalyticsOutbox {
+ public:
+  // Removes a last line cut short by a crash, so the next event starts on a line of its own.
+  AnalyticsOutbox(std::filesystem::path folder, std::size_t maxBytes);
+
+  // Throws std::length_error when the file would grow past its bound, std::system_error or
+  // std::filesystem::filesystem_error when the line cannot be stored; a partly written line
+  // is taken back.
+  void Append(const std::string& line);
+  // Up to `count` lines from the front; all lines when count is 0. Throws on a read failure.
+  std::vector<std::string> Front(std::size_t count = 0) const;
+  // Removes `count` lines from the front by replacing the file whole. Throws on failure, and
+  // the file then keeps every line.
+  void DropFront(std::size_t count);
+
+ private:
+  std::vector<std::string> ReadLines() const;
+
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
+  std::size_t maxBytes_;
+  mutable std::mutex mutex_;
+};
+
+}  // namespace tales
