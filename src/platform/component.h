@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/object_pool.h"
 #include "platform/object_ref.h"
 #include "platform/routine.h"
 
@@ -32,6 +33,8 @@ class Component {
   virtual ~Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+  static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
+  static void operator delete(void* block, std::size_t size) { detail::PoolFree(block, size); }
 
   GameObject& gameObject() const { return *gameObject_; }
   const TypeInfo& type() const { return *type_; }

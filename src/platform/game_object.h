@@ -10,6 +10,7 @@
 
 #include "platform/component.h"
 #include "platform/math.h"
+#include "platform/object_pool.h"
 #include "platform/object_ref.h"
 
 namespace tales {
@@ -24,9 +25,12 @@ struct Transform {
 
 class GameObject {
  public:
+  static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
+  static void operator delete(void* block, std::size_t size) { detail::PoolFree(block, size); }
+
+  Transform transform;  // first: the frame's hooks touch it most
   std::string name;
   std::string tag = "Untagged";
-  Transform transform;
 
   ObjectRef ref() const { return ref_; }
   SceneId scene() const { return scene_; }
