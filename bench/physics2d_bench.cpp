@@ -38,8 +38,9 @@ void Fill(Scene& scene, int count) {
   scene.world.Step();
 }
 
-// Every collider circles around its home, as the engine sets every pose before each step.
-void BM_StepAllMoving(benchmark::State& state) {
+// Colliders circle around their homes, as the engine sets every pose before each step; one in
+// `moverShare` moves, the rest are set where they were.
+void StepWithMovers(benchmark::State& state, std::size_t moverShare) {
   Scene scene;
   Fill(scene, static_cast<int>(state.range(0)));
   std::size_t events = 0;
@@ -48,10 +49,12 @@ void BM_StepAllMoving(benchmark::State& state) {
     float angle = 0.05f * static_cast<float>(++frame);
     for (std::size_t i = 0; i < scene.ids.size(); ++i) {
       Pose pose = scene.homes[i];
-      float phase = angle + static_cast<float>(i);
-      pose.position.x += std::cos(phase);
-      pose.position.y += std::sin(phase);
-      pose.rotation += 10.0f * angle;
+      if (i % moverShare == 0) {
+        float phase = angle + static_cast<float>(i);
+        pose.position.x += std::cos(phase);
+        pose.position.y += std::sin(phase);
+        pose.rotation += 10.0f * angle;
+      }
       scene.world.SetPose(scene.ids[i], pose);
     }
     auto stepEvents = scene.world.Step();
@@ -62,7 +65,17 @@ void BM_StepAllMoving(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(events) / static_cast<double>(state.iterations()));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
+void BM_StepAllMoving(benchmark::State& state) {
+  StepWithMovers(state, 1);
+}
 BENCHMARK(BM_StepAllMoving)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Something dragged across a still scene.
+void BM_StepFewMoving(benchmark::State& state) {
+  StepWithMovers(state, 100);
+}
+BENCHMARK(BM_StepFewMoving)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // A scene at rest: the same poses set again cost no pair tests.
 void BM_StepAtRest(benchmark::State& state) {

@@ -436,7 +436,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 // Circles that wander, stand still, vanish and reappear: the pairs the events describe must be
-// the pairs that overlap, as plain geometry computes them.
+// the pairs that overlap, as plain geometry computes them. Busy rounds move about half of them
+// and quiet rounds a few, as pairs are found one way when many moved and another when few did;
+// quiet rounds also add circles in new slots, which busy rounds must still meet standing still.
 TEST(ColliderWorldCrossCheck, EventsTrackTheTrueOverlapsOfManyMovingTriggers) {
   struct Model {
     ColliderId id;
@@ -465,20 +467,24 @@ TEST(ColliderWorldCrossCheck, EventsTrackTheTrueOverlapsOfManyMovingTriggers) {
 
   std::set<std::pair<std::uint64_t, std::uint64_t>> reported;
   for (int round = 0; round < 40; ++round) {
+    bool busy = round % 2 == 0;
+    float respawnShare = busy ? 0.03f : 0.005f;
+    float moveShare = busy ? 0.5f : 0.02f;
     for (auto it = live.begin(); it != live.end();) {
       float roll = chance(random);
-      if (roll < 0.03f) {
+      if (roll < respawnShare) {
         world.Destroy(it->second.id);
         it = live.erase(it);
         spawn();
         continue;
       }
-      if (roll < 0.5f) {
+      if (roll < respawnShare + moveShare) {
         it->second.at = {it->second.at.x + step(random), it->second.at.y + step(random)};
         world.SetPose(it->second.id, {.position = it->second.at});
       }
       ++it;
     }
+    if (!busy) spawn();
     for (const auto& event : world.Step()) {
       auto pair = std::pair(event.a.userValue, event.b.userValue);
       ASSERT_LT(pair.first, pair.second);

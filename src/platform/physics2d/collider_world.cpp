@@ -42,12 +42,14 @@ void WorldState::Refresh(std::uint32_t slot) {
   if (takesPart && collider.proxy == b2_nullNode) {
     void* userData = reinterpret_cast<void*>(std::uintptr_t{slot});
     collider.proxy = tree.CreateProxy(collider.world.aabb, userData);
+    ++takingPart;
   } else if (takesPart) {
     tree.MoveProxy(collider.proxy, collider.world.aabb,
                    collider.world.aabb.GetCenter() - oldCenter);
   } else if (collider.proxy != b2_nullNode) {
     tree.DestroyProxy(collider.proxy);
     collider.proxy = b2_nullNode;
+    --takingPart;
   }
   if (!collider.moved) {
     collider.moved = true;

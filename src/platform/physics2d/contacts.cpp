@@ -84,26 +84,20 @@ std::vector<ContactEvent> ColliderWorld::Step() {
     }
   }
 
-  // New pairs: only a collider that moved can have met another. When both moved, the pair is
-  // tested from the lower slot.
-  for (std::uint32_t slot : state.movedSlots) {
-    const Collider& mover = state.slots[slot];
-    if (!TakesPart(&mover)) continue;
-    physics2d::QueryTree(state.tree, mover.world.aabb, [&](std::int32_t proxy) {
-      std::uint32_t other = state.SlotOf(proxy);
-      const Collider& met = state.slots[other];
-      if (other == slot || (met.moved && other < slot)) return;
-      bool moverFirst = mover.serial < met.serial;
-      ColliderRef first = state.RefOf(moverFirst ? slot : other);
-      ColliderRef second = state.RefOf(moverFirst ? other : slot);
-      PairKey key{first.id, second.id};
-      if (state.pairs.contains(key) || !physics2d::Overlaps(mover.world, met.world)) return;
-      Pair pair{first, second, std::min(mover.serial, met.serial),
-                std::max(mover.serial, met.serial), mover.trigger || met.trigger};
-      events.Begin(pair);
-      state.pairs.emplace(key, pair);
-    });
-  }
+  // New pairs: only a collider that moved can have met another.
+  state.ForEachMovedPair([&](std::uint32_t slot, std::uint32_t other) {
+    const Collider& x = state.slots[slot];
+    const Collider& y = state.slots[other];
+    bool xFirst = x.serial < y.serial;
+    ColliderRef first = state.RefOf(xFirst ? slot : other);
+    ColliderRef second = state.RefOf(xFirst ? other : slot);
+    PairKey key{first.id, second.id};
+    if (state.pairs.contains(key) || !physics2d::Overlaps(x.world, y.world)) return;
+    Pair pair{first, second, std::min(x.serial, y.serial), std::max(x.serial, y.serial),
+              x.trigger || y.trigger};
+    events.Begin(pair);
+    state.pairs.emplace(key, pair);
+  });
   for (std::uint32_t slot : state.movedSlots)
     state.slots[slot].moved = false;
   state.movedSlots.clear();

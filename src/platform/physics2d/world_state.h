@@ -5,6 +5,7 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -25,6 +26,15 @@ struct Collider {
   bool moved = false;  // since the last step: its pairs need testing again
   WorldShape world;
   std::int32_t proxy = b2_nullNode;  // in the tree exactly while it takes part
+  bool swept = false;                // the slot has an entry in the sweep list
+};
+
+// A collider's box as the last sweep saw it, kept apart from the colliders so that the sweep
+// reads memory in order.
+struct SweepEntry {
+  b2AABB box;
+  std::uint32_t slot = 0;
+  bool moved = false;
 };
 
 // Both sides by id, the one created first in `a`.
@@ -76,6 +86,9 @@ struct WorldState {
   b2DynamicTree tree;
   std::unordered_map<PairKey, Pair, PairKeyHash> pairs;
   std::vector<std::uint32_t> movedSlots;
+  std::size_t takingPart = 0;  // colliders in the tree
+  // The colliders that took part at the last sweep, by the lower x of their box.
+  std::vector<SweepEntry> sweep;
 
   Collider* Find(ColliderId id);
   const Collider* Find(ColliderId id) const;
@@ -85,6 +98,14 @@ struct WorldState {
 
   // Rebuilds the world shape after any change and puts the collider in or out of the tree.
   void Refresh(std::uint32_t slot);
+
+  // Calls `meet(slot, other)` at least once for every pair of colliders that take part, of which
+  // one or both moved since the last step and whose boxes may overlap.
+  void ForEachMovedPair(const std::function<void(std::uint32_t, std::uint32_t)>& meet);
+
+ private:
+  // Brings the sweep list up to date with the colliders.
+  void UpdateSweep();
 };
 
 }  // namespace tales::physics2d
