@@ -85,6 +85,9 @@ Engine::~Engine() {
       DestroyNow(*root);
     scenes_.pop_back();
   }
+  physicsStep_ = nullptr;
+  pointerStep_ = nullptr;
+  services_.clear();
   current = nullptr;
 }
 
@@ -111,6 +114,7 @@ void Engine::Step(double realSeconds) {
   for (auto& [id, handler] : handlers)
     handler();
   input_.BeginFrame();
+  if (pointerStep_) pointerStep_();
   RunStarts();
   RunFixedSteps();
   RunUpdates();

@@ -101,6 +101,19 @@ class Engine {
 
   // Runs after the fixed-step hooks of each physics step (the 2D contacts use it).
   void SetPhysicsStep(std::function<void()> step) { physicsStep_ = std::move(step); }
+  // Runs each frame right after the input is read (pointer notifications use it).
+  void SetPointerStep(std::function<void()> step) { pointerStep_ = std::move(step); }
+
+  // An engine-wide service, made on first use and ended with the engine after its objects.
+  template <class T>
+  T& Service() {
+    static const char key = 0;
+    for (auto& [k, service] : services_)
+      if (k == &key) return *static_cast<T*>(service.get());
+    auto made = std::make_shared<T>();
+    services_.emplace_back(&key, made);
+    return *made;
+  }
   // Runs at the start of every frame, before input (main-thread hand-offs use it).
   std::uint64_t AddFrameStartHandler(std::function<void()> handler);
   void RemoveFrameStartHandler(std::uint64_t id);
@@ -202,6 +215,8 @@ class Engine {
   std::uint64_t nextListenerId_ = 1;
 
   std::function<void()> physicsStep_;
+  std::function<void()> pointerStep_;
+  std::vector<std::pair<const void*, std::shared_ptr<void>>> services_;
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
 };

@@ -9,17 +9,14 @@
 #include <variant>
 #include <vector>
 
+#include "platform/math.h"
+
 namespace tales {
 
 namespace physics2d {
 struct WorldState;
 }
 
-struct Vec2 {
-  float x = 0.0f;
-  float y = 0.0f;
-  friend bool operator==(Vec2, Vec2) = default;
-};
 
 // A collider by slot and generation. `index` is the slot plus one, so a value-initialised id ({})
 // names no collider; an id of a destroyed collider stays stale even after its slot is reused.

@@ -1,6 +1,7 @@
 #include "platform/platform_types.h"
 
 #include "platform/camera.h"
+#include "platform/colliders.h"
 #include "platform/rendering.h"
 #include "platform/type_registry.h"
 #include "platform/widgets.h"
@@ -12,6 +13,9 @@ void RegisterPlatformTypes() {
   registry.Register<Text>("Text");
   registry.Register<SpriteRenderer>("SpriteRenderer");
   registry.Register<Camera>("Camera");
+  registry.Register<Collider2D>("Collider2D");
+  registry.Register<BoxCollider2D>("BoxCollider2D");
+  registry.Register<CircleCollider2D>("CircleCollider2D");
 }
 
 }  // namespace tales
