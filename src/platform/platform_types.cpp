@@ -1,6 +1,7 @@
 #include "platform/platform_types.h"
 
 #include "platform/camera.h"
+#include "platform/flowchart.h"
 #include "platform/rendering.h"
 #include "platform/type_registry.h"
 #include "platform/widgets.h"
@@ -12,6 +13,7 @@ void RegisterPlatformTypes() {
   registry.Register<Text>("Text");
   registry.Register<SpriteRenderer>("SpriteRenderer");
   registry.Register<Camera>("Camera");
+  RegisterFlowchartTypes(registry);
 }
 
 }  // namespace tales
