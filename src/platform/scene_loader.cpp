@@ -263,9 +263,12 @@ std::unique_ptr<SceneDocument> SceneBuilder::Build(const SceneEntry& entry) {
       throw SceneError(entry.file.string() + ": unknown field " + key);
 
   Loader loader(engine_, *document);
+  // The loader keeps pointers into the component data until LoadFields, so no temporary copy.
+  const Json noObjects = Json::array();
+  auto objects = root.find("objects");
   try {
     loader.ReadAssets(root);
-    loader.MakeObjects(root.value("objects", Json::array()), nullptr, "");
+    loader.MakeObjects(objects == root.end() ? noObjects : *objects, nullptr, "");
     loader.LoadFields();
   } catch (...) {
     Discard(*document);
