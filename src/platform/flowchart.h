@@ -11,7 +11,7 @@
 //      {"type": "SetText", "target": "#label", "text": {"variable": "hero"}},
 //      {"type": "Wait", "duration": 2}]}]}
 
-#include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>

@@ -69,8 +69,13 @@ void Block::RunCommands() {
   if (running_) return;
   running_ = true;
   int entered = 0;
+  std::vector<Command*> commands;
+  std::size_t componentCount = 0;  // components are only ever added, so the count tells a change
   while (executing_ && waiting_ == nullptr) {
-    std::vector<Command*> commands = Commands();
+    if (commands.empty() || gameObject().components().size() != componentCount) {
+      commands = Commands();
+      componentCount = gameObject().components().size();
+    }
     if (index_ >= commands.size()) {
       Finish();
       continue;  // the finish callback may have started the block again
