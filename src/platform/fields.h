@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -236,6 +237,29 @@ struct FieldCodec<std::vector<V>> {
   // Nested places read "[2].ruImage: ..." rather than "[2]: .ruImage".
   static const char* Separator(const char* rest) {
     return rest[0] == '[' || rest[0] == '.' ? "" : ": ";
+  }
+};
+
+// An object of named values, such as {"name": "Kolobok"}.
+template <class V>
+struct FieldCodec<std::map<std::string, V, std::less<>>> {
+  static std::string Name() { return "map<" + FieldCodec<V>::Name() + ">"; }
+  static void Load(std::map<std::string, V, std::less<>>& v, const Json& j, LoadContext& context) {
+    if (!j.is_object()) detail::ThrowExpected("an object of named values", j);
+    std::map<std::string, V, std::less<>> loaded;
+    for (const auto& [key, value] : j.items()) {
+      try {
+        FieldCodec<V>::Load(loaded[key], value, context);
+      } catch (const FieldError& e) {
+        const char* rest = e.what();
+        throw FieldError("." + key + (rest[0] == '.' || rest[0] == '[' ? "" : ": ") + rest);
+      }
+    }
+    v = std::move(loaded);
+  }
+  static void Remap(std::map<std::string, V, std::less<>>& v, const RefRemap& remap) {
+    for (auto& [key, value] : v)
+      FieldCodec<V>::Remap(value, remap);
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/camera.h"
 #include "platform/colliders.h"
+#include "platform/flowchart.h"
 #include "platform/rendering.h"
 #include "platform/type_registry.h"
 #include "platform/widgets.h"
@@ -16,6 +17,7 @@ void RegisterPlatformTypes() {
   registry.Register<Collider2D>("Collider2D");
   registry.Register<BoxCollider2D>("BoxCollider2D");
   registry.Register<CircleCollider2D>("CircleCollider2D");
+  RegisterFlowchartTypes(registry);
 }
 
 }  // namespace tales
