@@ -5,6 +5,7 @@
 #include "app/all_types.h"
 #include "app/build_scenes.h"
 #include "platform/folders.h"
+#include "platform/pointer.h"
 #include "platform/scene_loader.h"
 #include "platform/settings.h"
 
@@ -20,6 +21,7 @@ Application::Application(const StartOptions& options) {
   if (!loaded.settings) throw std::runtime_error(loaded.error);
   SetAppSettings(*loaded.settings);
   RegisterAllTypes();
+  InstallPointerDispatch(engine_);
   for (SceneEntry& scene : FindBuildScenes(options.contentDir / "scenes"))
     engine_.RegisterScene(std::move(scene));
   firstScene_ = options.scene.value_or(AppSettings().FirstScene());

@@ -6,6 +6,7 @@
 
 #include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/pointer.h"
 #include "platform/type_registry.h"
 
 namespace tales::app {
@@ -157,15 +158,9 @@ void Script::Play(Engine& engine, const Action& action) {
                          action.hasArgument ? std::optional(action.argument) : std::nullopt);
       break;
     }
-    case Kind::Tap: {
-      GameObject& object = findObject();
-      std::vector<Component*> targets;
-      for (const auto& c : object.components())
-        if (c->isActiveAndEnabled()) targets.push_back(c.get());
-      for (Component* c : targets)
-        c->OnTap();
+    case Kind::Tap:
+      TapObject(findObject());
       break;
-    }
     case Kind::Press:
     case Kind::Drag:
       lastPoint_ = screenPoint();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/rendering.h"
 #include "platform/settings.h"
@@ -35,14 +34,6 @@ DrawKey DrawKeyOf(const GameObject& object, const std::vector<std::string>& laye
   return key;
 }
 
-template <class Hook>
-void Notify(GameObject& object, Hook hook) {
-  if (!object.activeInHierarchy()) return;
-  std::vector<Component*> receivers;
-  for (const auto& c : object.components()) receivers.push_back(c.get());
-  for (Component* c : receivers) hook(*c);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -56,9 +47,15 @@ Rect Collider2D::bounds() const {
   return {box->lower, box->upper};
 }
 
-void Collider2D::OnEnable() { Physics2D::Current().Add(*this); }
-void Collider2D::OnDisable() { Physics2D::Current().Remove(*this); }
-void Collider2D::OnDestroy() { Physics2D::Current().Remove(*this); }
+void Collider2D::OnEnable() {
+  Physics2D::Current().Add(*this);
+}
+void Collider2D::OnDisable() {
+  Physics2D::Current().Remove(*this);
+}
+void Collider2D::OnDestroy() {
+  Physics2D::Current().Remove(*this);
+}
 
 void Collider2D::Describe(TypeBuilder<Collider2D>& type) {
   type.Field("isTrigger", &Collider2D::isTrigger).Field("offset", &Collider2D::offset);
@@ -78,12 +75,13 @@ void CircleCollider2D::Describe(TypeBuilder<CircleCollider2D>& type) {
 Physics2D::Physics2D() {
   Engine& engine = Engine::Current();
   engine.SetPhysicsStep([this] { Step(); });
-  engine.SetPointerStep([this] { DispatchPointer(); });
 }
 
 Physics2D::~Physics2D() = default;
 
-Physics2D& Physics2D::Current() { return Engine::Current().Service<Physics2D>(); }
+Physics2D& Physics2D::Current() {
+  return Engine::Current().Service<Physics2D>();
+}
 
 void Physics2D::Add(Collider2D& collider) {
   if (!collider.id_.IsNone()) return;
@@ -126,11 +124,17 @@ void Physics2D::Step() {
       Collider2D* collider = Find(self);
       Collider2D* other = Find(otherValue);
       if (collider == nullptr || other == nullptr) return;
-      Notify(collider->gameObject(), [&](Component& c) {
+      NotifyComponents(collider->gameObject(), [&](Component& c) {
         switch (event.kind) {
-          case ContactKind::TriggerBegin: c.OnTriggerBegin(*other); break;
-          case ContactKind::TriggerEnd: c.OnTriggerEnd(*other); break;
-          case ContactKind::CollisionBegin: c.OnCollisionBegin(*other); break;
+          case ContactKind::TriggerBegin:
+            c.OnTriggerBegin(*other);
+            break;
+          case ContactKind::TriggerEnd:
+            c.OnTriggerEnd(*other);
+            break;
+          case ContactKind::CollisionBegin:
+            c.OnCollisionBegin(*other);
+            break;
         }
       });
     };
@@ -162,26 +166,6 @@ std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, floa
     if (Collider2D* collider = Find(hit.collider.userValue))
       return RaycastHit2D{collider, hit.point, hit.normal, hit.distance};
   return std::nullopt;
-}
-
-void Physics2D::DispatchPointer() {
-  const PointerInput& input = Engine::Current().input();
-  if (!input.pressedThisFrame() && !input.held() && !input.releasedThisFrame()) return;
-  Camera* camera = Camera::main();
-  if (camera == nullptr) return;
-  PointerEvent event{input.screenPosition(), camera->ScreenToWorldPoint(input.screenPosition())};
-  if (input.pressedThisFrame()) {
-    Collider2D* hit = OverlapPoint(event.worldPosition.xy());
-    pressed_ = hit ? hit->gameObject().ref() : ObjectRef();
-    if (GameObject* object = pressed_.get())
-      Notify(*object, [&](Component& c) { c.OnPointerDown(event); });
-  } else if (GameObject* object = pressed_.get()) {
-    if (input.held())
-      Notify(*object, [&](Component& c) { c.OnPointerDrag(event); });
-    else
-      Notify(*object, [&](Component& c) { c.OnPointerUp(event); });
-  }
-  if (input.releasedThisFrame()) pressed_ = {};
 }
 
 }  // namespace tales

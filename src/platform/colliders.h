@@ -1,7 +1,7 @@
 #pragma once
 // 2D colliders on scene objects, and the queries the games ask of them. A collider follows its
 // object's transform at every physics step; its object's components hear of trigger begin and
-// end and of collision begin, and of the pointer pressing, dragging and releasing over it.
+// end and of collision begin.
 
 #include <cstdint>
 #include <optional>
@@ -85,12 +85,10 @@ class Physics2D {
   Collider2D* Find(std::uint64_t userValue) const;
   void SyncPoses();
   void Step();
-  void DispatchPointer();
 
   ColliderWorld world_;
   std::unordered_map<std::uint64_t, Collider2D*> colliders_;
   std::uint64_t nextValue_ = 1;
-  ObjectRef pressed_;  // the object the pointer went down on
 };
 
 }  // namespace tales

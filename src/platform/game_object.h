@@ -108,6 +108,17 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Calls `hook` on each component of an active object; hooks may add or remove components.
+template <class Hook>
+void NotifyComponents(GameObject& object, Hook hook) {
+  if (!object.activeInHierarchy()) return;
+  std::vector<Component*> receivers;
+  for (const auto& c : object.components())
+    receivers.push_back(c.get());
+  for (Component* c : receivers)
+    hook(*c);
+}
+
 template <class T>
 T* ComponentRef<T>::get() const {
   GameObject* object = object_.get();

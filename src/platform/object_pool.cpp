@@ -29,8 +29,8 @@ class Pool {
     }
     std::size_t blockBytes = index * kGrain;
     if (sizeClass.left < blockBytes) {
-      chunks_.emplace_back(static_cast<std::byte*>(
-          ::operator new(kChunkBytes, std::align_val_t{kCacheLine})));
+      chunks_.emplace_back(
+          static_cast<std::byte*>(::operator new (kChunkBytes, std::align_val_t{kCacheLine})));
       sizeClass.next = chunks_.back().get();
       sizeClass.left = kChunkBytes;
     }
@@ -56,7 +56,7 @@ class Pool {
   std::array<SizeClass, kLargest / kGrain + 1> classes_{};
   struct ChunkDelete {
     void operator()(std::byte* chunk) const {
-      ::operator delete(chunk, std::align_val_t{kCacheLine});
+      ::operator delete (chunk, std::align_val_t{kCacheLine});
     }
   };
   std::vector<std::unique_ptr<std::byte, ChunkDelete>> chunks_;

@@ -17,7 +17,6 @@ namespace physics2d {
 struct WorldState;
 }
 
-
 // A collider by slot and generation. `index` is the slot plus one, so a value-initialised id ({})
 // names no collider; an id of a destroyed collider stays stale even after its slot is reused.
 struct ColliderId {

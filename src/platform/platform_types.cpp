@@ -11,7 +11,12 @@ namespace tales {
 
 void RegisterPlatformTypes() {
   TypeRegistry& registry = TypeRegistry::Global();
+  registry.Register<Graphic>("Graphic");
   registry.Register<Text>("Text");
+  registry.Register<TextMesh>("TextMesh");
+  registry.Register<Image>("Image");
+  registry.Register<Button>("Button");
+  registry.Register<Slider>("Slider");
   registry.Register<SpriteRenderer>("SpriteRenderer");
   registry.Register<Camera>("Camera");
   registry.Register<Collider2D>("Collider2D");

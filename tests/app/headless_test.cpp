@@ -8,6 +8,7 @@
 #include "app/describe_tool.h"
 #include "app/validate_tool.h"
 #include "platform/engine.h"
+#include "platform/platform_types.h"
 #include "platform/type_registry.h"
 #include "platform/widgets.h"
 #include "support/temp_dir.h"
@@ -37,7 +38,7 @@ class Parrot : public Text {
 class HeadlessTest : public ::testing::Test {
  protected:
   HeadlessTest() {
-    TypeRegistry::Global().Register<Text>("Text");
+    RegisterPlatformTypes();
     TypeRegistry::Global().Register<Parrot>("HeadlessTestParrot");
     WriteFile(content / "settings.json", R"({"firstScene": "Start"})");
     WriteFile(content / "scenes/Scenes/Start.json", R"({"objects": [
@@ -121,12 +122,12 @@ TEST(ValidateTest, ReportsEveryBrokenSceneWithItsPlace) {
   WriteFile(dir / "Good.json", R"({"objects": [{"name": "A", "components": [{"type": "Text"}]}]})");
   WriteFile(
       dir / "sub/Bad.json",
-      R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Text", "size": 3}]}]}]})");
+      R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Text", "colour": 3}]}]}]})");
   WriteFile(dir / "Worse.json", "[]");
   auto problems = ValidateScenes(dir.path());
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_THAT(problems[0], HasSubstr("Worse.json: expected an object"));
-  EXPECT_THAT(problems[1], HasSubstr("sub/Bad.json: object 'A/B': Text: unknown field size"));
+  EXPECT_THAT(problems[1], HasSubstr("sub/Bad.json: object 'A/B': Text: unknown field colour"));
 
   std::ostringstream out, err;
   EXPECT_EQ(RunValidate({dir.path().string()}, out, err), 1);
@@ -136,7 +137,9 @@ TEST(ValidateTest, ReportsEveryBrokenSceneWithItsPlace) {
 TEST(DescribeTest, ListsFieldsAndMethodsCallableByName) {
   std::ostringstream out, err;
   ASSERT_EQ(RunDescribe({}, out, err), 0);
-  EXPECT_THAT(out.str(), HasSubstr("component Text\n  field text text\n  field color color\n"));
+  EXPECT_THAT(out.str(), HasSubstr("component Text : Graphic\n  field color color\n"));
+  EXPECT_THAT(out.str(), HasSubstr("  field text text\n"));
+  EXPECT_THAT(out.str(), HasSubstr("  method ExecuteBlock(text)\n"));
 }
 
 }  // namespace

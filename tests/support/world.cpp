@@ -1,6 +1,7 @@
 #include "support/world.h"
 
 #include "platform/platform_types.h"
+#include "platform/pointer.h"
 
 namespace tales::testing {
 
