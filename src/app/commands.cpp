@@ -5,6 +5,7 @@
 
 #include "app/describe_tool.h"
 #include "app/headless.h"
+#include "app/save_tool.h"
 #include "app/validate_tool.h"
 
 namespace tales::app {
@@ -16,6 +17,22 @@ struct Subcommand {
   int (*run)(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 };
 
+int RunSaveDump(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  if (words.size() != 1) {
+    err << "usage: tales save-dump FILE\n";
+    return 2;
+  }
+  return SaveDump(words[0], out, err);
+}
+
+int RunSaveWrite(const std::vector<std::string>& words, std::ostream&, std::ostream& err) {
+  if (words.size() != 1) {
+    err << "usage: tales save-write FILE < JSON\n";
+    return 2;
+  }
+  return SaveWrite(words[0], std::cin, err);
+}
+
 constexpr Subcommand kSubcommands[] = {
     {"run",
      "run --headless [--frames N] [--dt SECONDS] [--script FILE] [--dump] [--data-dir DIR] "
@@ -23,6 +40,8 @@ constexpr Subcommand kSubcommands[] = {
      RunHeadless},
     {"validate", "validate DIR", RunValidate},
     {"describe", "describe", RunDescribe},
+    {"save-dump", "save-dump FILE", RunSaveDump},
+    {"save-write", "save-write FILE < JSON", RunSaveWrite},
 };
 
 int Usage(std::ostream& err) {

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <system_error>
 
+#include "platform/atomic_file.h"
 #include "platform/storage.h"
 
 namespace tales {
@@ -75,27 +77,11 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std:
 }
 
 void ReplaceFile(const std::filesystem::path& file, std::string_view bytes) {
-  std::filesystem::path parent = file.parent_path();
-  if (parent.empty()) parent = ".";
-  std::string temporary = (parent / ("." + file.filename().string() + ".XXXXXX")).string();
-  Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (fd.get() < 0) FailWith("cannot create a file beside", file, errno);
-  auto discard = [&](const std::string& what, int error) {
-    ::unlink(temporary.c_str());
-    FailWith(what, file, error);
-  };
-  for (std::size_t done = 0; done < bytes.size();) {
-    const ssize_t put = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      discard("cannot write", errno);
-    }
-    done += static_cast<std::size_t>(put);
+  try {
+    ReplaceFileAtomically(file, bytes);
+  } catch (const std::system_error& e) {
+    throw FileError(e.what());
   }
-  // On disk before the name moves, so a crash leaves the old file or the whole new one.
-  if (::fsync(fd.get()) != 0) discard("cannot write", errno);
-  if (const int error = fd.Close(); error != 0) discard("cannot write", error);
-  if (::rename(temporary.c_str(), file.c_str()) != 0) discard("cannot replace", errno);
 }
 
 }  // namespace tales
