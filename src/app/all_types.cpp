@@ -1,11 +1,13 @@
 #include "app/all_types.h"
 
+#include "localisation/localisation_types.h"
 #include "platform/platform_types.h"
 
 namespace tales::app {
 
 void RegisterAllTypes() {
   RegisterPlatformTypes();
+  RegisterLocalisationTypes();
 }
 
 }  // namespace tales::app
