@@ -8,17 +8,10 @@
 namespace tales {
 namespace {
 
+using testing::FileNames;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-std::vector<std::string> Names(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(ReadWholeFile, GivesTheBytesOrNoneForAMissingFile) {
   TempDir dir;
@@ -40,7 +33,7 @@ TEST(ReplaceFile, PutsTheNewContentUnderTheNameAndNothingBeside) {
   ReplaceFile(dir / "a.bin", "first");
   ReplaceFile(dir / "a.bin", "second");
   EXPECT_EQ(ReadFile(dir / "a.bin"), "second");
-  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"a.bin"});
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"a.bin"});
 }
 
 TEST(ReplaceFile, AFailedReplaceLeavesTheFolderAsItWas) {
@@ -49,7 +42,7 @@ TEST(ReplaceFile, AFailedReplaceLeavesTheFolderAsItWas) {
   // A non-empty folder under the name cannot be replaced by a file.
   WriteFile(dir / "taken.bin" / "inside", "kept");
   EXPECT_THROW(ReplaceFile(dir / "taken.bin", "x"), FileError);
-  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"taken.bin"});
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"taken.bin"});
   EXPECT_EQ(ReadFile(dir / "taken.bin" / "inside"), "kept");
 }
 

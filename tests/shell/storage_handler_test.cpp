@@ -11,17 +11,10 @@
 namespace tales {
 namespace {
 
+using testing::FileNames;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
-
-std::vector<std::string> Names(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 EventDataList ManyEvents(int count) {
   EventDataList events;
@@ -44,8 +37,8 @@ TEST(StorageHandler, KeepsEachRecordUnderItsNameWithBin) {
     storage.SaveData(record, name);
   for (const auto& [name, record] : saves)
     EXPECT_EQ(storage.LoadData(name), record) << name;
-  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"events.bin", "note.bin", "notes.bin",
-                                                         "user.bin", "Мой файл.v2.bin"}));
+  EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"events.bin", "note.bin", "notes.bin",
+                                                             "user.bin", "Мой файл.v2.bin"}));
 }
 
 TEST(StorageHandler, ANameNeverSavedLoadsAsNoneAndTouchesNothing) {
@@ -60,7 +53,7 @@ TEST(StorageHandler, SavingTwiceLeavesOnlyTheSecondRecord) {
   storage.SaveData(ManyEvents(100), "save");
   storage.SaveData(GameUserData{}, "save");
   EXPECT_EQ(storage.LoadData("save"), SaveRecord(GameUserData{}));
-  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"save.bin"});
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"save.bin"});
 }
 
 TEST(StorageHandler, RefusesNamesThatLeaveTheFolder) {
@@ -71,7 +64,7 @@ TEST(StorageHandler, RefusesNamesThatLeaveTheFolder) {
     EXPECT_THROW(storage.SaveData(GameUserData{}, name), FileError) << name;
     EXPECT_THROW(storage.LoadData(name), FileError) << name;
   }
-  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{});
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{});
 }
 
 TEST(StorageHandler, AnUnreadableFileIsAnErrorAndStaysAsItWas) {
@@ -111,7 +104,7 @@ TEST(StorageHandler, AWriteThatFailsMidwayLeavesTheOldFileWhole) {
   std::signal(SIGXFSZ, previous);
 
   EXPECT_EQ(storage.LoadData("user"), old);
-  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"user.bin"});
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"user.bin"});
 }
 
 TEST(StorageHandler, ARecordThatCannotBeWrittenLeavesTheOldFileWhole) {
@@ -120,7 +113,7 @@ TEST(StorageHandler, ARecordThatCannotBeWrittenLeavesTheOldFileWhole) {
   storage.SaveData(EventData{"старое", 1, 2}, "event");
   EXPECT_THROW(storage.SaveData(EventData{"\xFF", 1, 2}, "event"), NrbfError);
   EXPECT_EQ(storage.LoadData("event"), SaveRecord(EventData{"старое", 1, 2}));
-  EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"event.bin"});
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"event.bin"});
 }
 
 TEST(StorageHandler, AFolderThatCannotBeMadeIsAnError) {
