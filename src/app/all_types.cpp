@@ -1,11 +1,13 @@
 #include "app/all_types.h"
 
 #include "platform/platform_types.h"
+#include "shell/shell_types.h"
 
 namespace tales::app {
 
 void RegisterAllTypes() {
   RegisterPlatformTypes();
+  RegisterShellTypes();
 }
 
 }  // namespace tales::app
