@@ -9,7 +9,8 @@
 namespace tales {
 
 void SceneTimeStatistics::Describe(TypeBuilder<SceneTimeStatistics>& type) {
-  type.Method("ExitCurrentScene", &SceneTimeStatistics::ExitCurrentScene);
+  type.Field("start_time", &SceneTimeStatistics::start_time)
+      .Method("ExitCurrentScene", &SceneTimeStatistics::ExitCurrentScene);
 }
 
 void SceneTimeStatistics::OnStart() {

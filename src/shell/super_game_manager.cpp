@@ -10,7 +10,8 @@ namespace tales {
 SuperGameManager* SuperGameManager::instance = nullptr;
 
 void SuperGameManager::Describe(TypeBuilder<SuperGameManager>& type) {
-  type.Field("currentUserInfo", &SuperGameManager::currentUserInfo);
+  type.Field("currentUserInfo", &SuperGameManager::currentUserInfo)
+      .Field("openedBooks", &SuperGameManager::openedBooks);
 }
 
 void SuperGameManager::OnCreate() {
