@@ -2,11 +2,13 @@
 
 #include "localisation/localisation_types.h"
 #include "platform/platform_types.h"
+#include "shell/shell_types.h"
 
 namespace tales::app {
 
 void RegisterAllTypes() {
   RegisterPlatformTypes();
+  RegisterShellTypes();
   RegisterLocalisationTypes();
 }
 

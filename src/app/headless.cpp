@@ -9,11 +9,23 @@
 #include "app/arguments.h"
 #include "app/scene_dump.h"
 #include "app/script.h"
+#include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/scene_loader.h"
 
 namespace tales::app {
 namespace {
+
+// One line per stored event, among the debug log lines: "analytics product Open App+",
+// "analytics attribution af_content_view af_content_type=MainMenu af_content=MainMenuScene".
+void PrintAnalyticsEvent(std::ostream& out, const AnalyticsEvent& event) {
+  out << "analytics "
+      << (event.service == AnalyticsService::Attribution ? "attribution " : "product ")
+      << event.name;
+  for (const auto& [key, value] : event.parameters)
+    out << ' ' << key << '=' << value;
+  out << '\n';
+}
 
 std::optional<Script> ReadScript(const std::optional<std::string>& file) {
   if (!file) return std::nullopt;
@@ -45,6 +57,9 @@ int RunHeadless(const std::vector<std::string>& words, std::ostream& out, std::o
     if (auto dir = args.Value("data-dir")) options.dataDir = *dir;
     options.contentDir = args.Value("content").value_or(DefaultContentDir().string());
     options.scene = args.Value("scene");
+    options.onAnalyticsEvent = [&out](const AnalyticsEvent& event) {
+      PrintAnalyticsEvent(out, event);
+    };
     Application application(options);
     application.Start();
     Engine& engine = application.engine();

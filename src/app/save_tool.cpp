@@ -14,7 +14,7 @@ namespace tales {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using DumpJson = nlohmann::ordered_json;
 
 class JsonError : public std::runtime_error {
  public:
@@ -23,24 +23,24 @@ class JsonError : public std::runtime_error {
 
 // ---- records to JSON ----
 
-Json Text(const std::optional<std::string>& text) {
-  return text ? Json(*text) : Json(nullptr);
+DumpJson Text(const std::optional<std::string>& text) {
+  return text ? DumpJson(*text) : DumpJson(nullptr);
 }
 
-Json ToJson(const GameUserData& user) {
+DumpJson ToJson(const GameUserData& user) {
   return {{"$type", "GameUserData"}, {"userId", Text(user.userId)},     {"name", Text(user.name)},
           {"coins", user.coins},     {"installTime", user.installTime}, {"sex", user.sex},
           {"age", user.age}};
 }
 
-Json ToJson(const EventData& entry) {
+DumpJson ToJson(const EventData& entry) {
   return {{"$type", "EventData"},
           {"title", Text(entry.title)},
           {"secondsAfterFirstPlay", entry.secondsAfterFirstPlay},
           {"secondsAfterFirstPlayShow", entry.secondsAfterFirstPlayShow}};
 }
 
-Json ToJson(const NotificateData& entry) {
+DumpJson ToJson(const NotificateData& entry) {
   return {{"$type", "NotificateData"},
           {"secondsAfterFirstPlay", entry.secondsAfterFirstPlay},
           {"largeIcon", Text(entry.largeIcon)},
@@ -49,20 +49,20 @@ Json ToJson(const NotificateData& entry) {
 }
 
 template <typename Entry>
-Json ToJson(const std::vector<Entry>& entries, const char* type) {
-  Json items = Json::array();
+DumpJson ToJson(const std::vector<Entry>& entries, const char* type) {
+  DumpJson items = DumpJson::array();
   for (const Entry& entry : entries)
     items.push_back(ToJson(entry));
   return {{"$type", type}, {"items", std::move(items)}};
 }
 
-Json ToJson(const SaveRecord& record) {
+DumpJson ToJson(const SaveRecord& record) {
   struct {
-    Json operator()(const GameUserData& user) const { return ToJson(user); }
-    Json operator()(const EventData& entry) const { return ToJson(entry); }
-    Json operator()(const NotificateData& entry) const { return ToJson(entry); }
-    Json operator()(const EventDataList& list) const { return ToJson(list, "List<EventData>"); }
-    Json operator()(const NotificateDataList& list) const {
+    DumpJson operator()(const GameUserData& user) const { return ToJson(user); }
+    DumpJson operator()(const EventData& entry) const { return ToJson(entry); }
+    DumpJson operator()(const NotificateData& entry) const { return ToJson(entry); }
+    DumpJson operator()(const EventDataList& list) const { return ToJson(list, "List<EventData>"); }
+    DumpJson operator()(const NotificateDataList& list) const {
       return ToJson(list, "List<NotificateData>");
     }
   } json;
@@ -75,7 +75,7 @@ Json ToJson(const SaveRecord& record) {
 // misspelt field is not quietly dropped.
 class Fields {
  public:
-  Fields(const Json& object, std::string where, std::initializer_list<std::string_view> names)
+  Fields(const DumpJson& object, std::string where, std::initializer_list<std::string_view> names)
       : object_(object), where_(std::move(where)) {
     for (const auto& [key, value] : object.items()) {
       bool known = key == "$type";
@@ -114,11 +114,11 @@ class Fields {
   }
 
  private:
-  const Json& object_;
+  const DumpJson& object_;
   std::string where_;
 };
 
-void ExpectType(const Json& object, const std::string& where, std::string_view type,
+void ExpectType(const DumpJson& object, const std::string& where, std::string_view type,
                 bool required) {
   const auto found = object.find("$type");
   if (found == object.end()) {
@@ -130,7 +130,7 @@ void ExpectType(const Json& object, const std::string& where, std::string_view t
                     " belongs");
 }
 
-GameUserData UserFrom(const Json& object, const std::string& where) {
+GameUserData UserFrom(const DumpJson& object, const std::string& where) {
   GameUserData user;
   const Fields fields(object, where, {"userId", "name", "coins", "installTime", "sex", "age"});
   fields.Text("userId", user.userId);
@@ -142,7 +142,7 @@ GameUserData UserFrom(const Json& object, const std::string& where) {
   return user;
 }
 
-EventData EventFrom(const Json& object, const std::string& where) {
+EventData EventFrom(const DumpJson& object, const std::string& where) {
   EventData entry;
   const Fields fields(object, where,
                       {"title", "secondsAfterFirstPlay", "secondsAfterFirstPlayShow"});
@@ -152,7 +152,7 @@ EventData EventFrom(const Json& object, const std::string& where) {
   return entry;
 }
 
-NotificateData NotificationFrom(const Json& object, const std::string& where) {
+NotificateData NotificationFrom(const DumpJson& object, const std::string& where) {
   NotificateData entry;
   const Fields fields(object, where, {"secondsAfterFirstPlay", "largeIcon", "title", "message"});
   fields.Integer("secondsAfterFirstPlay", entry.secondsAfterFirstPlay);
@@ -163,9 +163,9 @@ NotificateData NotificationFrom(const Json& object, const std::string& where) {
 }
 
 template <typename Entry>
-std::vector<Entry> ListFrom(const Json& object, const std::string& where,
+std::vector<Entry> ListFrom(const DumpJson& object, const std::string& where,
                             std::string_view entryType,
-                            Entry (*convert)(const Json&, const std::string&)) {
+                            Entry (*convert)(const DumpJson&, const std::string&)) {
   const Fields fields(object, where, {"items"});
   const auto items = object.find("items");
   if (items == object.end() || !items->is_array())
@@ -174,7 +174,7 @@ std::vector<Entry> ListFrom(const Json& object, const std::string& where,
   entries.reserve(items->size());
   for (std::size_t i = 0; i < items->size(); ++i) {
     const std::string place = where + ".items[" + std::to_string(i) + "]";
-    const Json& item = (*items)[i];
+    const DumpJson& item = (*items)[i];
     if (!item.is_object()) throw JsonError(place + " must be an object");
     ExpectType(item, place, entryType, false);
     entries.push_back(convert(item, place));
@@ -182,7 +182,7 @@ std::vector<Entry> ListFrom(const Json& object, const std::string& where,
   return entries;
 }
 
-SaveRecord RecordFrom(const Json& root) {
+SaveRecord RecordFrom(const DumpJson& root) {
   if (!root.is_object()) throw JsonError("the input is not a JSON object");
   const auto type = root.find("$type");
   if (type == root.end() || !type->is_string()) throw JsonError("the input has no \"$type\" text");
@@ -224,7 +224,7 @@ int SaveDump(const std::string& file, std::ostream& out, std::ostream& err) {
 
 int SaveWrite(const std::string& file, std::istream& in, std::ostream& err) {
   try {
-    const SaveRecord record = RecordFrom(Json::parse(in));
+    const SaveRecord record = RecordFrom(DumpJson::parse(in));
     ReplaceFile(file, EncodeSaveRecord(record));
     return 0;
   } catch (const nlohmann::json::exception& error) {

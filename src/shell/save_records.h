@@ -1,6 +1,7 @@
 #pragma once
 // The records that save files hold, and their form as an MS-NRBF object graph. Field names are
 // the serialized member names, so files stay readable by a .NET reader of the same classes.
+// Scene data sets them by the same names.
 
 #include <cstdint>
 #include <optional>
@@ -10,11 +11,13 @@
 #include <vector>
 
 #include "platform/storage.h"
+#include "platform/type_registry.h"
 
 namespace tales {
 
 // The user's record.
 struct GameUserData {
+  static constexpr const char* kTypeName = "GameUserData";
   std::optional<std::string> userId;
   std::optional<std::string> name;
   std::int32_t coins = 0;
@@ -22,14 +25,28 @@ struct GameUserData {
   std::int32_t sex = 0;
   std::int32_t age = -1;
   bool operator==(const GameUserData&) const = default;
+  static void Describe(TypeBuilder<GameUserData>& type) {
+    type.Field("userId", &GameUserData::userId)
+        .Field("name", &GameUserData::name)
+        .Field("coins", &GameUserData::coins)
+        .Field("installTime", &GameUserData::installTime)
+        .Field("sex", &GameUserData::sex)
+        .Field("age", &GameUserData::age);
+  }
 };
 
 // An event entry.
 struct EventData {
+  static constexpr const char* kTypeName = "EventData";
   std::optional<std::string> title;
   std::int32_t secondsAfterFirstPlay = 0;
   std::int32_t secondsAfterFirstPlayShow = 0;
   bool operator==(const EventData&) const = default;
+  static void Describe(TypeBuilder<EventData>& type) {
+    type.Field("title", &EventData::title)
+        .Field("secondsAfterFirstPlay", &EventData::secondsAfterFirstPlay)
+        .Field("secondsAfterFirstPlayShow", &EventData::secondsAfterFirstPlayShow);
+  }
 };
 
 // A notification entry.
