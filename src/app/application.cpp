@@ -21,6 +21,8 @@ Application::Application(const StartOptions& options) {
   if (!loaded.settings) throw std::runtime_error(loaded.error);
   SetAppSettings(*loaded.settings);
   RegisterAllTypes();
+  Resolution design = AppSettings().DesignResolution();
+  engine_.screen = {design.width, design.height};
   InstallPointerDispatch(engine_);
   for (SceneEntry& scene : FindBuildScenes(options.contentDir / "scenes"))
     engine_.RegisterScene(std::move(scene));
