@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "app/describe_tool.h"
-#include "app/headless.h"
+#include "app/desktop.h"
+#include "app/shot_tool.h"
 #include "app/validate_tool.h"
 
 namespace tales::app {
@@ -17,10 +18,15 @@ struct Subcommand {
 };
 
 constexpr Subcommand kSubcommands[] = {
+    {"run", "run [--size WxH] [--data-dir DIR] [--scene NAME] [--content DIR]", RunApp},
     {"run",
      "run --headless [--frames N] [--dt SECONDS] [--script FILE] [--dump] [--data-dir DIR] "
-     "[--scene NAME] [--content DIR]",
-     RunHeadless},
+     "[--scene NAME] [--content DIR] [--screenshot-dir DIR] [--size WxH]",
+     RunApp},
+    {"shot",
+     "shot [--scene NAME] [--script FILE] [--frames N] [--dt SECONDS] [--size WxH] "
+     "[--data-dir DIR] [--content DIR] --out FILE.png",
+     RunShot},
     {"validate", "validate DIR", RunValidate},
     {"describe", "describe", RunDescribe},
 };
