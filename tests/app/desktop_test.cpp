@@ -111,7 +111,8 @@ bool OnPath(const std::string& program) {
 // A virtual X server on a display number it picks itself.
 class Xvfb {
  public:
-  Xvfb() {
+  explicit Xvfb(const std::filesystem::path& log) {
+    std::string logFile = log.string();
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return;
     std::vector<std::string> words = {"Xvfb",      "-displayfd", std::to_string(pipeFds[1]),
@@ -124,7 +125,8 @@ class Xvfb {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
@@ -159,14 +161,14 @@ class Keeper : public Component {
 TEST(Desktop, AClickOnAButtonInTheWindowRunsItsActionAndEscapeSavesAndQuits) {
   if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb (Debian's xvfb) is not installed";
   ASSERT_TRUE(OnPath("xdotool")) << "xdotool is needed to click in the window";
-  Xvfb x;
-  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  TempDir dir;
+  Xvfb x(dir / "xvfb.log");
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start\n" << ReadFile(dir / "xvfb.log");
   ScopedEnv env;
   env.Set("DISPLAY", x.display());
   env.Unset("WAYLAND_DISPLAY");
   env.Set("SDL_AUDIODRIVER", "dummy");
 
-  TempDir dir;
   WriteFile(dir / "content/settings.json", R"({"firstScene": "Policy"})");
   // The button is off the centre both ways, so a mirrored or unscaled click misses it.
   WriteFile(dir / "content/scenes/Policy.json", R"({"objects": [
@@ -219,7 +221,8 @@ TEST(Desktop, AClickOnAButtonInTheWindowRunsItsActionAndEscapeSavesAndQuits) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
   }
-  ASSERT_FALSE(window.empty()) << "no window appeared\n" << ReadFile(dir / "desktop.log");
+  ASSERT_FALSE(window.empty()) << "no window appeared on " << x.display() << "\n"
+                               << ReadFile(dir / "desktop.log") << ReadFile(dir / "xvfb.log");
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(escaped);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "desktop.log");

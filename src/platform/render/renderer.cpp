@@ -24,8 +24,8 @@ using render::SizedTexture;
 
 // The tint of a graphic whose button does not take taps.
 constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
-// Shape masks are made at sizes rounded up to this step, so small changes of scale reuse one.
-constexpr int kMaskStep = 4;
+// Shape masks are made at the size they are drawn, so an upright shape is copied pixel for pixel
+// (a stretched copy costs SDL's software renderer several times as much); larger ones stretch.
 constexpr int kLargestMask = 2048;
 // A slider's track is this share of its height; the knob is as tall as the slider.
 constexpr float kTrackShare = 0.3f;
@@ -45,8 +45,7 @@ Rgb ToRgb(Color color) {
 }
 
 int MaskSize(float pixels) {
-  int size = static_cast<int>(std::ceil(pixels / kMaskStep)) * kMaskStep;
-  return std::clamp(size, 1, kLargestMask);
+  return std::clamp(static_cast<int>(std::lround(pixels)), 1, kLargestMask);
 }
 
 enum class ItemKind : std::uint8_t { Sprite, Text, Image, Slider };
@@ -303,10 +302,16 @@ void Renderer::State::DrawBox(const Sprite* sprite, Color tint, SDL_FRect dest, 
       Fill(dest, fill, angle);
       break;
     case SpriteShape::RoundedRectangle:
-    case SpriteShape::Circle:
-      if (SDL_Texture* mask = textures.Mask(sprite->shape, MaskSize(dest.w), MaskSize(dest.h)))
-        Copy(mask, fill, dest, angle, SDL_FLIP_NONE);
-      break;
+    case SpriteShape::Circle: {
+      int width = MaskSize(dest.w), height = MaskSize(dest.h);
+      SDL_FRect snapped = dest;
+      if (angle == 0 && width == static_cast<int>(std::lround(dest.w)) &&
+          height == static_cast<int>(std::lround(dest.h)))
+        snapped = {std::round(dest.x), std::round(dest.y), static_cast<float>(width),
+                   static_cast<float>(height)};
+      if (SDL_Texture* mask = textures.Mask(sprite->shape, width, height))
+        Copy(mask, fill, snapped, angle, SDL_FLIP_NONE);
+    } break;
   }
   if (!sprite->label.empty()) DrawLabel(*sprite, tint, dest, angle);
 }
