@@ -34,6 +34,8 @@ Application::Application(const StartOptions& options) {
   SetAnalyticsServices(analytics_.get());
 
   RegisterAllTypes();
+  Resolution design = AppSettings().DesignResolution();
+  engine_.screen = {design.width, design.height};
   InstallPointerDispatch(engine_);
   for (SceneEntry& scene : FindBuildScenes(options.contentDir / "scenes"))
     engine_.RegisterScene(std::move(scene));

@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "app/describe_tool.h"
-#include "app/headless.h"
+#include "app/desktop.h"
 #include "app/save_tool.h"
+#include "app/shot_tool.h"
 #include "app/validate_tool.h"
 
 namespace tales::app {
@@ -34,10 +35,15 @@ int RunSaveWrite(const std::vector<std::string>& words, std::ostream&, std::ostr
 }
 
 constexpr Subcommand kSubcommands[] = {
+    {"run", "run [--size WxH] [--data-dir DIR] [--scene NAME] [--content DIR]", RunApp},
     {"run",
      "run --headless [--frames N] [--dt SECONDS] [--script FILE] [--dump] [--data-dir DIR] "
-     "[--scene NAME] [--content DIR]",
-     RunHeadless},
+     "[--scene NAME] [--content DIR] [--screenshot-dir DIR] [--size WxH]",
+     RunApp},
+    {"shot",
+     "shot [--scene NAME] [--script FILE] [--frames N] [--dt SECONDS] [--size WxH] "
+     "[--data-dir DIR] [--content DIR] --out FILE.png",
+     RunShot},
     {"validate", "validate DIR", RunValidate},
     {"describe", "describe", RunDescribe},
     {"save-dump", "save-dump FILE", RunSaveDump},

@@ -4,6 +4,7 @@
 #include "platform/colliders.h"
 #include "platform/flowchart.h"
 #include "platform/rendering.h"
+#include "platform/sound.h"
 #include "platform/type_registry.h"
 #include "platform/widgets.h"
 
@@ -19,6 +20,7 @@ void RegisterPlatformTypes() {
   registry.Register<Slider>("Slider");
   registry.Register<SpriteRenderer>("SpriteRenderer");
   registry.Register<Camera>("Camera");
+  registry.Register<AudioSource>("AudioSource");
   registry.Register<Collider2D>("Collider2D");
   registry.Register<BoxCollider2D>("BoxCollider2D");
   registry.Register<CircleCollider2D>("CircleCollider2D");
