@@ -26,7 +26,8 @@ void Text::Describe(TypeBuilder<Text>& type) {
   type.Base<Graphic>()
       .Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
-      .Field("alignment", &Text::alignment);
+      .Field("alignment", &Text::alignment)
+      .Field("wrap", &Text::wrap);
 }
 
 std::string Text::DumpState() const {

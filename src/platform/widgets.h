@@ -45,6 +45,7 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 36;
   TextAlignment alignment = TextAlignment::Center;
+  bool wrap = false;  // breaks lines to stay within the width of `size`
 
   static void Describe(TypeBuilder<Text>& type);
   std::string DumpState() const override;

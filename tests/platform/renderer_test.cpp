@@ -239,6 +239,23 @@ TEST_F(Renderer, TextsDrawTheirLettersInTheirColourWhereTheyAlign) {
   EXPECT_EQ(InkIn(Draw(), 320, 288, 960, 432).count, 0);
 }
 
+TEST_F(Renderer, AWrappingTextBreaksItsLinesWithinItsWidth) {
+  // A 4 unit (288 pixel) wide box at the centre: columns 496 to 784.
+  auto show = [&](bool wrap) {
+    Show(std::string(R"({"name": "Label", "components": [{"type": "Text", "fontSize": 40,
+        "size": [4, 6], "text": "Жили-были дед да баба, и была у них курочка Ряба", "wrap": )") +
+         (wrap ? "true" : "false") + "}]}");
+    return Draw();
+  };
+  Picture wrapped = show(true);
+  EXPECT_EQ(InkIn(wrapped, 0, 0, 490, 720).count + InkIn(wrapped, 790, 0, 1280, 720).count, 0);
+  EXPECT_GT(InkIn(wrapped, 496, 0, 784, 300).count, 100);
+  EXPECT_GT(InkIn(wrapped, 496, 420, 784, 720).count, 100);  // lines above and below the middle
+
+  Picture oneLine = show(false);
+  EXPECT_GT(InkIn(oneLine, 0, 0, 490, 720).count, 100);
+}
+
 TEST_F(Renderer, ShapeLabelsAreDrawnOverTheShape) {
   Show(R"({"name": "Card", "components": [{"type": "SpriteRenderer", "sprite": "card"}]})",
        R"("card": {"shape": "rectangle", "color": "#ffffff", "size": [4, 2], "label": "Колобок",

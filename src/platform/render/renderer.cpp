@@ -227,9 +227,10 @@ void Renderer::State::DrawText(const Text& text, bool dimmed) {
   float scaleY = std::abs(text.gameObject().WorldScale().y);
   int pixels =
       static_cast<int>(std::lround(static_cast<float>(text.fontSize) * layout.scale * scaleY));
-  SizedTexture texture = textures.Text(text.text, pixels, ToRgb(color), text.alignment);
-  if (texture.texture == nullptr) return;
   SDL_FRect box = view.ToTarget(text.Bounds());
+  int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::lround(box.w))) : 0;
+  SizedTexture texture = textures.Text(text.text, pixels, ToRgb(color), text.alignment, wrapWidth);
+  if (texture.texture == nullptr) return;
   auto width = static_cast<float>(texture.width), height = static_cast<float>(texture.height);
   float x = box.x + (box.w - width) / 2;
   if (text.alignment == TextAlignment::Left) x = box.x;

@@ -90,14 +90,15 @@ SDL_Texture* TextureCache::WhitePixel() {
 }
 
 SizedTexture TextureCache::Text(std::string_view text, int pixelSize, Rgb color,
-                                TextAlignment alignment) {
+                                TextAlignment alignment, int wrapWidth) {
   key_.assign("T");
   AppendBytes(key_, pixelSize);
   AppendBytes(key_, color);
   AppendBytes(key_, alignment);
+  AppendBytes(key_, wrapWidth);
   key_ += text;
   if (Entry* entry = Find(key_)) return entry->texture;
-  return Add(key_, Rasterise(text, pixelSize, color, alignment)).texture;
+  return Add(key_, Rasterise(text, pixelSize, color, alignment, wrapWidth)).texture;
 }
 
 SizedTexture TextureCache::Label(std::string_view text, int boxWidth, int boxHeight, Rgb color) {
@@ -120,12 +121,12 @@ SizedTexture TextureCache::Label(std::string_view text, int boxWidth, int boxHei
                       static_cast<int>(static_cast<float>(size) * kLabelWidthShare *
                                        static_cast<float>(boxWidth) / static_cast<float>(width)));
   }
-  SizedTexture texture = Rasterise(text, size, color, TextAlignment::Center);
+  SizedTexture texture = Rasterise(text, size, color, TextAlignment::Center, 0);
   return Add(std::move(key), texture).texture;
 }
 
 SizedTexture TextureCache::Rasterise(std::string_view text, int pixelSize, Rgb color,
-                                     TextAlignment alignment) {
+                                     TextAlignment alignment, int wrapWidth) {
   if (text.empty() || pixelSize < 1) return {};
   TTF_Font* font = fonts_.AtSize(pixelSize);
   if (font == nullptr) return {};
@@ -133,8 +134,9 @@ SizedTexture TextureCache::Rasterise(std::string_view text, int pixelSize, Rgb c
                                 : alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                     : TTF_WRAPPED_ALIGN_CENTER);
   std::string copy(text);
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-      font, copy.c_str(), SDL_Color{color.r, color.g, color.b, 255}, 0);
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended_Wrapped(font, copy.c_str(), SDL_Color{color.r, color.g, color.b, 255},
+                                     static_cast<Uint32>(std::max(wrapWidth, 0)));
   if (surface == nullptr) return {};
   SizedTexture texture{nullptr, surface->w, surface->h};
   texture.texture = MakeTexture(target_, surface);

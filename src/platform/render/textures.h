@@ -42,7 +42,9 @@ class TextureCache {
   // A plain white pixel, stretched for rotated rectangles.
   SDL_Texture* WhitePixel();
   // Lines split at "\n", in the colour, at a pixel size.
-  SizedTexture Text(std::string_view text, int pixelSize, Rgb color, TextAlignment alignment);
+  // `wrapWidth` in pixels; 0 breaks lines only at line breaks.
+  SizedTexture Text(std::string_view text, int pixelSize, Rgb color, TextAlignment alignment,
+                    int wrapWidth);
   // A label centred over a shape: the largest size up to a share of the box that fits its width.
   SizedTexture Label(std::string_view text, int boxWidth, int boxHeight, Rgb color);
 
@@ -57,7 +59,8 @@ class TextureCache {
   };
   Entry* Find(const std::string& key);
   Entry& Add(std::string key, SizedTexture texture);
-  SizedTexture Rasterise(std::string_view text, int pixelSize, Rgb color, TextAlignment alignment);
+  SizedTexture Rasterise(std::string_view text, int pixelSize, Rgb color, TextAlignment alignment,
+                         int wrapWidth);
 
   SDL_Renderer* target_;
   Fonts& fonts_;
