@@ -11,6 +11,8 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -166,10 +168,16 @@ TEST(Desktop, AClickOnAButtonInTheWindowRunsItsActionAndEscapeSavesAndQuits) {
   if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb (Debian's xvfb) is not installed";
   ASSERT_TRUE(OnPath("xdotool")) << "xdotool is needed to click in the window";
   TempDir dir;
-  Xvfb x(dir / "xvfb.log");
-  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start\n" << ReadFile(dir / "xvfb.log");
   ScopedEnv env;
-  env.Set("DISPLAY", x.display());
+  // Servers started at the same moment elsewhere may race for a display number and lose it,
+  // so a server that does not answer is replaced.
+  std::unique_ptr<Xvfb> x;
+  for (int attempt = 0; attempt < 3 && !x; ++attempt) {
+    x = std::make_unique<Xvfb>(dir / "xvfb.log");
+    env.Set("DISPLAY", x->display());
+    if (x->display().empty() || !Output({"xdotool", "getdisplaygeometry"})) x.reset();
+  }
+  ASSERT_TRUE(x) << "Xvfb did not start\n" << ReadFile(dir / "xvfb.log");
   env.Unset("WAYLAND_DISPLAY");
   env.Set("SDL_AUDIODRIVER", "dummy");
 
@@ -229,7 +237,7 @@ TEST(Desktop, AClickOnAButtonInTheWindowRunsItsActionAndEscapeSavesAndQuits) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
   }
-  ASSERT_FALSE(window.empty()) << "no window appeared on " << x.display() << "\n"
+  ASSERT_FALSE(window.empty()) << "no window appeared on " << x->display() << "\n"
                                << ReadFile(dir / "desktop.log") << ReadFile(dir / "xvfb.log");
   EXPECT_TRUE(clicked);
   EXPECT_TRUE(escaped);
