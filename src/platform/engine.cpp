@@ -694,6 +694,20 @@ SceneInfo Engine::Commit(SceneDocument& document, LoadSceneMode mode) {
   return info;
 }
 
+bool Engine::UnloadSceneNow(SceneId scene) {
+  auto open = std::find_if(scenes_.begin() + 1, scenes_.end(),
+                           [scene](const OpenScene& s) { return s.info.id == scene; });
+  if (open == scenes_.end()) return false;
+  auto roots = open->roots;
+  for (GameObject* root : roots)
+    DestroyNow(*root);
+  // The iterator may be stale: the destroy hooks ran in between.
+  std::erase_if(scenes_, [scene](const OpenScene& s) { return s.info.id == scene; });
+  if (activeScene_.id == scene)
+    activeScene_ = scenes_.size() > 1 ? scenes_.back().info : SceneInfo{};
+  return true;
+}
+
 std::vector<SceneInfo> Engine::OpenScenes() const {
   std::vector<SceneInfo> open;
   for (std::size_t i = 1; i < scenes_.size(); ++i)

@@ -4,6 +4,7 @@
 #include "platform/colliders.h"
 #include "platform/flowchart.h"
 #include "platform/rendering.h"
+#include "platform/sound.h"
 #include "platform/type_registry.h"
 #include "platform/widgets.h"
 
@@ -18,6 +19,7 @@ void RegisterPlatformTypes() {
   registry.Register<Button>("Button");
   registry.Register<Slider>("Slider");
   registry.Register<SpriteRenderer>("SpriteRenderer");
+  registry.Register<AudioSource>("AudioSource");
   registry.Register<Camera>("Camera");
   registry.Register<Collider2D>("Collider2D");
   registry.Register<BoxCollider2D>("BoxCollider2D");
