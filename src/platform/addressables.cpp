@@ -20,9 +20,15 @@
 namespace tales {
 
 float ContentDownloadStatus::Percent() const {
-  if (totalBytes <= 0) return 1;
+  if (totalBytes <= 0) return isDone ? 1 : 0;
   return std::clamp(static_cast<float>(downloadedBytes) / static_cast<float>(totalBytes), 0.0f,
                     1.0f);
+}
+
+ContentDownloadStatus ContentOperation::GetDownloadStatus() const {
+  ContentDownloadStatus status = download_;
+  status.isDone = isDone();
+  return status;
 }
 
 void ContentOperation::Completed(std::function<void()> callback) {

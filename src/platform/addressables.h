@@ -35,7 +35,8 @@ enum class OperationStatus { None, Succeeded, Failed };
 struct ContentDownloadStatus {
   std::int64_t totalBytes = 0;  // of the bundles that were missing when the operation began
   std::int64_t downloadedBytes = 0;
-  // From 0 to 1; 1 when nothing had to be downloaded.
+  bool isDone = false;
+  // From 0 to 1: 0 while nothing is known yet, 1 once done when nothing had to be downloaded.
   float Percent() const;
 };
 
@@ -49,7 +50,7 @@ class ContentOperation {
   bool isDone() const { return status_ != OperationStatus::None; }
   // One line saying why it failed.
   const std::string& error() const { return error_; }
-  ContentDownloadStatus GetDownloadStatus() const { return download_; }
+  ContentDownloadStatus GetDownloadStatus() const;
 
   // Main thread. Runs once, at the start of the frame after the one the operation ended in
   // (or at the next frame start, when that has passed already).
