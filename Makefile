@@ -1,11 +1,20 @@
 # Each target does its own set-up on a fresh Debian 12 machine.
 JOBS ?= $(shell nproc)
 DATA_DIR ?= $(CURDIR)/build/demo-data
+TOUR_DIR ?= $(CURDIR)/build/tour
 
 .PHONY: run test deps build build-asan bench format
 
+# A window where there is a display; elsewhere the demo tour, headless, with its pictures.
 run: build
-	build/bin/tales run --headless --frames 120 --dump --data-dir $(DATA_DIR)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  build/bin/tales run --data-dir $(DATA_DIR); \
+	else \
+	  rm -rf $(TOUR_DIR) && \
+	  build/bin/tales run --headless --frames 240 --script content/tour.txt --dump \
+	    --screenshot-dir $(TOUR_DIR) --data-dir $(DATA_DIR) && \
+	  echo "No display: the pictures of the demo tour are in $(TOUR_DIR):" && ls $(TOUR_DIR); \
+	fi
 
 test: build build-asan
 	ctest --preset release -j $(JOBS)

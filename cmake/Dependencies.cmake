@@ -5,6 +5,8 @@ find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# The renderer, the sound output and the desktop window.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
 find_package(GTest REQUIRED)
 if(TALES_BENCHMARKS)
   find_package(benchmark REQUIRED)

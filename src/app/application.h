@@ -1,12 +1,16 @@
 #pragma once
-// Start-up shared by the front ends: folders, settings, the registered types and the build's
-// scenes, then the first scene.
+// Start-up shared by the front ends: folders, settings, the preference store and the analytics
+// services, the registered types and the build's scenes, then the first scene.
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/analytics.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 
 namespace tales::app {
 
@@ -14,6 +18,8 @@ struct StartOptions {
   std::optional<std::filesystem::path> dataDir;  // all folders under one root
   std::filesystem::path contentDir;              // settings.json and scenes/
   std::optional<std::string> scene;              // instead of the settings' first scene
+  // Told of each analytics event once it is stored (the headless runner prints them).
+  std::function<void(const AnalyticsEvent&)> onAnalyticsEvent;
 };
 
 // The demo content beside the sources.
@@ -23,6 +29,8 @@ class Application {
  public:
   // Throws std::runtime_error with a clear message when the settings cannot be used.
   explicit Application(const StartOptions& options);
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
 
   // Loads the first scene; throws SceneError.
   void Start();
@@ -30,6 +38,19 @@ class Application {
 
  private:
   std::string firstScene_;
+  // Takes the store and the services out of the components' reach once the engine has ended.
+  struct Uninstall {
+    Uninstall() = default;
+    Uninstall(const Uninstall&) = delete;
+    Uninstall& operator=(const Uninstall&) = delete;
+    ~Uninstall();
+  };
+
+  // They outlive the engine, whose objects may still reach them as they are destroyed; the
+  // store writes unsaved values out as it ends, when the application ends normally.
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<Analytics> analytics_;
+  Uninstall uninstall_;
   Engine engine_;
 };
 

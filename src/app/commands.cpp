@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "app/describe_tool.h"
-#include "app/headless.h"
+#include "app/desktop.h"
+#include "app/save_tool.h"
+#include "app/shot_tool.h"
 #include "app/validate_tool.h"
 
 namespace tales::app {
@@ -16,13 +18,36 @@ struct Subcommand {
   int (*run)(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 };
 
+int RunSaveDump(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  if (words.size() != 1) {
+    err << "usage: tales save-dump FILE\n";
+    return 2;
+  }
+  return SaveDump(words[0], out, err);
+}
+
+int RunSaveWrite(const std::vector<std::string>& words, std::ostream&, std::ostream& err) {
+  if (words.size() != 1) {
+    err << "usage: tales save-write FILE < JSON\n";
+    return 2;
+  }
+  return SaveWrite(words[0], std::cin, err);
+}
+
 constexpr Subcommand kSubcommands[] = {
+    {"run", "run [--size WxH] [--data-dir DIR] [--scene NAME] [--content DIR]", RunApp},
     {"run",
      "run --headless [--frames N] [--dt SECONDS] [--script FILE] [--dump] [--data-dir DIR] "
-     "[--scene NAME] [--content DIR]",
-     RunHeadless},
+     "[--scene NAME] [--content DIR] [--screenshot-dir DIR] [--size WxH]",
+     RunApp},
+    {"shot",
+     "shot [--scene NAME] [--script FILE] [--frames N] [--dt SECONDS] [--size WxH] "
+     "[--data-dir DIR] [--content DIR] --out FILE.png",
+     RunShot},
     {"validate", "validate DIR", RunValidate},
     {"describe", "describe", RunDescribe},
+    {"save-dump", "save-dump FILE", RunSaveDump},
+    {"save-write", "save-write FILE < JSON", RunSaveWrite},
 };
 
 int Usage(std::ostream& err) {

@@ -1,19 +1,32 @@
 #include "app/headless.h"
 
+#include <charconv>
 #include <fstream>
 #include <iostream>
-#include <optional>
+#include <memory>
 #include <sstream>
 
-#include "app/application.h"
-#include "app/arguments.h"
 #include "app/scene_dump.h"
 #include "app/script.h"
+#include "platform/analytics.h"
 #include "platform/log.h"
+#include "platform/renderer.h"
 #include "platform/scene_loader.h"
+#include "platform/settings.h"
 
 namespace tales::app {
 namespace {
+
+// One line per stored event, among the debug log lines: "analytics product Open App+",
+// "analytics attribution af_content_view af_content_type=MainMenu af_content=MainMenuScene".
+void PrintAnalyticsEvent(std::ostream& out, const AnalyticsEvent& event) {
+  out << "analytics "
+      << (event.service == AnalyticsService::Attribution ? "attribution " : "product ")
+      << event.name;
+  for (const auto& [key, value] : event.parameters)
+    out << ' ' << key << '=' << value;
+  out << '\n';
+}
 
 std::optional<Script> ReadScript(const std::optional<std::string>& file) {
   if (!file) return std::nullopt;
@@ -24,39 +37,104 @@ std::optional<Script> ReadScript(const std::optional<std::string>& file) {
   return Script::Parse(text.str(), *file);
 }
 
+// Saves the pictures the script asks for, drawn by one renderer kept for the run.
+class ScreenshotTaker {
+ public:
+  ScreenshotTaker(Engine& engine, std::filesystem::path folder, std::pair<int, int> size)
+      : engine_(engine), folder_(std::move(folder)), size_(size) {
+    std::filesystem::create_directories(folder_);
+  }
+
+  void Take(const std::string& name) {
+    if (!renderer_) renderer_ = std::make_unique<OffscreenRenderer>(size_.first, size_.second);
+    renderer_->Draw(engine_);
+    std::filesystem::path file = folder_ / (name + ".png");
+    if (!renderer_->SavePng(file)) throw std::runtime_error("cannot write " + file.string());
+  }
+
+ private:
+  Engine& engine_;
+  std::filesystem::path folder_;
+  std::pair<int, int> size_;
+  std::unique_ptr<OffscreenRenderer> renderer_;
+};
+
 }  // namespace
+
+LogLinesTo::LogLinesTo(std::ostream& out)
+    : id_(AddLogSink([&out](std::string_view line) { out << line << '\n'; })) {}
+
+LogLinesTo::~LogLinesTo() {
+  RemoveLogSink(id_);
+}
+
+std::set<std::string> HeadlessOptionNames() {
+  return {"frames", "dt", "script", "data-dir", "scene", "content", "screenshot-dir", "size"};
+}
+
+std::pair<int, int> ParsePictureSize(const std::string& text) {
+  auto x = text.find('x');
+  int width = 0, height = 0;
+  auto read = [](std::string_view part, int& value) {
+    auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    return error == std::errc() && end == part.data() + part.size() && value >= 1 &&
+           value <= kMaxDesignSide;
+  };
+  if (x == std::string::npos || !read(std::string_view(text).substr(0, x), width) ||
+      !read(std::string_view(text).substr(x + 1), height))
+    throw UsageError("--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxDesignSide) +
+                     ", such as 1280x720");
+  return {width, height};
+}
+
+HeadlessOptions ReadHeadlessOptions(const Arguments& args) {
+  HeadlessOptions options;
+  double frames = args.Number("frames", 60);
+  options.dt = args.Number("dt", 1.0 / 60);
+  if (frames < 0 || options.dt <= 0) throw UsageError("--frames and --dt must be positive");
+  options.frames = static_cast<long long>(frames);
+  options.scriptFile = args.Value("script");
+  if (auto dir = args.Value("screenshot-dir")) options.screenshotDir = *dir;
+  if (auto size = args.Value("size")) options.pictureSize = ParsePictureSize(*size);
+  if (auto dir = args.Value("data-dir")) options.start.dataDir = *dir;
+  options.start.contentDir = args.Value("content").value_or(DefaultContentDir().string());
+  options.start.scene = args.Value("scene");
+  return options;
+}
+
+void PlayHeadless(const HeadlessOptions& options, std::ostream& out,
+                  const std::function<void(Engine&)>& atEnd) {
+  std::optional<Script> script = ReadScript(options.scriptFile);
+  LogLinesTo log(out);
+  StartOptions start = options.start;
+  start.onAnalyticsEvent = [&out](const AnalyticsEvent& event) { PrintAnalyticsEvent(out, event); };
+  Application application(start);
+  application.Start();
+  Engine& engine = application.engine();
+  std::optional<ScreenshotTaker> screenshots;
+  if (options.screenshotDir && script) {
+    screenshots.emplace(
+        engine, *options.screenshotDir,
+        options.pictureSize.value_or(std::pair(engine.screen.width, engine.screen.height)));
+    script->SetShotHandler([&screenshots](const std::string& name) { screenshots->Take(name); });
+  }
+  for (long long frame = 1; frame <= options.frames && !engine.quitRequested(); ++frame) {
+    if (script) script->PlayDue(engine, frame, options.dt);
+    engine.Step(options.dt);
+  }
+  if (script && !script->finished() && !engine.quitRequested())
+    throw ScriptError(*options.scriptFile + ":" + std::to_string(script->nextLine()) +
+                      ": not reached in " + std::to_string(options.frames) + " frames");
+  if (atEnd) atEnd(engine);
+}
 
 int RunHeadless(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
   try {
-    Arguments args(words, {"frames", "dt", "script", "data-dir", "scene", "content"},
-                   {"headless", "dump"});
-    double frames = args.Number("frames", 60);
-    double dt = args.Number("dt", 1.0 / 60);
-    if (frames < 0 || dt <= 0) throw UsageError("--frames and --dt must be positive");
-    std::optional<Script> script = ReadScript(args.Value("script"));
-
-    std::uint64_t sink = AddLogSink([&out](std::string_view line) { out << line << '\n'; });
-    struct SinkGuard {
-      std::uint64_t id;
-      ~SinkGuard() { RemoveLogSink(id); }
-    } guard{sink};
-
-    StartOptions options;
-    if (auto dir = args.Value("data-dir")) options.dataDir = *dir;
-    options.contentDir = args.Value("content").value_or(DefaultContentDir().string());
-    options.scene = args.Value("scene");
-    Application application(options);
-    application.Start();
-    Engine& engine = application.engine();
-    auto total = static_cast<long long>(frames);
-    for (long long frame = 1; frame <= total && !engine.quitRequested(); ++frame) {
-      if (script) script->PlayDue(engine, frame, dt);
-      engine.Step(dt);
-    }
-    if (script && !script->finished() && !engine.quitRequested())
-      throw ScriptError(*args.Value("script") + ":" + std::to_string(script->nextLine()) +
-                        ": not reached in " + std::to_string(total) + " frames");
-    if (args.Has("dump")) out << DumpScenes(engine);
+    Arguments args(words, HeadlessOptionNames(), {"headless", "dump"});
+    HeadlessOptions options = ReadHeadlessOptions(args);
+    PlayHeadless(options, out, [&](Engine& engine) {
+      if (args.Has("dump")) out << DumpScenes(engine);
+    });
     return 0;
   } catch (const UsageError& e) {
     err << "tales run: " << e.what() << '\n';

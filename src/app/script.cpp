@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -38,6 +39,16 @@ std::string Rest(const std::string& line, std::size_t count) {
   if (at == std::string::npos) return {};
   std::size_t end = line.find_last_not_of(" \t\r");
   return line.substr(at, end - at + 1);
+}
+
+constexpr std::size_t kLongestShotName = 64;
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name.size() > kLongestShotName || name.front() == '.') return false;
+  for (char c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.')
+      return false;
+  return true;
 }
 
 }  // namespace
@@ -94,6 +105,12 @@ Script Script::Parse(std::string_view text, std::string fileName) {
       action.kind = verb == "press" ? Kind::Press : Kind::Drag;
       point(1);
       if (!action.hasPoint) fail(verb + ": expected X Y [screen]");
+    } else if (verb == "shot" && words.size() == 2) {
+      action.kind = Kind::Shot;
+      action.object = words[1];
+      if (!IsPlainFileName(action.object))
+        fail("shot: the name must be up to " + std::to_string(kLongestShotName) +
+             " letters, digits, '-', '_' or '.', not starting with '.'");
     } else if (verb == "release") {
       action.kind = Kind::Release;
       point(1);
@@ -169,6 +186,9 @@ void Script::Play(Engine& engine, const Action& action) {
     case Kind::Release:
       lastPoint_ = screenPoint();
       engine.input().Report(false, lastPoint_);
+      break;
+    case Kind::Shot:
+      if (shotHandler_) shotHandler_(action.object);
       break;
     default:
       break;

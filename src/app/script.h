@@ -6,9 +6,11 @@
 //   call Menu Show [ARGUMENT...]             calls a method by name on an active object
 //   tap Menu/Play                            taps a button
 //   press X Y [screen]   drag X Y [screen]   release [X Y [screen]]
+//   shot NAME                                a picture of the screen, when pictures are taken
 //
 // Points are world points unless marked "screen" (pixels from the bottom-left corner).
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -37,16 +39,21 @@ class Script {
   // ScriptError for an action the scene cannot take.
   void PlayDue(Engine& engine, long long frame, double frameSeconds);
   bool finished() const { return next_ >= actions_.size(); }
+  // Takes the pictures of "shot NAME" steps; without one they are passed over. NAME is a plain
+  // file name of letters, digits, '-', '_' and '.', not starting with '.'.
+  void SetShotHandler(std::function<void(const std::string& name)> handler) {
+    shotHandler_ = std::move(handler);
+  }
   // The line of the next action still to play.
   int nextLine() const;
 
  private:
-  enum class Kind { WaitFrames, WaitSeconds, AtFrame, Call, Tap, Press, Drag, Release };
+  enum class Kind { WaitFrames, WaitSeconds, AtFrame, Call, Tap, Press, Drag, Release, Shot };
   struct Action {
     int line = 0;
     Kind kind = Kind::WaitFrames;
     double amount = 0;
-    std::string object;
+    std::string object;  // a name or path; the picture's name for a shot
     std::string method;
     std::string argument;
     bool hasArgument = false;
@@ -60,6 +67,7 @@ class Script {
 
   std::string fileName_;
   std::vector<Action> actions_;
+  std::function<void(const std::string&)> shotHandler_;
   std::size_t next_ = 0;
   long long resumeFrame_ = 0;
   Vec2 lastPoint_;

@@ -23,7 +23,8 @@ std::int64_t SystemUnixSeconds() {
 Analytics::Analytics() = default;
 
 Analytics::Analytics(AnalyticsSettings settings)
-    : clock_(settings.clock ? std::move(settings.clock) : SystemUnixSeconds) {
+    : clock_(settings.clock ? std::move(settings.clock) : SystemUnixSeconds),
+      onStored_(std::move(settings.onStored)) {
   if (settings.folder.empty())
     throw std::invalid_argument("analytics needs a folder for its outbox");
   outbox_ = std::make_unique<AnalyticsOutbox>(settings.folder, settings.maxOutboxBytes);
@@ -56,6 +57,7 @@ void Analytics::Store(AnalyticsEvent event) {
     return;
   }
   if (delivery_) delivery_->Wake();
+  if (onStored_) onStored_(event);
 }
 
 Analytics& AnalyticsServices() {

@@ -40,6 +40,8 @@ struct AnalyticsSettings {
   // a log line.
   std::string endpoint;
   std::function<std::int64_t()> clock;  // Unix seconds; empty means the system clock
+  // Told of each event once it is in the outbox, on the main thread (a front end may show it).
+  std::function<void(const AnalyticsEvent&)> onStored;
 
   std::size_t batchSize = 100;
   // Events that would grow the outbox past this are dropped with a log line.
@@ -75,6 +77,7 @@ class Analytics {
   void Store(AnalyticsEvent event);
 
   std::function<std::int64_t()> clock_;
+  std::function<void(const AnalyticsEvent&)> onStored_;
   std::unique_ptr<AnalyticsOutbox> outbox_;      // none when not set up
   std::unique_ptr<AnalyticsDelivery> delivery_;  // none without an endpoint; stops first
 };

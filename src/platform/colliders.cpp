@@ -99,13 +99,20 @@ void Physics2D::Add(Collider2D& collider) {
 void Physics2D::Remove(Collider2D& collider) {
   if (collider.id_.IsNone()) return;
   colliders_.erase(collider.value_);
+  departed_[collider.value_] = &collider;
   world_.Destroy(collider.id_);
   collider.id_ = {};
 }
 
+void Physics2D::Forget(Collider2D& collider) {
+  Remove(collider);
+  departed_.erase(collider.value_);
+}
+
 Collider2D* Physics2D::Find(std::uint64_t userValue) const {
-  auto it = colliders_.find(userValue);
-  return it == colliders_.end() ? nullptr : it->second;
+  if (auto it = colliders_.find(userValue); it != colliders_.end()) return it->second;
+  if (auto it = departed_.find(userValue); it != departed_.end()) return it->second;
+  return nullptr;
 }
 
 void Physics2D::SyncPoses() {
@@ -141,6 +148,7 @@ void Physics2D::Step() {
     tell(event.a.userValue, event.b.userValue);
     tell(event.b.userValue, event.a.userValue);
   }
+  departed_.clear();
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point) {

@@ -82,12 +82,15 @@ class Physics2D {
   friend class Collider2D;
   void Add(Collider2D& collider);
   void Remove(Collider2D& collider);
+  void Forget(Collider2D& collider);
   Collider2D* Find(std::uint64_t userValue) const;
   void SyncPoses();
   void Step();
 
   ColliderWorld world_;
   std::unordered_map<std::uint64_t, Collider2D*> colliders_;
+  // Switched off since the last step: their pairs still end, and both sides hear of it.
+  std::unordered_map<std::uint64_t, Collider2D*> departed_;
   std::uint64_t nextValue_ = 1;
 };
 

@@ -163,9 +163,18 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunUpdates() {
+  // Large scenes outgrow the caches: fetch the components, then their objects, ahead of the
+  // calls, so the walk costs the same per object at any size.
+  constexpr std::size_t kComponentsAhead = 16;
+  constexpr std::size_t kObjectsAhead = 8;
   std::size_t count = updaters_.size();
-  for (std::size_t i = 0; i < count; ++i)
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kComponentsAhead < count) __builtin_prefetch(updaters_[i + kComponentsAhead]);
+    if (i + kObjectsAhead < count)
+      if (const Component* ahead = updaters_[i + kObjectsAhead])
+        __builtin_prefetch(ahead->gameObject_);
     if (Component* c = updaters_[i]) c->OnUpdate();
+  }
   if (!updatersHaveGaps_) return;
   auto compact = [](std::vector<Component*>& list, std::uint32_t Component::*slot) {
     std::size_t kept = 0;

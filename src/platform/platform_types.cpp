@@ -19,8 +19,8 @@ void RegisterPlatformTypes() {
   registry.Register<Button>("Button");
   registry.Register<Slider>("Slider");
   registry.Register<SpriteRenderer>("SpriteRenderer");
-  registry.Register<AudioSource>("AudioSource");
   registry.Register<Camera>("Camera");
+  registry.Register<AudioSource>("AudioSource");
   registry.Register<Collider2D>("Collider2D");
   registry.Register<BoxCollider2D>("BoxCollider2D");
   registry.Register<CircleCollider2D>("CircleCollider2D");

@@ -147,6 +147,10 @@ PreferenceStore& Prefs() {
   return *installed;
 }
 
+bool HasPrefs() {
+  return installed != nullptr;
+}
+
 void SetPrefs(PreferenceStore* store) {
   installed = store;
 }

@@ -12,13 +12,9 @@
 namespace tales {
 namespace {
 
-const char* const kObjectKeys[] = {"name",     "id",    "tag",        "active",  "position",
-                                   "rotation", "scale", "components", "children"};
-
 struct PendingComponent {
   Component* component;
   const Json* data;
-  std::string objectPath;
 };
 
 }  // namespace
@@ -28,7 +24,7 @@ class SceneBuilder::Loader : public LoadContext {
   Loader(Engine& engine, SceneDocument& document) : engine_(engine), document_(document) {}
 
   void ReadAssets(const Json& root);
-  void MakeObjects(const Json& list, GameObject* parent, const std::string& parentPath);
+  void MakeObjects(const Json& list, GameObject* parent);
   void LoadFields();
 
   ObjectRef ResolveObject(const std::string& reference) override;
@@ -41,7 +37,8 @@ class SceneBuilder::Loader : public LoadContext {
   [[noreturn]] void Fail(const std::string& where, const std::string& problem) const {
     throw SceneError(document_.entry.file.string() + ": " + where + ": " + problem);
   }
-  GameObject& MakeObject(const Json& data, GameObject* parent, const std::string& parentPath);
+  GameObject& MakeObject(const Json& data, GameObject* parent);
+  static std::string Place(const GameObject& object);
 
   Engine& engine_;
   SceneDocument& document_;
@@ -131,26 +128,25 @@ void SceneBuilder::Loader::ReadAssets(const Json& root) {
   }
 }
 
-void SceneBuilder::Loader::MakeObjects(const Json& list, GameObject* parent,
-                                       const std::string& parentPath) {
-  if (!list.is_array())
-    Fail(parentPath.empty() ? "objects" : parentPath, "expected a list of objects");
+void SceneBuilder::Loader::MakeObjects(const Json& list, GameObject* parent) {
+  if (!list.is_array()) Fail(parent ? Place(*parent) : "objects", "expected a list of objects");
   for (const Json& data : list)
-    MakeObject(data, parent, parentPath);
+    MakeObject(data, parent);
 }
 
-GameObject& SceneBuilder::Loader::MakeObject(const Json& data, GameObject* parent,
-                                             const std::string& parentPath) {
-  std::string where = parentPath.empty() ? "objects" : "object '" + parentPath + "'";
-  if (!data.is_object()) Fail(where, "expected an object");
+// Places in messages are built only when something fails: loading stays cheap.
+std::string SceneBuilder::Loader::Place(const GameObject& object) {
+  std::string path = object.name;
+  for (const GameObject* o = object.parent(); o != nullptr; o = o->parent())
+    path = o->name + "/" + path;
+  return "object '" + path + "'";
+}
+
+GameObject& SceneBuilder::Loader::MakeObject(const Json& data, GameObject* parent) {
+  auto outer = [&] { return parent ? Place(*parent) : std::string("objects"); };
+  if (!data.is_object()) Fail(outer(), "expected an object");
   auto nameIt = data.find("name");
-  if (nameIt == data.end() || !nameIt->is_string()) Fail(where, "an object needs a name");
-  std::string path = parentPath.empty() ? nameIt->get<std::string>()
-                                        : parentPath + "/" + nameIt->get<std::string>();
-  where = "object '" + path + "'";
-  for (const auto& [key, value] : data.items())
-    if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
-      Fail(where, "unknown field " + key);
+  if (nameIt == data.end() || !nameIt->is_string()) Fail(outer(), "an object needs a name");
 
   GameObject& object = engine_.NewObject(nameIt->get<std::string>(), document_.id);
   made.push_back(&object);
@@ -160,62 +156,74 @@ GameObject& SceneBuilder::Loader::MakeObject(const Json& data, GameObject* paren
   } else {
     document_.roots.push_back(&object);
   }
+  const Json* components = nullptr;
+  const Json* children = nullptr;
   try {
-    if (auto it = data.find("id"); it != data.end()) {
-      auto id = Read<std::string>(*it, "id");
-      if (!ids_.emplace(id, object.ref()).second) throw FieldError("id: #" + id + " is used twice");
-    }
-    if (auto it = data.find("tag"); it != data.end()) object.tag = Read<std::string>(*it, "tag");
-    if (auto it = data.find("active"); it != data.end())
-      object.activeSelf_ = Read<bool>(*it, "active");
-    if (auto it = data.find("position"); it != data.end())
-      object.transform.localPosition = Read<Vec3>(*it, "position");
-    if (auto it = data.find("rotation"); it != data.end())
-      object.transform.localRotation = Read<float>(*it, "rotation");
-    if (auto it = data.find("scale"); it != data.end()) {
-      Vec3 scale = Read<Vec3>(*it, "scale");
-      if (it->size() == 2) scale.z = 1;
-      object.transform.localScale = scale;
+    for (const auto& [key, value] : data.items()) {
+      if (key == "name") {
+        continue;
+      } else if (key == "id") {
+        auto id = Read<std::string>(value, "id");
+        if (!ids_.emplace(id, object.ref()).second)
+          throw FieldError("id: #" + id + " is used twice");
+      } else if (key == "tag") {
+        object.tag = Read<std::string>(value, "tag");
+      } else if (key == "active") {
+        object.activeSelf_ = Read<bool>(value, "active");
+      } else if (key == "position") {
+        object.transform.localPosition = Read<Vec3>(value, "position");
+      } else if (key == "rotation") {
+        object.transform.localRotation = Read<float>(value, "rotation");
+      } else if (key == "scale") {
+        Vec3 scale = Read<Vec3>(value, "scale");
+        if (value.size() == 2) scale.z = 1;
+        object.transform.localScale = scale;
+      } else if (key == "components") {
+        components = &value;
+      } else if (key == "children") {
+        children = &value;
+      } else {
+        throw FieldError("unknown field " + key);
+      }
     }
   } catch (const FieldError& e) {
-    Fail(where, e.what());
+    Fail(Place(object), e.what());
   }
-  if (auto it = data.find("components"); it != data.end()) {
-    if (!it->is_array()) Fail(where, "components: expected a list");
-    for (const Json& componentData : *it) {
-      if (!componentData.is_object() || !componentData.contains("type") ||
-          !componentData["type"].is_string())
-        Fail(where, "a component needs a type");
-      const std::string& typeName = componentData["type"].get_ref<const std::string&>();
-      const TypeInfo* type = TypeRegistry::Global().Find(typeName);
-      if (type == nullptr || !type->create || type->kind == TypeKind::Record)
-        Fail(where, "unknown component " + typeName);
-      Component& component = object.Attach(type->create(), *type);
-      components_.push_back({&component, &componentData, path});
+  if (components != nullptr) {
+    if (!components->is_array()) Fail(Place(object), "components: expected a list");
+    for (const Json& componentData : *components) {
+      auto type = componentData.is_object() ? componentData.find("type") : componentData.end();
+      if (!componentData.is_object() || type == componentData.end() || !type->is_string())
+        Fail(Place(object), "a component needs a type");
+      const std::string& typeName = type->get_ref<const std::string&>();
+      const TypeInfo* info = TypeRegistry::Global().Find(typeName);
+      if (info == nullptr || !info->create || info->kind == TypeKind::Record)
+        Fail(Place(object), "unknown component " + typeName);
+      Component& component = object.Attach(info->create(), *info);
+      components_.push_back({&component, &componentData});
     }
   }
-  if (auto it = data.find("children"); it != data.end()) MakeObjects(*it, &object, path);
+  if (children != nullptr) MakeObjects(*children, &object);
   return object;
 }
 
 void SceneBuilder::Loader::LoadFields() {
   for (const PendingComponent& pending : components_) {
     const TypeInfo& type = pending.component->type();
-    std::string where = "object '" + pending.objectPath + "': " + type.name;
+    auto where = [&] { return Place(pending.component->gameObject()) + ": " + type.name; };
     for (const auto& [key, value] : pending.data->items()) {
       if (key == "type") continue;
       if (key == "enabled") {
-        if (!value.is_boolean()) Fail(where + ": enabled", "expected true or false");
+        if (!value.is_boolean()) Fail(where() + ": enabled", "expected true or false");
         pending.component->SetEnabled(value.get<bool>());
         continue;
       }
       const FieldInfo* field = type.FindField(key);
-      if (field == nullptr) Fail(where, "unknown field " + key);
+      if (field == nullptr) Fail(where(), "unknown field " + key);
       try {
         field->load(pending.component, value, *this);
       } catch (const FieldError& e) {
-        const char* rest = e.what();
-        Fail(where + ": " + key, rest);
+        Fail(where() + ": " + key, e.what());
       }
     }
   }
@@ -272,7 +280,7 @@ std::unique_ptr<SceneDocument> SceneBuilder::Build(const SceneEntry& entry) {
     loader.ReadAssets(root);
     static const Json kNoObjects = Json::array();
     auto objects = root.find("objects");
-    loader.MakeObjects(objects == root.end() ? kNoObjects : *objects, nullptr, "");
+    loader.MakeObjects(objects == root.end() ? kNoObjects : *objects, nullptr);
     loader.LoadFields();
   } catch (...) {
     Discard(*document);

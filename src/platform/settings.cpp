@@ -94,6 +94,20 @@ std::optional<std::string> Settings::AnalyticsEndpoint() const {
   return endpoint;
 }
 
+Resolution Settings::DesignResolution() const {
+  const auto& value = Value("designResolution");
+  if (value.is_null()) return {};
+  const auto side = [](const nlohmann::json& number) {
+    return number.is_number_integer() && number.get<std::int64_t>() >= 1 &&
+           number.get<std::int64_t>() <= kMaxDesignSide;
+  };
+  if (value.is_array() && value.size() == 2 && side(value[0]) && side(value[1]))
+    return {value[0].get<int>(), value[1].get<int>()};
+  LogWrongType("designResolution",
+               "[width, height] of whole numbers from 1 to " + std::to_string(kMaxDesignSide));
+  return {};
+}
+
 std::string Settings::Text(std::string_view key, std::string_view fallback) const {
   const auto& value = Value(key);
   if (value.is_string()) return value.get<std::string>();

@@ -16,6 +16,12 @@
 
 namespace tales {
 
+// The size of the screen the scenes are laid out for, in design pixels.
+struct Resolution {
+  int width = 1280;
+  int height = 720;
+};
+
 class Settings {
  public:
   // No keys: every read gives its default.
@@ -29,6 +35,7 @@ class Settings {
   std::string StoreUrl() const;                    // "storeUrl"; empty when unset
   std::string ContentUrl() const;                  // "contentUrl"; empty when unset
   std::optional<std::string> AnalyticsEndpoint() const;  // "analyticsEndpoint"; none when unset
+  Resolution DesignResolution() const;  // "designResolution": [width, height]; 1280x720 unset
 
   // The value of a top-level key, or the fallback when the key is missing. A value of another
   // type also gives the fallback, with a log line naming the key.
@@ -48,6 +55,9 @@ class Settings {
 
 inline const std::vector<std::string> kDefaultSortingLayers = {"Default", "Background",
                                                                "Foreground", "Popup", "UI"};
+
+// Design resolutions beyond this on either side are refused.
+inline constexpr int kMaxDesignSide = 16384;
 
 // Settings files larger than this, or nested deeper, are refused.
 inline constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;

@@ -68,6 +68,10 @@ void Button::ReplaceListeners(std::function<void()> action) {
   listeners_.push_back(std::move(action));
 }
 
+Image* Button::image() const {
+  return gameObject().GetComponent<Image>();
+}
+
 Rect Button::HitArea() const {
   if (const auto* graphic = gameObject().GetComponent<Graphic>()) return graphic->Bounds();
   Vec2 center = gameObject().WorldPosition().xy();

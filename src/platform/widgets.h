@@ -95,6 +95,9 @@ class Button : public Component {
   void ReplaceListeners(std::function<void()> action);
   std::size_t listenerCount() const { return listeners_.size(); }
 
+  // The image on the button's own object, which is what the button shows; nullptr without one.
+  Image* image() const;
+
   // The area that takes taps: the object's graphic, else `size`.
   Rect HitArea() const;
   Vec2 size{1, 1};

@@ -137,9 +137,8 @@ TEST_F(ManagerTest, OnlyTheLatestOfTwoRequestsOpensItsSceneAndTheOtherStaysCache
   OpenMenu();
   Manager().LoadSceneByName("Kolobok");
   Manager().LoadSceneByName("Teremok");
-  ASSERT_TRUE(world->StepUntil([&] {
-    return log.Contains("Kolobok") && log.Contains("Teremok successfully loaded.");
-  }));
+  ASSERT_TRUE(world->StepUntil(
+      [&] { return log.Contains("Kolobok") && log.Contains("Teremok successfully loaded."); }));
   world->Step(5);
   EXPECT_EQ(Count("Scene Load"), 1);
   EXPECT_FALSE(log.Contains("Kolobok successfully loaded."));
@@ -158,9 +157,8 @@ TEST_F(ManagerTest, TwoRequestsForOneKeyEachOpenTheScene) {
 }
 
 TEST_F(ManagerTest, ClosingTheWindowLetsTheDownloadFinishWithoutOpeningTheScene) {
-  server->Set("/addressables/kolobok.zip",
-              Answer(site.Bytes("addressables/kolobok.zip"), Fault::kTrickle,
-                     std::chrono::milliseconds(3)));
+  server->Set("/addressables/kolobok.zip", Answer(site.Bytes("addressables/kolobok.zip"),
+                                                  Fault::kTrickle, std::chrono::milliseconds(3)));
   Start();
   OpenMenu();
   AddressablesManager& manager = Manager();
@@ -180,8 +178,11 @@ TEST_F(ManagerTest, ClosingTheWindowLetsTheDownloadFinishWithoutOpeningTheScene)
   EXPECT_EQ(world->engine.Find("Kolobok"), nullptr);
   // Percentages with one decimal at most, from the beginning of the download.
   const std::regex percent(R"((\d|[1-9]\d|100)([.,]\d)?%)");
-  for (const std::string& text : shown)
-    if (!text.empty()) EXPECT_TRUE(std::regex_match(text, percent)) << text;
+  for (const std::string& text : shown) {
+    if (!text.empty()) {
+      EXPECT_TRUE(std::regex_match(text, percent)) << text;
+    }
+  }
   EXPECT_TRUE(shown.contains("0%"));
 
   manager.LoadSceneByName("Kolobok");
@@ -280,8 +281,8 @@ TEST_F(ManagerTest, UnloadSceneWaitsTenSecondsEachSideOfTheUnload) {
   world->Step(17, 0.5);
   EXPECT_THAT(OnScreenLog().lines(), ElementsAre("Wait for unload", "Start unload",
                                                  "Successfully unload", "Start new download"));
-  EXPECT_EQ(log.lines(), std::vector<std::string>(OnScreenLog().lines().begin(),
-                                                  OnScreenLog().lines().end()));
+  EXPECT_EQ(log.lines(),
+            std::vector<std::string>(OnScreenLog().lines().begin(), OnScreenLog().lines().end()));
 }
 
 TEST(DownloadPercent, OneDecimalInTheUsersCultureAndWholeNumbersWithTiesToEven) {

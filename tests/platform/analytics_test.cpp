@@ -310,6 +310,22 @@ TEST(Analytics, AFullOutboxDropsNewEventsWithALogLineAndKeepsTheOld) {
             std::vector<std::string>{"Analytics event not stored: the outbox is full"});
 }
 
+TEST(Analytics, TheObserverHearsOfEventsOnceTheyAreInTheOutboxAndOfNoOthers) {
+  TempDir dir;
+  auto settings = Settings(dir, "");
+  settings.maxOutboxBytes = 2 * (Event("product", "Open App+").dump().size() + 1);
+  std::vector<std::size_t> storedWhenHeard;
+  settings.onStored = [&](const AnalyticsEvent& event) {
+    EXPECT_EQ(event, (AnalyticsEvent{AnalyticsService::Product, "Open App+", {}, kTime}));
+    storedWhenHeard.push_back(Outbox(dir).size());
+  };
+  Analytics analytics(settings);
+  LogCapture capture;
+  for (int i = 0; i < 3; ++i)
+    analytics.SendProductEvent("Open App+");
+  EXPECT_EQ(storedWhenHeard, (std::vector<std::size_t>{1, 2}));
+}
+
 TEST(Analytics, TheServicesAreTheInstalledInstanceOrDropEvents) {
   TempDir dir;
   AnalyticsServices().SendProductEvent("dropped");

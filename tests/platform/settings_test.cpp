@@ -157,6 +157,29 @@ TEST(Settings, WrongTypesAndOutOfRangeNumbersFallBack) {
   EXPECT_EQ(log.lines().size(), 7u);
 }
 
+TEST(Settings, TheDesignResolutionIsTwoSidesWithinBounds) {
+  const struct {
+    const char* value;
+    int width, height;
+    bool logged;
+  } cases[] = {
+      {"null", 1280, 720, false},        {"[800, 600]", 800, 600, false},
+      {"[16384, 1]", 16384, 1, false},   {"[0, 600]", 1280, 720, true},
+      {"[16385, 600]", 1280, 720, true}, {"[800.5, 600]", 1280, 720, true},
+      {"[800]", 1280, 720, true},        {"\"800x600\"", 1280, 720, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    json values = json::object();
+    if (std::string(c.value) != "null") values["designResolution"] = json::parse(c.value);
+    LogCapture log;
+    Resolution design = Settings(values).DesignResolution();
+    EXPECT_EQ(design.width, c.width);
+    EXPECT_EQ(design.height, c.height);
+    EXPECT_EQ(log.lines().size(), c.logged ? 1u : 0u);
+  }
+}
+
 TEST(AppSettings, TheSetValueIsSeenEverywhere) {
   SetAppSettings(Settings(json::object_t{{"storeUrl", "https://example.org/s"}}));
   EXPECT_EQ(AppSettings().StoreUrl(), "https://example.org/s");

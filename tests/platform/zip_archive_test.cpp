@@ -9,6 +9,7 @@
 namespace tales::net {
 namespace {
 
+using testing::FileNames;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -40,14 +41,6 @@ std::map<std::string, std::string> FolderFiles(const std::filesystem::path& fold
     if (entry.is_regular_file())
       files[entry.path().lexically_relative(folder).generic_string()] = ReadFile(entry.path());
   return files;
-}
-
-std::vector<std::string> Names(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST(ZipEntryName, OnlyRelativeNamesInsideTheFolderAreSafe) {
@@ -85,7 +78,7 @@ TEST(Zip, WrittenArchiveReadsBackSortedAndExtracts) {
   EXPECT_EQ(FolderFiles(dir / "out" / "book"),
             (std::map<std::string, std::string>{
                 {"a.txt", "first"}, {"art/big.bin", big}, {"scenes/b.json", "{\"b\":1}"}}));
-  EXPECT_EQ(Names(dir / "out"), std::vector<std::string>{"book"});
+  EXPECT_EQ(FileNames(dir / "out"), std::vector<std::string>{"book"});
 }
 
 TEST(Zip, ExtractReplacesTheWholeFolder) {
@@ -99,7 +92,7 @@ TEST(Zip, ExtractReplacesTheWholeFolder) {
   ASSERT_TRUE(reader) << error;
   ASSERT_TRUE(reader->ExtractAll(dir / "book", &error)) << error;
   EXPECT_EQ(FolderFiles(dir / "book"), (std::map<std::string, std::string>{{"fresh.txt", "new"}}));
-  EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"book", "book.zip"}));
+  EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"book", "book.zip"}));
 }
 
 TEST(Zip, PackingIsDeterministic) {
@@ -158,7 +151,7 @@ TEST(Zip, HostileEntriesRejectTheArchive) {
     EXPECT_NE(error.find("evil.zip"), std::string::npos) << error;
     EXPECT_EQ(FolderFiles(dir / "book"),
               (std::map<std::string, std::string>{{"kept.txt", "kept"}}));
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"book", "evil.zip"}));
+    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"book", "evil.zip"}));
   }
 }
 
@@ -213,7 +206,7 @@ TEST(Zip, DamagedArchiveGivesAClearErrorAndKeepsTheFolder) {
   EXPECT_FALSE(reader->ExtractAll(dir / "book", &error));
   EXPECT_NE(error.find("story.txt"), std::string::npos) << error;
   EXPECT_EQ(FolderFiles(dir / "book"), (std::map<std::string, std::string>{{"kept.txt", "kept"}}));
-  EXPECT_EQ(Names(dir.path()),
+  EXPECT_EQ(FileNames(dir.path()),
             (std::vector<std::string>{"book", "cut.zip", "flipped.zip", "good.zip", "noise.zip"}));
 }
 

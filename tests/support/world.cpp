@@ -10,6 +10,7 @@ namespace tales::testing {
 
 World::World() {
   RegisterPlatformTypes();
+  InstallPointerDispatch(engine);
 }
 
 const SceneEntry& World::AddScene(const std::string& name, std::string_view json,

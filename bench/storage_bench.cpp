@@ -1,0 +1,114 @@
+// Save and load of a user record and of a list of 1,000 events through save files, and the same
+// work done by Mono's BinaryFormatter (the save-file test peer, which times itself). The ratio of
+// the two is printed after the benchmarks.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "shell/storage_handler.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+
+namespace tales {
+namespace {
+
+// The same records as the peer's bench.
+GameUserData User() {
+  return {"9f0c2a", "Маша", 120, 100000000000, 1, 6};
+}
+
+EventDataList Events() {
+  EventDataList events;
+  for (int i = 0; i < 1000; ++i)
+    events.push_back({"event " + std::to_string(i), i * 60, i * 60 + 30});
+  return events;
+}
+
+void Save(benchmark::State& state, const SaveRecord& record) {
+  const testing::TempDir dir;
+  const StorageHandler storage(dir.path());
+  for (auto _ : state)
+    storage.SaveData(record, "save");
+}
+
+void Load(benchmark::State& state, const SaveRecord& record) {
+  const testing::TempDir dir;
+  const StorageHandler storage(dir.path());
+  storage.SaveData(record, "save");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(storage.LoadData("save"));
+}
+
+// The codec alone, without the file system (the saves above wait for the disk).
+void Encode(benchmark::State& state, const SaveRecord& record) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(EncodeSaveRecord(record));
+}
+
+void Decode(benchmark::State& state, const SaveRecord& record) {
+  const std::string bytes = EncodeSaveRecord(record);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(DecodeSaveRecord(bytes));
+}
+
+// Keeps the time of each benchmark, in nanoseconds, by name: the median when repeated.
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
+      nanoseconds[run.run_name.str()] =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+    }
+  }
+  std::map<std::string, double> nanoseconds;
+};
+
+void ComparePeer(const std::map<std::string, double>& ours) {
+  if (!testing::HasSavePeer()) {
+    std::printf("\nMono's BinaryFormatter: not measured (mono or the peer is missing)\n");
+    return;
+  }
+  const testing::TempDir dir;
+  const testing::ProgramResult peer = testing::RunSavePeer({"bench", dir.path().string()});
+  if (peer.exitCode != 0) {
+    std::printf("\nMono's BinaryFormatter: the peer failed: %s\n", peer.err.c_str());
+    return;
+  }
+  std::printf("\n%-12s %14s %14s %10s\n", "operation", "ours (ns)", "Mono (ns)", "Mono/ours");
+  std::istringstream lines(peer.out);
+  std::string name;
+  for (double mono = 0; lines >> name >> mono;) {
+    const auto found = ours.find(name);
+    if (found == ours.end()) continue;
+    std::printf("%-12s %14.0f %14.0f %10.2f\n", name.c_str(), found->second, mono,
+                mono / found->second);
+  }
+}
+
+}  // namespace
+}  // namespace tales
+
+int main(int argc, char** argv) {
+  using namespace tales;
+  const SaveRecord user = User();
+  const SaveRecord events = Events();
+  benchmark::RegisterBenchmark("save_user", Save, user);
+  benchmark::RegisterBenchmark("load_user", Load, user);
+  benchmark::RegisterBenchmark("save_events", Save, events);
+  benchmark::RegisterBenchmark("load_events", Load, events);
+  benchmark::RegisterBenchmark("encode_events", Encode, events);
+  benchmark::RegisterBenchmark("decode_events", Decode, events);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Collector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  ComparePeer(collector.nanoseconds);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,212 @@
+#include "app/desktop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "app/desktop_pointer.h"
+#include "app/headless.h"
+#include "platform/prefs.h"
+#include "platform/renderer.h"
+#include "platform/sound.h"
+
+namespace tales::app {
+namespace {
+
+constexpr const char* kWindowTitle = "Tales";
+constexpr double kFrameSeconds = 1.0 / 60;
+// A frame after a stall (a dragged window, a debugger) counts as this long at most.
+constexpr double kLongestFrame = 0.1;
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+class Video {
+ public:
+  Video() {
+    // Touches are read as touches; the mouse events SDL would make of them come twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  }
+  ~Video() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+  }
+  Video(const Video&) = delete;
+  Video& operator=(const Video&) = delete;
+};
+
+class AudioDevice {
+ public:
+  AudioDevice() { OpenAudioDevice(); }
+  ~AudioDevice() { CloseAudioDevice(); }
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+};
+
+class Window {
+ public:
+  Window(int width, int height) {
+    window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ != nullptr) target_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (target_ == nullptr) {
+      std::string problem = SDL_GetError();
+      if (window_ != nullptr) SDL_DestroyWindow(window_);
+      throw std::runtime_error("cannot open a window: " + problem);
+    }
+  }
+  ~Window() {
+    SDL_DestroyRenderer(target_);
+    SDL_DestroyWindow(window_);
+  }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  SDL_Window* window() const { return window_; }
+  SDL_Renderer* target() const { return target_; }
+  // The layout in window units, where the mouse and touches are.
+  Letterbox InputLayout(const ScreenInfo& design) const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    return Letterbox::Fit(design.width, design.height, width, height);
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* target_ = nullptr;
+};
+
+// Reads the window's events; false once the person asked to quit.
+bool ReadEvents(const Window& window, PointerFeed& pointer, SDL_FingerID& finger, bool& touching) {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window.window(), &width, &height);
+  auto at = [&](float x, float y) {
+    return Vec2{x * static_cast<float>(width), y * static_cast<float>(height)};
+  };
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        return false;
+      case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE) return false;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT)
+          pointer.Press({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+          pointer.Release({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+        break;
+      case SDL_MOUSEMOTION:
+        pointer.Move({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+        break;
+      // The first finger down is the pointer until it lifts.
+      case SDL_FINGERDOWN:
+        if (!touching) {
+          touching = true;
+          finger = event.tfinger.fingerId;
+          pointer.Press(at(event.tfinger.x, event.tfinger.y));
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (touching && event.tfinger.fingerId == finger)
+          pointer.Move(at(event.tfinger.x, event.tfinger.y));
+        break;
+      case SDL_FINGERUP:
+        if (touching && event.tfinger.fingerId == finger) {
+          touching = false;
+          pointer.Release(at(event.tfinger.x, event.tfinger.y));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+int RunDesktop(const std::vector<std::string>& words, std::ostream& err) {
+  Arguments args(words, {"data-dir", "scene", "content", "size"}, {});
+  if (!args.positional().empty()) throw UsageError("unexpected " + args.positional().front());
+  StartOptions options;
+  if (auto dir = args.Value("data-dir")) options.dataDir = *dir;
+  options.contentDir = args.Value("content").value_or(DefaultContentDir().string());
+  options.scene = args.Value("scene");
+
+  LogLinesTo log(err);
+  Video video;
+  AudioDevice audio;
+  Application application(options);
+  application.Start();
+  Engine& engine = application.engine();
+  auto [width, height] = args.Value("size") ? ParsePictureSize(*args.Value("size"))
+                                            : std::pair(engine.screen.width, engine.screen.height);
+  Window window(width, height);
+  Renderer renderer(window.target());
+  PointerFeed pointer;
+  SDL_FingerID finger = 0;
+  bool touching = false;
+
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now();
+  double frameSeconds = kFrameSeconds;
+  while (!engine.quitRequested()) {
+    pointer.SetLayout(window.InputLayout(engine.screen));
+    if (!ReadEvents(window, pointer, finger, touching)) break;
+    pointer.Report(engine.input());
+    if (engine.sleepTimeout == kSleepTimeoutNever)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+    engine.Step(frameSeconds);
+    renderer.Draw(engine);
+    SDL_RenderPresent(window.target());
+
+    // Without a synchronised display the frame waits out the rest of its sixtieth of a second.
+    auto busy = std::chrono::duration<double>(Clock::now() - last).count();
+    if (busy < kFrameSeconds)
+      std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds - busy));
+    Clock::time_point now = Clock::now();
+    frameSeconds = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
+    last = now;
+  }
+  if (HasPrefs()) Prefs().Save();
+  return 0;
+}
+
+}  // namespace
+
+int RunApp(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  if (std::find(words.begin(), words.end(), "--headless") != words.end())
+    return RunHeadless(words, out, err);
+  if (!HasDisplay()) {
+    err << "tales run: no display (DISPLAY and WAYLAND_DISPLAY are unset), running headless\n";
+    return RunHeadless(words, out, err);
+  }
+  try {
+    return RunDesktop(words, err);
+  } catch (const UsageError& e) {
+    err << "tales run: " << e.what() << '\n';
+    return 2;
+  } catch (const std::exception& e) {
+    err << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace tales::app

@@ -1,0 +1,106 @@
+#include "localisation/language_controller.h"
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/rendering.h"
+#include "platform/system.h"
+#include "platform/widgets.h"
+
+namespace tales {
+namespace {
+
+// Ukrainian devices get the Russian texts too; every other language the English ones.
+std::string LanguageOfDevice() {
+  SystemLanguage language = DetectSystemLanguage();
+  return language == SystemLanguage::Russian || language == SystemLanguage::Ukrainian ? "ru" : "en";
+}
+
+void StoreLanguage(const std::string& lang) {
+  PreferenceStore& prefs = Prefs();
+  prefs.SetString(LanguageController::kLanguageKey, lang);
+  prefs.Save();
+}
+
+// Text mesh variants are authored on one line, with "\n" written out where a line breaks.
+std::string WithLineBreaks(const std::string& text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+      result += '\n';
+      ++i;
+    } else {
+      result += text[i];
+    }
+  }
+  return result;
+}
+
+}  // namespace
+
+void LanguageController::OnStart() {
+  if (autoDetect) {
+    currentLang = LanguageOfDevice();
+    StoreLanguage(currentLang);
+  } else if (forceCurrentLanguage) {
+    StoreLanguage(currentLang);
+  }
+  UpdateLang();
+}
+
+void LanguageController::UpdateLang() {
+  // No key, or a number under it, is no stored choice: the current language stays.
+  currentLang = Prefs().GetString(kLanguageKey, currentLang);
+  bool english = currentLang == "en";
+  SwapElements(english);
+  StoreLanguage(english ? "en" : "ru");
+  if (Flowchart* chart = flowchart.get()) chart->ExecuteBlock(english ? "EN" : "RU");
+}
+
+void LanguageController::SetCurrentLanguage(const std::string& lang) {
+  StoreLanguage(lang);
+  Log("Set Lang - " + lang);
+  UpdateLang();
+}
+
+// Elements whose target is gone, or shows nothing of the needed kind, are left out.
+void LanguageController::SwapElements(bool english) const {
+  for (const LButton& element : buttons)
+    if (Button* button = element.button.get())
+      if (Image* image = button->image())
+        image->sprite = english ? element.enImage : element.ruImage;
+  for (const LImage& element : images)
+    if (GameObject* object = element.mimage.get())
+      if (auto* image = object->GetComponent<Image>())
+        image->sprite = english ? element.enImage : element.ruImage;
+  for (const LSprites& element : sprites)
+    if (GameObject* object = element.mimage.get())
+      if (auto* display = object->GetComponent<SpriteRenderer>())
+        display->sprite = english ? element.enImage : element.ruImage;
+  for (const LText& element : texts)
+    if (Text* text = element.text.get()) text->text = english ? element.enText : element.ruText;
+  for (const LTextMesh& element : textmeshes)
+    if (TextMesh* mesh = element.text.get())
+      mesh->text = WithLineBreaks(english ? element.enText : element.ruText);
+}
+
+void LanguageController::Describe(TypeBuilder<LanguageController>& type) {
+  type.Field("currentLang", &LanguageController::currentLang)
+      .Field("forceCurrentLanguage", &LanguageController::forceCurrentLanguage)
+      .Field("autoDetect", &LanguageController::autoDetect)
+      .Field("flowchart", &LanguageController::flowchart)
+      .Field("buttons", &LanguageController::buttons)
+      .Field("texts", &LanguageController::texts)
+      .Field("textmeshes", &LanguageController::textmeshes)
+      .Field("images", &LanguageController::images)
+      .Field("sprites", &LanguageController::sprites)
+      .Method("UpdateLang", &LanguageController::UpdateLang)
+      .Method("SetCurrentLanguage", &LanguageController::SetCurrentLanguage);
+}
+
+std::string LanguageController::DumpState() const {
+  return "language " + currentLang;
+}
+
+}  // namespace tales

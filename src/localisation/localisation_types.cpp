@@ -1,0 +1,19 @@
+#include "localisation/localisation_types.h"
+
+#include "localisation/language_controller.h"
+#include "localisation/localised_elements.h"
+#include "platform/type_registry.h"
+
+namespace tales {
+
+void RegisterLocalisationTypes() {
+  TypeRegistry& registry = TypeRegistry::Global();
+  registry.Register<LButton>(LButton::kTypeName, TypeKind::Record);
+  registry.Register<LImage>(LImage::kTypeName, TypeKind::Record);
+  registry.Register<LSprites>(LSprites::kTypeName, TypeKind::Record);
+  registry.Register<LText>(LText::kTypeName, TypeKind::Record);
+  registry.Register<LTextMesh>(LTextMesh::kTypeName, TypeKind::Record);
+  registry.Register<LanguageController>("LanguageController");
+}
+
+}  // namespace tales

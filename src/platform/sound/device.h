@@ -1,0 +1,22 @@
+#pragma once
+// The mixer behind the sources. A voice holds a channel only while the token given at its start
+// is the channel's, so a channel reused by another voice is never halted by the first.
+
+#include <cstdint>
+#include <filesystem>
+
+namespace tales::sound {
+
+struct Playback {
+  int channel = -1;
+  std::uint64_t token = 0;
+};
+
+bool DeviceOpen();
+// Nothing (channel -1) without a device or a free channel.
+Playback StartPlayback(const std::filesystem::path& file, bool loops, float volume, bool paused);
+void HaltPlayback(Playback playback);
+void SetPlaybackVolume(Playback playback, float volume);
+void PauseAllPlayback(bool pause);
+
+}  // namespace tales::sound

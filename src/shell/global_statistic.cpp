@@ -1,0 +1,22 @@
+#include "shell/global_statistic.h"
+
+#include "platform/analytics.h"
+#include "platform/log.h"
+#include "platform/system.h"
+
+namespace tales {
+
+void GlobalStatistic::OpenScene(const std::string& type, const std::string& name) {
+  AnalyticsServices().SendAttributionEvent("af_content_view",
+                                           {{"af_content_type", type}, {"af_content", name}});
+  Log("af_content_view");
+}
+
+void GlobalStatistic::OpenSceneTime(const std::string& name, float totalTime) {
+  const std::string seconds = FormatFloat(totalTime);
+  AnalyticsServices().SendAttributionEvent("scene_time",
+                                           {{"sceneName", name}, {"sceneTime", seconds}});
+  Log("scene_time: " + name + " - " + seconds);
+}
+
+}  // namespace tales

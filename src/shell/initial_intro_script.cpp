@@ -1,0 +1,47 @@
+#include "shell/initial_intro_script.h"
+
+#include "platform/analytics.h"
+#include "platform/game_object.h"
+#include "platform/prefs.h"
+#include "platform/settings.h"
+#include "platform/system.h"
+#include "shell/preference_keys.h"
+
+namespace tales {
+
+void InitialIntroScript::Describe(TypeBuilder<InitialIntroScript>& type) {
+  type.Field("policyWindow", &InitialIntroScript::policyWindow)
+      .Field("myFlowchart", &InitialIntroScript::myFlowchart)
+      .Field("ageWindow", &InitialIntroScript::ageWindow)
+      .Field("updateWindow", &InitialIntroScript::updateWindow)
+      .Field("newEventTxt", &InitialIntroScript::newEventTxt)
+      .Field("mainWindow", &InitialIntroScript::mainWindow)
+      .Field("tickets", &InitialIntroScript::tickets)
+      .Field("events", &InitialIntroScript::events)
+      .Field("isTVShow", &InitialIntroScript::isTVShow)
+      .Field("AddressablesManager", &InitialIntroScript::AddressablesManager)
+      .Method("ApprovePolicy", &InitialIntroScript::ApprovePolicy)
+      .Method("GoToPolicyLink", &InitialIntroScript::GoToPolicyLink);
+}
+
+void InitialIntroScript::OnStart() {
+  AnalyticsServices().SendProductEvent("Open App+");
+  if (Prefs().GetInt(kAcceptPolicyKey, 0) == 0)
+    if (GameObject* window = policyWindow.get()) window->SetActive(true);
+}
+
+void InitialIntroScript::ApprovePolicy() {
+  // Not saved at once: the store writes it out when the application ends.
+  Prefs().SetInt(kAcceptPolicyKey, 1);
+  if (GameObject* window = policyWindow.get()) window->SetActive(false);
+}
+
+void InitialIntroScript::GoToPolicyLink() {
+  OpenUrl(AppSettings().PrivacyPolicyUrl());
+}
+
+void InitialIntroScript::Validate(std::vector<std::string>& problems) const {
+  if (!policyWindow) problems.push_back("no policyWindow");
+}
+
+}  // namespace tales

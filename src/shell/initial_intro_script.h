@@ -1,0 +1,42 @@
+#pragma once
+// The start-up controller of the main menu: reports the application's opening and asks for
+// acceptance of the privacy policy until it has been given once.
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/flowchart.h"
+#include "platform/object_ref.h"
+#include "platform/type_registry.h"
+#include "platform/widgets.h"
+#include "shell/save_records.h"
+
+namespace tales {
+
+class InitialIntroScript : public Component {
+ public:
+  ObjectRef policyWindow;
+  // Scene references the start-up does not use.
+  ComponentRef<Flowchart> myFlowchart;
+  ObjectRef ageWindow;
+  ObjectRef updateWindow;
+  ComponentRef<Text> newEventTxt;
+  ObjectRef mainWindow;
+  ObjectRef tickets;
+  std::vector<EventData> events;
+  bool isTVShow = false;
+  ObjectRef AddressablesManager;
+
+  static void Describe(TypeBuilder<InitialIntroScript>& type);
+
+  void OnStart() override;
+  // The policy window's accept button.
+  void ApprovePolicy();
+  // The policy window's link: the page named by the settings, in the browser.
+  void GoToPolicyLink();
+
+  void Validate(std::vector<std::string>& problems) const override;
+};
+
+}  // namespace tales

@@ -1,0 +1,21 @@
+#include "shell/scene_time_statistics.h"
+
+#include <string>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/system.h"
+
+namespace tales {
+
+void SceneTimeStatistics::Describe(TypeBuilder<SceneTimeStatistics>& type) {
+  type.Field("start_time", &SceneTimeStatistics::start_time)
+      .Method("ExitCurrentScene", &SceneTimeStatistics::ExitCurrentScene);
+}
+
+void SceneTimeStatistics::OnStart() {
+  start_time = static_cast<float>(Engine::Current().time().realtimeSinceStartup);
+  Log("Старт сцены: " + FormatFloat(start_time));
+}
+
+}  // namespace tales

@@ -1,0 +1,35 @@
+#include "shell/shell_types.h"
+
+#include "platform/type_registry.h"
+#include "shell/initial_intro_script.h"
+#include "shell/placeholders.h"
+#include "shell/save_records.h"
+#include "shell/scene_time_statistics.h"
+#include "shell/start_manager.h"
+#include "shell/statistics.h"
+#include "shell/super_game_manager.h"
+#include "shell/transitions.h"
+
+namespace tales {
+
+void RegisterShellTypes() {
+  TypeRegistry& registry = TypeRegistry::Global();
+  registry.Register<GameUserData>(GameUserData::kTypeName, TypeKind::Record);
+  registry.Register<EventData>(EventData::kTypeName, TypeKind::Record);
+  registry.Register<SuperGameManager>("SuperGameManager");
+  registry.Register<Statistics>("Statistics", TypeKind::Command);
+  registry.Register<SceneTimeStatistics>("SceneTimeStatistics");
+  registry.Register<loadintro1>("loadintro1");
+  registry.Register<StartManager>("StartManager");
+  registry.Register<loadintro>("loadintro");
+  registry.Register<NS>("NS");
+  registry.Register<PuzzleIntro>("PuzzleIntro");
+  registry.Register<LoadSceneAsync>("LoadSceneAsync");
+  registry.Register<InitialIntroScript>("InitialIntroScript");
+  registry.Register<Quit>("Quit");
+  registry.Register<AgeWindow>("AgeWindow");
+  registry.Register<InfoScript>("InfoScript");
+  registry.Register<EventsNotifications>("EventsNotifications");
+}
+
+}  // namespace tales

@@ -1,0 +1,39 @@
+#pragma once
+// The loading scene's start: bring up the main menu in the background and let it take over
+// once it is ready.
+
+#include <memory>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/object_ref.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/type_registry.h"
+
+namespace tales {
+
+class loadintro1 : public Component {
+ public:
+  static void Describe(TypeBuilder<loadintro1>& type);
+
+  void LoadIntro();
+  // The load under way, once the routine has started it.
+  const SceneLoadOperation* backgroundLoad() const { return load_.get(); }
+
+ private:
+  Routine LoadRoutine();
+  std::shared_ptr<SceneLoadOperation> load_;
+};
+
+class StartManager : public Component {
+ public:
+  ComponentRef<loadintro1> loading;
+
+  static void Describe(TypeBuilder<StartManager>& type);
+
+  void OnStart() override;
+  void Validate(std::vector<std::string>& problems) const override;
+};
+
+}  // namespace tales

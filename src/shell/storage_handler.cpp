@@ -1,0 +1,35 @@
+#include "shell/storage_handler.h"
+
+namespace tales {
+
+std::filesystem::path StorageHandler::PathFor(const std::string& fileName) const {
+  if (fileName.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+    throw FileError("a save file name may not hold \"/\" or NUL: \"" + fileName + "\"");
+  return folder_.string() + "/" + fileName + ".bin";
+}
+
+void StorageHandler::SaveData(const SaveRecord& objectToSave, const std::string& fileName) const {
+  const std::filesystem::path path = PathFor(fileName);
+  std::string bytes;
+  try {
+    bytes = EncodeSaveRecord(objectToSave);
+  } catch (const NrbfError& error) {
+    throw NrbfError("cannot save " + path.string() + ": " + error.what());
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(folder_, ignored);  // a failure shows in the write
+  ReplaceFile(path, bytes);
+}
+
+std::optional<SaveRecord> StorageHandler::LoadData(const std::string& fileName) const {
+  const std::filesystem::path path = PathFor(fileName);
+  const std::optional<std::string> bytes = ReadWholeFile(path, kMaxSaveFileBytes);
+  if (!bytes) return std::nullopt;
+  try {
+    return DecodeSaveRecord(*bytes);
+  } catch (const NrbfError& error) {
+    throw NrbfError("cannot load " + path.string() + ": " + error.what());
+  }
+}
+
+}  // namespace tales

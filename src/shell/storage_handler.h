@@ -1,0 +1,40 @@
+#pragma once
+// Save files: one record per file, under a folder, named by a file name and ".bin".
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/folders.h"
+#include "shell/save_records.h"
+
+namespace tales {
+
+// Far above any record the application keeps; a larger file is not one of ours.
+inline constexpr std::size_t kMaxSaveFileBytes = std::size_t{16} << 20;
+
+class StorageHandler {
+ public:
+  // Files live in the application's persistent data folder.
+  StorageHandler() : StorageHandler(AppFolders().data) {}
+  explicit StorageHandler(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+  // Replaces the file's content with the record in one step: a write that fails leaves the old
+  // file whole. Throws FileError (the folder cannot be written, the disk is full) or NrbfError
+  // (a text that is not UTF-8).
+  void SaveData(const SaveRecord& objectToSave, const std::string& fileName) const;
+
+  // None when there is no such file. Throws FileError or NrbfError when it cannot be read as a
+  // record; the file stays as it was.
+  std::optional<SaveRecord> LoadData(const std::string& fileName) const;
+
+  // The folder, "/", the file name and ".bin". A name that would reach outside the folder (with a
+  // "/" or a NUL in it) throws FileError.
+  std::filesystem::path PathFor(const std::string& fileName) const;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+}  // namespace tales

@@ -1,0 +1,70 @@
+#include "shell/super_game_manager.h"
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/system.h"
+#include "shell/global_statistic.h"
+
+namespace tales {
+
+SuperGameManager* SuperGameManager::instance = nullptr;
+
+void SuperGameManager::Describe(TypeBuilder<SuperGameManager>& type) {
+  type.Field("currentUserInfo", &SuperGameManager::currentUserInfo)
+      .Field("openedBooks", &SuperGameManager::openedBooks);
+}
+
+void SuperGameManager::OnCreate() {
+  // Listening from creation on, so the load of the scene that holds the manager is reported too.
+  listener_ = Engine::Current().AddSceneLoadedListener(
+      [this](const SceneInfo& scene, LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
+}
+
+void SuperGameManager::OnStart() {
+  openedBooks = {};
+  if (instance == nullptr) {
+    instance = this;
+  } else if (instance != this) {
+    Engine::Current().Destroy(gameObject());
+    return;
+  }
+  Engine::Current().DontDestroyOnLoad(gameObject());
+}
+
+void SuperGameManager::OnDestroy() {
+  if (listener_) Engine::Current().RemoveSceneLoadedListener(*listener_);
+  listener_.reset();
+  if (instance == this) instance = nullptr;
+}
+
+void SuperGameManager::OnSceneLoaded(const SceneInfo& scene, LoadSceneMode /*mode*/) {
+  // A duplicate that came with a reload of its scene hears that load before it destroys
+  // itself; the registered manager reports it already.
+  if (instance != nullptr && instance != this) return;
+
+  const std::int64_t now = UnixTimeSeconds();
+  if (currentSceneName && *currentSceneName != scene.name) {
+    Log("Предыдущая сцена начало: " + std::to_string(currentSceneTime));
+    Log("Предыдущая сцена конец: " + std::to_string(now));
+    GlobalStatistic::OpenSceneTime(*currentSceneName, static_cast<float>(now - currentSceneTime));
+  }
+  currentSceneName = scene.name;
+  currentSceneTime = now;
+  Log("Текущая сцена: " + scene.name);
+  Log("Текущия путь: " + scene.path);
+  Log("Текущая сцена старт: " + std::to_string(now));
+  GlobalStatistic::OpenScene(ContentTypeOfScenePath(scene.path), scene.name);
+}
+
+std::string SuperGameManager::DumpState() const {
+  if (!currentSceneName) return {};
+  return "scene \"" + *currentSceneName + "\" since " + std::to_string(currentSceneTime);
+}
+
+std::string ContentTypeOfScenePath(const std::string& path) {
+  for (const char* type : {"Games", "Tales", "MainMenu"})
+    if (path.find(type) != std::string::npos) return type;
+  return "Other";
+}
+
+}  // namespace tales

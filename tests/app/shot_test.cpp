@@ -1,0 +1,144 @@
+#include "app/shot_tool.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/headless.h"
+#include "platform/platform_types.h"
+#include "platform/type_registry.h"
+#include "platform/widgets.h"
+#include "support/picture.h"
+#include "support/temp_dir.h"
+
+namespace tales::app {
+namespace {
+
+using tales::testing::LoadPicture;
+using tales::testing::Pixel;
+using tales::testing::TempDir;
+using tales::testing::WriteFile;
+using ::testing::HasSubstr;
+
+constexpr Pixel kRed{255, 0, 0};
+constexpr Pixel kBlue{0, 0, 255};
+constexpr Pixel kBlack{0, 0, 0};
+
+class Painter : public Image {
+ public:
+  static void Describe(TypeBuilder<Painter>& type) {
+    type.Base<Image>().Method("Paint", &Painter::Paint);
+  }
+  void Paint() { color = {0, 0, 1, 1}; }
+};
+
+class Pictures : public ::testing::Test {
+ protected:
+  Pictures() {
+    RegisterPlatformTypes();
+    TypeRegistry::Global().Register<Painter>("ShotTestPainter");
+    WriteFile(content / "settings.json", R"({"firstScene": "Start"})");
+    WriteFile(content / "scenes/Scenes/Start.json", R"({"objects": [
+      {"name": "Camera", "components": [{"type": "Camera", "backgroundColor": "#ffffff"}]},
+      {"name": "Box", "components": [
+        {"type": "ShotTestPainter", "size": [2, 2], "color": "#ff0000"}]}]})");
+  }
+
+  std::vector<std::string> With(std::vector<std::string> words, const std::string& script) {
+    if (!script.empty()) {
+      WriteFile(dir / "script.txt", script);
+      words.insert(words.end(), {"--script", (dir / "script.txt").string()});
+    }
+    words.insert(words.end(),
+                 {"--content", content.string(), "--data-dir", (dir / "data").string()});
+    out.str("");
+    err.str("");
+    return words;
+  }
+  int Shot(std::vector<std::string> words, const std::string& script = "") {
+    return RunShot(With(std::move(words), script), out, err);
+  }
+  int Headless(std::vector<std::string> words, const std::string& script) {
+    return RunHeadless(With(std::move(words), script), out, err);
+  }
+
+  TempDir dir;
+  std::filesystem::path content = dir / "content";
+  std::ostringstream out, err;
+};
+
+TEST_F(Pictures, AShotIsDrawnAfterTheFramesAndTheScript) {
+  auto file = (dir / "menu.png").string();
+  ASSERT_EQ(Shot({"--out", file, "--frames", "3", "--size", "640x480"}, "wait 2\ncall Box Paint\n"),
+            0)
+      << err.str();
+  auto picture = LoadPicture(file);
+  EXPECT_EQ(picture.width, 640);
+  EXPECT_EQ(picture.height, 480);
+  EXPECT_EQ(picture.At(320, 20), kBlack);  // the design area is 360 high, between bars
+  EXPECT_EQ(picture.At(320, 240), kBlue);
+
+  // Without a size, the picture has the design resolution of the settings.
+  WriteFile(content / "settings.json",
+            R"({"firstScene": "Start", "designResolution": [800, 450]})");
+  ASSERT_EQ(Shot({"--out", file}), 0) << err.str();
+  picture = LoadPicture(file);
+  EXPECT_EQ(picture.width, 800);
+  EXPECT_EQ(picture.height, 450);
+  EXPECT_EQ(picture.At(400, 225), kRed);
+}
+
+TEST_F(Pictures, ScriptShotsAreTakenAtTheirStep) {
+  const std::string script = "shot before\ncall Box Paint\nwait 1\nshot after.1\n";
+  auto folder = dir / "tour";
+  ASSERT_EQ(Headless({"--headless", "--frames", "3", "--screenshot-dir", folder.string()}, script),
+            0)
+      << err.str();
+  EXPECT_EQ(LoadPicture(folder / "before.png").At(640, 360), kRed);
+  auto after = LoadPicture(folder / "after.1.png");
+  EXPECT_EQ(after.At(640, 360), kBlue);
+  EXPECT_EQ(after.width, 1280);
+
+  // Without a folder the same script runs and takes none.
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(Headless({"--headless", "--frames", "3"}, script), 0) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(Pictures, ShotNamesArePlainFileNames) {
+  for (const char* line : {"shot ../up", "shot .hidden", "shot a/b", "shot a\\b", "shot ~"}) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(Headless({"--headless", "--screenshot-dir", (dir / "pics").string()}, line), 1);
+    EXPECT_THAT(err.str(), HasSubstr("script.txt:1: shot: the name must be"));
+  }
+  EXPECT_EQ(Headless({"--headless"}, "shot\n"), 1);
+  EXPECT_THAT(err.str(), HasSubstr("script.txt:1: cannot read \"shot\""));
+  EXPECT_FALSE(std::filesystem::exists(dir / "up.png"));
+}
+
+TEST_F(Pictures, BadRequestsAreClearFailures) {
+  const struct {
+    std::vector<std::string> words;
+    int status;
+    const char* message;
+  } cases[] = {
+      {{}, 2, "tales shot: --out FILE.png is needed"},
+      {{"--out", "x.png", "--size", "0x10"}, 2, "--size needs WIDTHxHEIGHT"},
+      {{"--out", "x.png", "--size", "640"}, 2, "--size needs WIDTHxHEIGHT"},
+      {{"--out", "x.png", "--size", "640x480px"}, 2, "--size needs WIDTHxHEIGHT"},
+      {{"--out", "x.png", "stray"}, 2, "unexpected stray"},
+      {{"--out", "x.png", "--scene", "Missing"}, 1, "no scene named Missing"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EQ(Shot(c.words), c.status);
+    EXPECT_THAT(err.str(), HasSubstr(c.message));
+  }
+  auto nowhere = dir / "no" / "folder" / "x.png";
+  EXPECT_EQ(Shot({"--out", nowhere.string()}), 1);
+  EXPECT_THAT(out.str(), HasSubstr("Cannot write the picture " + nowhere.string()));
+}
+
+}  // namespace
+}  // namespace tales::app

@@ -1,0 +1,98 @@
+#pragma once
+// A running engine with the shell's types, a preference store and analytics services of its
+// own, and a clock the test sets.
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/analytics.h"
+#include "platform/analytics/event_json.h"
+#include "platform/prefs.h"
+#include "platform/system.h"
+#include "shell/shell_types.h"
+#include "support/temp_dir.h"
+#include "support/world.h"
+
+namespace tales {
+
+// Failures show the event as the outbox has it.
+inline void PrintTo(const AnalyticsEvent& event, std::ostream* out) {
+  *out << EncodeEvent(event);
+}
+
+}  // namespace tales
+
+namespace tales::testing {
+
+class ShellWorld : public World {
+ public:
+  ShellWorld() {
+    RegisterShellTypes();
+    SetUnixTimeSource([this] { return now; });
+    OpenPrefs();
+    AnalyticsSettings settings;
+    settings.folder = data;
+    settings.clock = UnixTimeSeconds;
+    analytics = std::make_unique<Analytics>(std::move(settings));
+    SetAnalyticsServices(analytics.get());
+  }
+  ~ShellWorld() {
+    SetAnalyticsServices(nullptr);
+    SetPrefs(nullptr);
+    SetUnixTimeSource(nullptr);
+  }
+
+  // Ends the store as the application does, saving what is unsaved, and opens the file anew.
+  void OpenPrefs() {
+    SetPrefs(nullptr);
+    prefs.reset();
+    prefs = std::make_unique<PreferenceStore>(prefsFile);
+    SetPrefs(prefs.get());
+  }
+
+  // What the outbox holds, oldest first.
+  std::vector<AnalyticsEvent> Events() const {
+    std::vector<AnalyticsEvent> events;
+    const auto file = data / kAnalyticsOutboxName;
+    if (!std::filesystem::exists(file)) return events;
+    const std::string text = ReadFile(file);
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = text.find('\n', start);
+      events.push_back(DecodeEvent(std::string_view(text).substr(start, end - start)).value());
+      start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return events;
+  }
+
+  std::int64_t now = 1'700'000'000;
+  std::filesystem::path data = dir / "data";
+  std::filesystem::path prefsFile = dir / "config/prefs.json";
+  std::unique_ptr<PreferenceStore> prefs;
+  std::unique_ptr<Analytics> analytics;
+};
+
+inline AnalyticsEvent ContentView(const std::string& type, const std::string& name,
+                                  std::int64_t time) {
+  return {AnalyticsService::Attribution,
+          "af_content_view",
+          {{"af_content_type", type}, {"af_content", name}},
+          time};
+}
+
+inline AnalyticsEvent SceneTime(const std::string& name, const std::string& seconds,
+                                std::int64_t time) {
+  return {AnalyticsService::Attribution,
+          "scene_time",
+          {{"sceneName", name}, {"sceneTime", seconds}},
+          time};
+}
+
+inline AnalyticsEvent OpenApp(std::int64_t time) {
+  return {AnalyticsService::Product, "Open App+", {}, time};
+}
+
+}  // namespace tales::testing

@@ -1,0 +1,111 @@
+// The demo content started headless on a fresh data folder, as `make run` does.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "platform/prefs.h"
+#include "platform/system.h"
+#include "shell/preference_keys.h"
+#include "shell_world.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
+
+namespace tales {
+namespace {
+
+using testing::ContentView;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::OpenApp;
+using testing::SceneTime;
+
+constexpr std::int64_t kNow = 1'700'000'000;
+
+class StartupRoadTest : public ::testing::Test {
+ protected:
+  StartupRoadTest() {
+    env.Set("LC_ALL", "C");
+    SetUnixTimeSource([] { return kNow; });
+  }
+  ~StartupRoadTest() override { SetUnixTimeSource(nullptr); }
+
+  // The output of one run; the script, when given, is played during it.
+  std::string Run(const std::string& script = "") {
+    std::vector<std::string> words = {"--headless", "--frames",   "10",
+                                      "--dump",     "--data-dir", dir.path().string()};
+    if (!script.empty()) {
+      testing::WriteFile(dir / "script.txt", script);
+      words.insert(words.end(), {"--script", (dir / "script.txt").string()});
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(app::RunHeadless(words, out, err), 0) << err.str();
+    return out.str();
+  }
+
+  std::vector<AnalyticsEvent> Outbox() const {
+    std::vector<AnalyticsEvent> events;
+    std::istringstream lines(testing::ReadFile(dir / "data" / kAnalyticsOutboxName));
+    for (std::string line; std::getline(lines, line);)
+      events.push_back(DecodeEvent(line).value());
+    return events;
+  }
+
+  testing::ScopedEnv env;
+  testing::TempDir dir;
+};
+
+TEST_F(StartupRoadTest, AFreshFolderSeesTheLoadingSceneTheMenuAndThePolicyUntilAccepted) {
+  const std::string now = std::to_string(kNow);
+  const std::string road =
+      "Текущая сцена: Loading\n"
+      "Текущия путь: Scenes/Loading\n"
+      "Текущая сцена старт: " +
+      now +
+      "\n"
+      "analytics attribution af_content_view af_content_type=Other af_content=Loading\n"
+      "af_content_view\n"
+      "Предыдущая сцена начало: " +
+      now + "\nПредыдущая сцена конец: " + now +
+      "\n"
+      "analytics attribution scene_time sceneName=Loading sceneTime=0\n"
+      "scene_time: Loading - 0\n"
+      "Текущая сцена: MainMenuScene\n"
+      "Текущия путь: Scenes/MainMenu/MainMenuScene\n"
+      "Текущая сцена старт: " +
+      now +
+      "\n"
+      "analytics attribution af_content_view af_content_type=MainMenu af_content=MainMenuScene\n"
+      "af_content_view\n"
+      "analytics product Open App+\n"
+      "Старт сцены: 0.05\n"
+      "scene MainMenuScene (Scenes/MainMenu/MainMenuScene)\n";
+  const std::vector<AnalyticsEvent> oneStart = {
+      ContentView("Other", "Loading", kNow), SceneTime("Loading", "0", kNow),
+      ContentView("MainMenu", "MainMenuScene", kNow), OpenApp(kNow)};
+
+  const std::string first = Run();
+  EXPECT_THAT(first, HasSubstr(road));
+  EXPECT_THAT(first, HasSubstr("\n  PolicyWindow\n"));
+  EXPECT_EQ(Outbox(), oneStart);
+
+  const std::string accepting = Run("wait 5\ntap PolicyWindow/AcceptButton\n");
+  EXPECT_THAT(accepting, HasSubstr("\n  PolicyWindow [inactive]\n"));
+  EXPECT_EQ(PreferenceStore(dir / "config/prefs.json").GetInt(kAcceptPolicyKey), 1);
+
+  const std::string later = Run();
+  EXPECT_THAT(later, HasSubstr(road));
+  EXPECT_THAT(later, HasSubstr("\n  PolicyWindow [inactive]\n"));
+  EXPECT_THAT(later, Not(HasSubstr("\n  PolicyWindow\n")));
+  std::vector<AnalyticsEvent> threeStarts;
+  for (int i = 0; i < 3; ++i)
+    threeStarts.insert(threeStarts.end(), oneStart.begin(), oneStart.end());
+  EXPECT_EQ(Outbox(), threeStarts);
+}
+
+}  // namespace
+}  // namespace tales

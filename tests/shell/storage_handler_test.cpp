@@ -1,0 +1,126 @@
+#include "shell/storage_handler.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "support/temp_dir.h"
+
+namespace tales {
+namespace {
+
+using testing::FileNames;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+EventDataList ManyEvents(int count) {
+  EventDataList events;
+  for (int i = 0; i < count; ++i)
+    events.push_back({"событие " + std::to_string(i), i, i + 1});
+  return events;
+}
+
+TEST(StorageHandler, KeepsEachRecordUnderItsNameWithBin) {
+  TempDir dir;
+  const StorageHandler storage(dir.path());
+  const std::pair<std::string, SaveRecord> saves[] = {
+      {"user", GameUserData{"u-1", "Маша", 10, 1700000000, 1, 6}},
+      {"Мой файл.v2", EventData{std::nullopt, 60, 90}},
+      {"note", NotificateData{30, "icon", "Привет", std::nullopt}},
+      {"events", ManyEvents(3)},
+      {"notes", NotificateDataList{}},
+  };
+  for (const auto& [name, record] : saves)
+    storage.SaveData(record, name);
+  for (const auto& [name, record] : saves)
+    EXPECT_EQ(storage.LoadData(name), record) << name;
+  EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"events.bin", "note.bin", "notes.bin",
+                                                             "user.bin", "Мой файл.v2.bin"}));
+}
+
+TEST(StorageHandler, ANameNeverSavedLoadsAsNoneAndTouchesNothing) {
+  TempDir dir;
+  EXPECT_EQ(StorageHandler(dir / "data").LoadData("user"), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(dir / "data"));
+}
+
+TEST(StorageHandler, SavingTwiceLeavesOnlyTheSecondRecord) {
+  TempDir dir;
+  const StorageHandler storage(dir.path());
+  storage.SaveData(ManyEvents(100), "save");
+  storage.SaveData(GameUserData{}, "save");
+  EXPECT_EQ(storage.LoadData("save"), SaveRecord(GameUserData{}));
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"save.bin"});
+}
+
+TEST(StorageHandler, RefusesNamesThatLeaveTheFolder) {
+  TempDir dir;
+  const StorageHandler storage(dir / "data");
+  for (const std::string& name :
+       {std::string("../user"), std::string("a/b"), std::string("a\0b", 3)}) {
+    EXPECT_THROW(storage.SaveData(GameUserData{}, name), FileError) << name;
+    EXPECT_THROW(storage.LoadData(name), FileError) << name;
+  }
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{});
+}
+
+TEST(StorageHandler, AnUnreadableFileIsAnErrorAndStaysAsItWas) {
+  TempDir dir;
+  const StorageHandler storage(dir.path());
+  storage.SaveData(ManyEvents(2), "events");
+  const std::string saved = ReadFile(dir / "events.bin");
+  const std::string broken[] = {"", "not a save file", saved.substr(0, saved.size() / 2)};
+  for (const std::string& bytes : broken) {
+    WriteFile(dir / "events.bin", bytes);
+    try {
+      storage.LoadData("events");
+      ADD_FAILURE() << "loaded " << bytes.size() << " broken bytes";
+    } catch (const NrbfError& error) {
+      EXPECT_NE(std::string(error.what()).find((dir / "events.bin").string()), std::string::npos)
+          << error.what();
+    }
+    EXPECT_EQ(ReadFile(dir / "events.bin"), bytes);
+  }
+}
+
+// The write is cut short by the file size limit, as by a full disk.
+TEST(StorageHandler, AWriteThatFailsMidwayLeavesTheOldFileWhole) {
+  TempDir dir;
+  const StorageHandler storage(dir.path());
+  const SaveRecord old = GameUserData{"u-1", "Маша", 1, 2, 3, 4};
+  storage.SaveData(old, "user");
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  EXPECT_THROW(storage.SaveData(ManyEvents(20000), "user"), FileError);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(storage.LoadData("user"), old);
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"user.bin"});
+}
+
+TEST(StorageHandler, ARecordThatCannotBeWrittenLeavesTheOldFileWhole) {
+  TempDir dir;
+  const StorageHandler storage(dir.path());
+  storage.SaveData(EventData{"старое", 1, 2}, "event");
+  EXPECT_THROW(storage.SaveData(EventData{"\xFF", 1, 2}, "event"), NrbfError);
+  EXPECT_EQ(storage.LoadData("event"), SaveRecord(EventData{"старое", 1, 2}));
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"event.bin"});
+}
+
+TEST(StorageHandler, AFolderThatCannotBeMadeIsAnError) {
+  TempDir dir;
+  WriteFile(dir / "file", "x");
+  EXPECT_THROW(StorageHandler(dir / "file" / "data").SaveData(GameUserData{}, "user"), FileError);
+}
+
+}  // namespace
+}  // namespace tales
