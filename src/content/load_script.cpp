@@ -17,6 +17,36 @@ void SetText(const ComponentRef<Text>& label, std::string text) {
   if (Text* widget = label.get()) widget->text = std::move(text);
 }
 
+// The log line for an unpacked asset of the type; none for a type that is skipped.
+const char* UnpackedLine(LumObjectType type) {
+  switch (type) {
+    case LumObjectType::Music:
+      return "Музыка распакована!";
+    case LumObjectType::Sprite:
+      return "Изображение распаковано!";
+    case LumObjectType::UiSprite:
+      return "UI Изображение распаковано!";
+  }
+  return nullptr;
+}
+
+// Puts what was loaded (possibly nothing) where the entry says.
+void Deliver(const LumAsset& asset, const AssetLoadRequest& load) {
+  GameObject* target = asset.target.get();
+  if (target == nullptr) return;
+  switch (asset.objectType) {
+    case LumObjectType::Music:
+      if (auto* player = target->GetComponent<AudioSource>()) player->clip = load.clip();
+      break;
+    case LumObjectType::Sprite:
+      if (auto* renderer = target->GetComponent<SpriteRenderer>()) renderer->sprite = load.sprite();
+      break;
+    case LumObjectType::UiSprite:
+      if (auto* image = target->GetComponent<Image>()) image->sprite = load.sprite();
+      break;
+  }
+}
+
 }  // namespace
 
 void FieldCodec<LumObjectType>::Load(LumObjectType& v, const Json& j, LoadContext&) {
@@ -91,38 +121,16 @@ Routine LoadScript::DownloadRoutine() {
   }
   Log("Бандл загружен");
   for (const LumAsset& asset : assets) {
-    AssetKind kind =
-        asset.objectType == LumObjectType::Music ? AssetKind::AudioClip : AssetKind::Sprite;
-    const char* line = nullptr;
-    switch (asset.objectType) {
-      case LumObjectType::Music:
-        line = "Музыка распакована!";
-        break;
-      case LumObjectType::Sprite:
-        line = "Изображение распаковано!";
-        break;
-      case LumObjectType::UiSprite:
-        line = "UI Изображение распаковано!";
-        break;
-    }
+    const char* line = UnpackedLine(asset.objectType);
     if (line == nullptr) continue;
+    auto kind = asset.objectType == LumObjectType::Music ? AssetKind::AudioClip : AssetKind::Sprite;
     auto load = bundle->LoadAssetAsync(asset.assetName, kind);
-    co_await WaitUntil([load] { return load->isDone(); });
+    // A plain pointer: GCC 12 mishandles a lambda temporary that owns a shared_ptr inside a
+    // co_await and frees it twice. `load` keeps the request alive across the wait.
+    const AssetLoadRequest* pending = load.get();
+    co_await WaitUntil([pending] { return pending->isDone(); });
     Log(line);
-    GameObject* target = asset.target.get();
-    if (target == nullptr) continue;
-    switch (asset.objectType) {
-      case LumObjectType::Music:
-        if (auto* player = target->GetComponent<AudioSource>()) player->clip = load->clip();
-        break;
-      case LumObjectType::Sprite:
-        if (auto* renderer = target->GetComponent<SpriteRenderer>())
-          renderer->sprite = load->sprite();
-        break;
-      case LumObjectType::UiSprite:
-        if (auto* image = target->GetComponent<Image>()) image->sprite = load->sprite();
-        break;
-    }
+    Deliver(asset, *load);
   }
   if (GameObject* screen = loadScreen.get()) screen->SetActive(false);
   isLoaded = true;
