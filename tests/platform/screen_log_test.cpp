@@ -22,5 +22,18 @@ TEST(ScreenLog, KeepsTheLatestLinesOfTheCurrentEngine) {
   EXPECT_TRUE(log.lines().empty());
 }
 
+TEST(ScreenLog, ShowsOnlyTheLinesOfTheLastSecondsOfRealTime) {
+  testing::World world;
+  ScreenLog& log = OnScreenLog();
+  log.Write("old");
+  world.Step(1, 4);
+  log.Write("new");
+  double now = world.engine.time().realtimeSinceStartup;
+  EXPECT_EQ(log.Recent(now), (std::vector<std::string_view>{"old", "new"}));
+  EXPECT_EQ(log.Recent(now + 2.5), (std::vector<std::string_view>{"new"}));
+  EXPECT_TRUE(log.Recent(now + ScreenLog::kShownSeconds).empty());
+  EXPECT_EQ(log.lines().size(), 2u);
+}
+
 }  // namespace
 }  // namespace tales
