@@ -56,7 +56,8 @@ void Application::ConfigureContent(const StartOptions& options) {
   } else {
     contentUrl_ = AppSettings().ContentUrl();
   }
-  // Without an address every download fails, and the windows say there is no connection.
+  // Without an address the content services stay unset: the addressable manager then says there
+  // is no connection, and the bundle loaders wait for a cache that never becomes ready.
   if (contentUrl_.empty()) return;
   const Folders& folders = AppFolders();
   AddressablesSettings addressables;

@@ -39,14 +39,12 @@ class Application {
   // Loads the first scene; throws SceneError.
   void Start();
   Engine& engine() { return engine_; }
-  // Where the books are downloaded from; empty when nowhere.
-  const std::string& contentUrl() const { return contentUrl_; }
 
  private:
   void ConfigureContent(const StartOptions& options);
 
   std::string firstScene_;
-  std::string contentUrl_;
+  std::string contentUrl_;  // where the books are downloaded from; empty when nowhere
   // Takes the store and the services out of the components' reach once the engine has ended.
   struct Uninstall {
     Uninstall() = default;
