@@ -38,9 +38,11 @@ void PerObject(benchmark::State& state) {
 void BM_EngineFrame(benchmark::State& state) {
   Register();
   Engine engine;
-  for (int i = 0; i < state.range(0); ++i) engine.CreateObject("Spinner").AddComponent<Spinner>();
+  for (int i = 0; i < state.range(0); ++i)
+    engine.CreateObject("Spinner").AddComponent<Spinner>();
   engine.Step(1.0 / 60);  // starts them
-  for (auto _ : state) engine.Step(1.0 / 60);
+  for (auto _ : state)
+    engine.Step(1.0 / 60);
   PerObject(state);
 }
 BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Arg(100000);
@@ -53,7 +55,8 @@ void BM_PlainLoop(benchmark::State& state) {
   for (int i = 0; i < state.range(0); ++i)
     components.push_back(&engine.CreateObject("Spinner").AddComponent<Spinner>());
   for (auto _ : state) {
-    for (Component* c : components) c->OnUpdate();
+    for (Component* c : components)
+      c->OnUpdate();
     benchmark::ClobberMemory();
   }
   PerObject(state);

@@ -1,5 +1,6 @@
 #include "app/all_types.h"
 
+#include "content/content_types.h"
 #include "localisation/localisation_types.h"
 #include "platform/platform_types.h"
 #include "shell/shell_types.h"
@@ -10,6 +11,7 @@ void RegisterAllTypes() {
   RegisterPlatformTypes();
   RegisterShellTypes();
   RegisterLocalisationTypes();
+  RegisterContentTypes();
 }
 
 }  // namespace tales::app

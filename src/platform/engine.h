@@ -86,6 +86,9 @@ class Engine {
                                                      LoadSceneMode mode = LoadSceneMode::Single);
   // Loads at once (start-up, tools); throws SceneError and keeps the open scenes on failure.
   SceneInfo LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Destroys the objects of an open scene at once and closes it; false when it is not open (the
+  // persistent scene never is). Not for a scene whose components are running this moment.
+  bool UnloadSceneNow(SceneId scene);
   std::vector<SceneInfo> OpenScenes() const;
   const SceneInfo& ActiveScene() const { return activeScene_; }
   std::vector<GameObject*> RootObjects(SceneId scene) const;

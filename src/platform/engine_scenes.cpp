@@ -2,6 +2,8 @@
 
 #include "platform/engine.h"
 
+#include <algorithm>
+
 #include "platform/log.h"
 #include "platform/scene_loader.h"
 
@@ -101,6 +103,20 @@ SceneInfo Engine::Commit(SceneDocument& document, LoadSceneMode mode) {
   for (auto& [id, listener] : listeners)
     listener(info, mode);
   return info;
+}
+
+bool Engine::UnloadSceneNow(SceneId scene) {
+  auto open = std::find_if(scenes_.begin() + 1, scenes_.end(),
+                           [scene](const OpenScene& s) { return s.info.id == scene; });
+  if (open == scenes_.end()) return false;
+  auto roots = open->roots;
+  for (GameObject* root : roots)
+    DestroyNow(*root);
+  // The iterator may be stale: the destroy hooks ran in between.
+  std::erase_if(scenes_, [scene](const OpenScene& s) { return s.info.id == scene; });
+  if (activeScene_.id == scene)
+    activeScene_ = scenes_.size() > 1 ? scenes_.back().info : SceneInfo{};
+  return true;
 }
 
 std::vector<SceneInfo> Engine::OpenScenes() const {

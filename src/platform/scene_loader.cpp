@@ -65,42 +65,47 @@ V Read(const Json& j, const char* what) {
 
 }  // namespace
 
+SpriteRef ReadSprite(const std::string& name, const Json& data,
+                     const std::filesystem::path& folder) {
+  if (!data.is_object()) throw FieldError("expected an object");
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = name;
+  for (const auto& [key, value] : data.items()) {
+    if (key == "file") {
+      sprite->shape = SpriteShape::Image;
+      sprite->file = folder / Read<std::string>(value, "file");
+    } else if (key == "shape") {
+      auto shape = Read<std::string>(value, "shape");
+      if (shape == "rectangle")
+        sprite->shape = SpriteShape::Rectangle;
+      else if (shape == "rounded")
+        sprite->shape = SpriteShape::RoundedRectangle;
+      else if (shape == "circle")
+        sprite->shape = SpriteShape::Circle;
+      else
+        throw FieldError("shape: expected rectangle, rounded or circle");
+    } else if (key == "color") {
+      sprite->color = Read<Color>(value, "color");
+    } else if (key == "size") {
+      sprite->size = Read<Vec2>(value, "size");
+    } else if (key == "label") {
+      sprite->label = Read<std::string>(value, "label");
+    } else if (key == "labelColor") {
+      sprite->labelColor = Read<Color>(value, "labelColor");
+    } else {
+      throw FieldError("unknown field " + key);
+    }
+  }
+  return sprite;
+}
+
 void SceneBuilder::Loader::ReadAssets(const Json& root) {
   std::filesystem::path folder = document_.entry.file.parent_path();
   if (auto it = root.find("sprites"); it != root.end()) {
     if (!it->is_object()) Fail("sprites", "expected an object of named sprites");
     for (const auto& [name, data] : it->items()) {
       try {
-        if (!data.is_object()) throw FieldError("expected an object");
-        auto sprite = std::make_shared<Sprite>();
-        sprite->name = name;
-        for (const auto& [key, value] : data.items()) {
-          if (key == "file") {
-            sprite->shape = SpriteShape::Image;
-            sprite->file = folder / Read<std::string>(value, "file");
-          } else if (key == "shape") {
-            auto shape = Read<std::string>(value, "shape");
-            if (shape == "rectangle")
-              sprite->shape = SpriteShape::Rectangle;
-            else if (shape == "rounded")
-              sprite->shape = SpriteShape::RoundedRectangle;
-            else if (shape == "circle")
-              sprite->shape = SpriteShape::Circle;
-            else
-              throw FieldError("shape: expected rectangle, rounded or circle");
-          } else if (key == "color") {
-            sprite->color = Read<Color>(value, "color");
-          } else if (key == "size") {
-            sprite->size = Read<Vec2>(value, "size");
-          } else if (key == "label") {
-            sprite->label = Read<std::string>(value, "label");
-          } else if (key == "labelColor") {
-            sprite->labelColor = Read<Color>(value, "labelColor");
-          } else {
-            throw FieldError("unknown field " + key);
-          }
-        }
-        document_.sprites[name] = std::move(sprite);
+        document_.sprites[name] = ReadSprite(name, data, folder);
       } catch (const FieldError& e) {
         Fail("sprite '" + name + "'", e.what());
       }

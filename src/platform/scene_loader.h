@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets.h"
 #include "platform/scene.h"
 
@@ -31,6 +33,11 @@ class SceneDocument {
   std::map<std::string, SpriteRef, std::less<>> sprites;
   std::map<std::string, SoundRef, std::less<>> sounds;
 };
+
+// A sprite as scene files write it: {"file": "sun.png"} (relative to `folder`) or a drawn shape
+// {"shape": "circle", "color": "#ffcc00", "size": [2, 2], "label": "Sun"}. Throws FieldError.
+SpriteRef ReadSprite(const std::string& name, const nlohmann::json& data,
+                     const std::filesystem::path& folder);
 
 class SceneBuilder {
  public:

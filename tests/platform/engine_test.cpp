@@ -279,14 +279,27 @@ TEST_F(EngineTest, SingleLoadReplacesScenesButKeepsPersistentObjects) {
             engine.Find("Tale")->Child("Page"));
 }
 
-TEST_F(EngineTest, AdditiveLoadKeepsTheOpenScene) {
-  world.LoadScene("Menu", kMenu);
+TEST_F(EngineTest, AdditiveLoadKeepsTheOpenSceneAndUnloadingClosesOnlyThatOne) {
+  SceneInfo menu = world.LoadScene("Menu", kMenu);
   world.AddScene("Tale", kTale);
   engine.LoadScene("Tale", LoadSceneMode::Additive);
   world.Step();
   EXPECT_NE(engine.Find("Menu"), nullptr);
   EXPECT_NE(engine.Find("Tale"), nullptr);
-  EXPECT_EQ(engine.OpenScenes().size(), 2u);
+  ASSERT_EQ(engine.OpenScenes().size(), 2u);
+
+  SceneInfo tale = engine.OpenScenes()[1];
+  Recorder::journal.clear();
+  EXPECT_TRUE(engine.UnloadSceneNow(tale.id));
+  EXPECT_THAT(Recorder::journal, ElementsAre("Tale:disable", "Tale:destroy"));
+  EXPECT_EQ(engine.Find("Tale"), nullptr);
+  EXPECT_NE(engine.Find("Menu"), nullptr);
+  EXPECT_FALSE(engine.UnloadSceneNow(tale.id));
+  EXPECT_FALSE(engine.UnloadSceneNow(kPersistentScene));
+
+  EXPECT_TRUE(engine.UnloadSceneNow(menu.id));
+  EXPECT_TRUE(engine.OpenScenes().empty());
+  EXPECT_EQ(engine.ActiveScene().id, 0u);
 }
 
 TEST_F(EngineTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {

@@ -1,5 +1,8 @@
 #include "support/world.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/platform_types.h"
 #include "platform/pointer.h"
 
@@ -26,6 +29,17 @@ SceneInfo World::LoadScene(const std::string& name, std::string_view json) {
 void World::Step(int frames, double seconds) {
   for (int i = 0; i < frames; ++i)
     engine.Step(seconds);
+}
+
+bool World::StepUntil(const std::function<bool()>& done, double seconds) {
+  // Only a guard against a hang; the work itself finishes far sooner.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    engine.Step(seconds);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 }  // namespace tales::testing

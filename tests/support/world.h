@@ -2,6 +2,7 @@
 // A running engine with the engine's types registered and a folder for scene files, so a test
 // can write a scene, load it and step exact frames.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ class World {
   // Adds and loads at once.
   SceneInfo LoadScene(const std::string& name, std::string_view json);
   void Step(int frames = 1, double seconds = 1.0 / 60);
+  // Steps frames of `seconds` until `done` holds, pausing a little between them so worker
+  // threads get on; false when it still does not after a generous while of real time.
+  bool StepUntil(const std::function<bool()>& done, double seconds = 1.0 / 60);
 
   TempDir dir;
   Engine engine;

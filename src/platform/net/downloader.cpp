@@ -85,22 +85,21 @@ class TempFile {
     if (fd_ < 0) return false;
     path_ = pattern;
     fchmod(fd_, 0644);
+    buffer_.reserve(kWriteSize);
     return true;
   }
 
+  // Gathers the small pieces the network delivers into large writes, and starts writing each to
+  // the disk at once, so the final sync has little left to wait for.
   bool Write(const char* data, std::size_t size) {
-    while (size > 0) {
-      auto written = ::write(fd_, data, size);
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) return false;
-      data += written;
-      size -= static_cast<std::size_t>(written);
-    }
+    if (buffer_.size() + size > kWriteSize && !Flush()) return false;
+    if (size >= kWriteSize) return WriteAll(data, size);
+    buffer_.append(data, size);
     return true;
   }
 
   bool Commit(const std::filesystem::path& destination) {
-    bool flushed = fsync(fd_) == 0;
+    bool flushed = Flush() && fsync(fd_) == 0;
     bool closed = close(fd_) == 0;
     fd_ = -1;
     if (!flushed || !closed) return false;
@@ -122,8 +121,32 @@ class TempFile {
   }
 
  private:
+  static constexpr std::size_t kWriteSize = std::size_t{1} << 20;
+
+  bool Flush() {
+    bool written = WriteAll(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return written;
+  }
+
+  bool WriteAll(const char* data, std::size_t size) {
+    off_t start = written_;
+    while (size > 0) {
+      auto count = ::write(fd_, data, size);
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) return false;
+      data += count;
+      size -= static_cast<std::size_t>(count);
+      written_ += count;
+    }
+    if (written_ > start) sync_file_range(fd_, start, written_ - start, SYNC_FILE_RANGE_WRITE);
+    return true;
+  }
+
   int fd_ = -1;
   std::filesystem::path path_;
+  std::string buffer_;
+  off_t written_ = 0;
 };
 
 void ReportProgress(const Shared& shared) {

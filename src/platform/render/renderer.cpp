@@ -13,6 +13,7 @@
 #include "platform/render/fonts.h"
 #include "platform/render/textures.h"
 #include "platform/rendering.h"
+#include "platform/screen_log.h"
 #include "platform/settings.h"
 #include "platform/widgets.h"
 
@@ -101,6 +102,7 @@ struct Renderer::State {
   void DrawBox(const Sprite* sprite, Color tint, SDL_FRect dest, double angle,
                SDL_RendererFlip flip);
   void DrawLabel(const Sprite& sprite, Color tint, SDL_FRect dest, double angle);
+  void DrawScreenLog(Engine& engine);
 
   // SDL's drawing calls, each timed.
   void Fill(const SDL_FRect& rect, Color color, double angle);
@@ -156,8 +158,25 @@ void Renderer::State::Draw(Engine& engine) {
         break;
     }
   }
+  DrawScreenLog(engine);
   Clip(nullptr);
   textures.EndFrame();
+}
+
+// The recent lines of the on-screen log, small, on a dark band in the top-left corner.
+void Renderer::State::DrawScreenLog(Engine& engine) {
+  auto lines = engine.Service<ScreenLog>().Recent(engine.time().realtimeSinceStartup);
+  float y = layout.top + 6 * layout.scale;
+  const int pixels = std::max(8, static_cast<int>(std::lround(16 * layout.scale)));
+  for (std::string_view line : lines) {
+    SizedTexture texture = textures.Text(line, pixels, {255, 255, 255}, TextAlignment::Left);
+    if (texture.texture == nullptr) continue;
+    auto width = static_cast<float>(texture.width), height = static_cast<float>(texture.height);
+    float x = layout.left + 8 * layout.scale;
+    Fill({x - 4 * layout.scale, y, width + 8 * layout.scale, height}, {0, 0, 0, 0.55f}, 0);
+    Copy(texture.texture, {1, 1, 1, 1}, {x, y, width, height}, 0, SDL_FLIP_NONE);
+    y += height;
+  }
 }
 
 void Renderer::State::Collect(Engine& engine) {

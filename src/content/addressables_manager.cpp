@@ -1,0 +1,196 @@
+#include "content/addressables_manager.h"
+
+#include <memory>
+
+#include "content/percent.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/screen_log.h"
+
+namespace tales {
+namespace {
+
+void SetActive(ObjectRef ref, bool active) {
+  if (GameObject* object = ref.get()) object->SetActive(active);
+}
+
+void SetText(const ComponentRef<Text>& label, std::string text) {
+  if (Text* widget = label.get()) widget->text = std::move(text);
+}
+
+}  // namespace
+
+AddressablesManager* AddressablesManager::instance = nullptr;
+
+void AddressablesManager::Describe(TypeBuilder<AddressablesManager>& type) {
+  type.Field("window", &AddressablesManager::window)
+      .Field("progressText", &AddressablesManager::progressText)
+      .Field("slider", &AddressablesManager::slider)
+      .Field("tryAgain", &AddressablesManager::tryAgain)
+      .Field("closeBtn", &AddressablesManager::closeBtn)
+      .Field("loadingText", &AddressablesManager::loadingText)
+      .Field("tryAgainText", &AddressablesManager::tryAgainText)
+      .Field("fillSpeed", &AddressablesManager::fillSpeed)
+      .Method("LoadSceneByName", &AddressablesManager::LoadSceneByName)
+      .Method("TryAgain", &AddressablesManager::TryAgain)
+      .Method("CloseWindow", &AddressablesManager::CloseWindow)
+      .Method("UnloadScene", &AddressablesManager::UnloadScene);
+}
+
+void AddressablesManager::OnStart() {
+  if (instance == nullptr)
+    instance = this;
+  else if (instance != this)
+    Engine::Current().Destroy(gameObject());
+  Engine::Current().DontDestroyOnLoad(gameObject());
+
+  if (Prefs().HasKey("currentLang")) currentLang = Prefs().GetString("currentLang", "ru");
+  bool english = currentLang == "en";
+  SetText(loadingText, english ? "Loading..." : "Идет загрузка...");
+  SetText(tryAgainText, english ? "Try again." : "Попробовать еще раз.");
+  noConnectionText = english ? "No connection!" : "Нет подключения.";
+}
+
+void AddressablesManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void AddressablesManager::LoadSceneByName(std::string key) {
+  _sceneName = key;
+  currentLoadingScene = key;
+  SetActive(tryAgain, false);
+  auto size = AddressableContent().GetDownloadSize(key);
+  std::weak_ptr<ContentResult<std::int64_t>> answer = size;
+  size->Completed([self = gameObject().ref(), this, answer, key] {
+    auto op = answer.lock();
+    if (self && op) SizeAnswered(op->result(), key);
+  });
+}
+
+void AddressablesManager::SizeAnswered(std::int64_t size, const std::string& key) {
+  Log("Addressable Size: " + std::to_string(size));
+  if (size != 0) {
+    SetActive(window, true);
+    isLoadScreenShow = true;
+    if (Slider* bar = slider.get()) bar->SetValue(0);
+  }
+  StartRoutine(DownloadRoutine(key));
+}
+
+Routine AddressablesManager::DownloadRoutine(std::string key) {
+  DownloadHandle download = AddressableContent().DownloadDependencies(key);
+  std::weak_ptr<ContentOperation> ended = download;
+  download->Completed([self = gameObject().ref(), this, ended, key] {
+    auto op = ended.lock();
+    if (self && op) DownloadEnded(*op, key);
+  });
+  WriteBothLogs("Starting scene download");
+  while (true) {
+    if (download->isDone()) {
+      targetProgress = 1;
+      Log("Download Complete");
+      co_return;
+    }
+    float fraction = download->GetDownloadStatus().Percent();
+    SetText(progressText, OneDecimalPercent(fraction));
+    targetProgress = fraction;
+    co_await NextFrame();
+  }
+}
+
+void AddressablesManager::DownloadEnded(const ContentOperation& download, const std::string& key) {
+  Log(key);
+  if (download.status() == OperationStatus::Failed) {
+    ShowFailure();
+    return;
+  }
+  // A newer request, or a closed window, leaves the finished download in the cache unopened.
+  if (currentLoadingScene != key) return;
+  SceneHandle load = AddressableContent().LoadScene(key, LoadSceneMode::Single, 100);
+  std::weak_ptr<ContentResult<SceneInfo>> ended = load;
+  load->Completed([self = gameObject().ref(), this, ended] {
+    auto op = ended.lock();
+    if (self && op) SceneLoadEnded(*op);
+  });
+  Log("Scene Load");
+}
+
+void AddressablesManager::SceneLoadEnded(const ContentResult<SceneInfo>& load) {
+  if (load.status() == OperationStatus::Failed) {
+    ShowFailure();
+    return;
+  }
+  WriteBothLogs(load.result().name + " successfully loaded.");
+  SetActive(window, false);
+  isLoadScreenShow = false;
+  handle = load.result();
+}
+
+void AddressablesManager::ShowFailure() {
+  SetActive(tryAgain, true);
+  SetActive(closeBtn, true);
+  targetProgress = 0;
+  SetText(progressText, noConnectionText);
+}
+
+void AddressablesManager::OnUpdate() {
+  Slider* bar = slider.get();
+  if (!isLoadScreenShow || bar == nullptr || bar->value() >= targetProgress) return;
+  float step = fillSpeed * static_cast<float>(Engine::Current().time().deltaTime);
+  bar->SetValue(bar->value() + step);
+}
+
+void AddressablesManager::TryAgain() {
+  LoadSceneByName(_sceneName);
+}
+
+void AddressablesManager::CloseWindow() {
+  SetActive(window, false);
+  isLoadScreenShow = false;
+  currentLoadingScene = "";
+}
+
+Routine AddressablesManager::UnloadScene() {
+  WriteBothLogs("Wait for unload");
+  co_await WaitSeconds(10);
+  WriteBothLogs("Start unload");
+  UnloadHandle unload = AddressableContent().UnloadScene(handle);
+  std::weak_ptr<ContentOperation> ended = unload;
+  unload->Completed([self = gameObject().ref(), this, ended] {
+    auto op = ended.lock();
+    if (!self || !op || op->status() != OperationStatus::Succeeded) return;
+    SetActive(window, true);
+    WriteBothLogs("Successfully unload");
+  });
+  co_await WaitSeconds(10);
+  WriteBothLogs("Start new download");
+}
+
+void AddressablesManager::WriteBothLogs(const std::string& line) {
+  Log(line);
+  OnScreenLog().Write(line);
+}
+
+void AddressablesManager::Validate(std::vector<std::string>& problems) const {
+  auto need = [&](bool present, const char* field) {
+    if (!present) problems.push_back(std::string(field) + " is not set");
+  };
+  need(!window.empty(), "window");
+  need(!progressText.object().empty(), "progressText");
+  need(!slider.object().empty(), "slider");
+  need(!tryAgain.empty(), "tryAgain");
+  need(!closeBtn.empty(), "closeBtn");
+  need(!loadingText.object().empty(), "loadingText");
+  need(!tryAgainText.object().empty(), "tryAgainText");
+  // The window must survive scene loads with the manager.
+  if (GameObject* shown = window.get()) {
+    const GameObject* up = shown;
+    while (up != nullptr && up != &gameObject())
+      up = up->parent();
+    if (up == nullptr) problems.push_back("window is not a part of the manager's object");
+  }
+}
+
+}  // namespace tales

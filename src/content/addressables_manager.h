@@ -1,0 +1,62 @@
+#pragma once
+// The long-lived manager that turns a content key into an open content scene: it asks how much
+// must be downloaded, shows its loading window with a bar and a percentage while the content
+// downloads, offers retry and close when something fails, and opens the scene in place of
+// everything open. Only the latest request may open its scene. It lives on a persistent object
+// named "AddressablesManager"; the loading window is a part of that object.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/addressables.h"
+#include "platform/component.h"
+#include "platform/object_ref.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/type_registry.h"
+#include "platform/widgets.h"
+
+namespace tales {
+
+class AddressablesManager : public Component {
+ public:
+  static AddressablesManager* instance;
+
+  std::string _sceneName;           // key of the latest request
+  std::string currentLoadingScene;  // key still allowed to open its scene; "" after CloseWindow
+  SceneInfo handle;                 // the last scene opened, for UnloadScene
+  ObjectRef window;                 // the loading window, a child of this object
+  ComponentRef<Text> progressText;  // the percentage, or the no-connection message
+  ComponentRef<Slider> slider;      // the bar
+  ObjectRef tryAgain;               // its tap calls TryAgain
+  ObjectRef closeBtn;               // its tap calls CloseWindow
+  ComponentRef<Text> loadingText;
+  ComponentRef<Text> tryAgainText;
+  std::string noConnectionText;
+  float targetProgress = 0;
+  float fillSpeed = 0.5f;  // bar units per second of scaled time
+  bool isLoadScreenShow = false;
+  std::string currentLang;
+
+  // All return at once; the work goes on across later frames.
+  void LoadSceneByName(std::string key);
+  void TryAgain();
+  void CloseWindow();
+  Routine UnloadScene();
+
+  void OnStart() override;
+  void OnUpdate() override;
+  void OnDestroy() override;
+  void Validate(std::vector<std::string>& problems) const override;
+  static void Describe(TypeBuilder<AddressablesManager>& type);
+
+ private:
+  void SizeAnswered(std::int64_t size, const std::string& key);
+  Routine DownloadRoutine(std::string key);
+  void DownloadEnded(const ContentOperation& download, const std::string& key);
+  void SceneLoadEnded(const ContentResult<SceneInfo>& load);
+  void ShowFailure();
+  void WriteBothLogs(const std::string& line);
+};
+
+}  // namespace tales

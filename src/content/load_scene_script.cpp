@@ -1,0 +1,130 @@
+#include "content/load_scene_script.h"
+
+#include "content/addressables_manager.h"
+#include "content/percent.h"
+#include "platform/bundles.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+
+namespace tales {
+namespace {
+
+constexpr std::uint32_t kBundleVersion = 20;
+constexpr const char* kOldFolder = "2021";
+
+void SetActive(ObjectRef ref, bool active) {
+  if (GameObject* object = ref.get()) object->SetActive(active);
+}
+
+void SetText(const ComponentRef<Text>& label, std::string text) {
+  if (Text* widget = label.get()) widget->text = std::move(text);
+}
+
+}  // namespace
+
+void LoadSceneScript::Describe(TypeBuilder<LoadSceneScript>& type) {
+  type.Field("androidBandleURL", &LoadSceneScript::androidBandleURL)
+      .Field("currentFolder", &LoadSceneScript::currentFolder)
+      .Field("currentSceneName", &LoadSceneScript::currentSceneName)
+      .Field("version", &LoadSceneScript::version)
+      .Field("loadScreen", &LoadSceneScript::loadScreen)
+      .Field("tryAgain", &LoadSceneScript::tryAgain)
+      .Field("progress", &LoadSceneScript::progress)
+      .Method("LoadScene", &LoadSceneScript::LoadScene)
+      .Method("LoadAgain", &LoadSceneScript::LoadAgain)
+      .Method("GoToIntroScreen", &LoadSceneScript::GoToIntroScreen)
+      .Method("Load", &LoadSceneScript::Load);
+}
+
+void LoadSceneScriptOld::Describe(TypeBuilder<LoadSceneScriptOld>& type) {
+  type.Base<LoadSceneScript>();
+}
+
+void LoadSceneScript::LoadFullScene(const std::string& sceneName, const std::string& bundleUrl) {
+  androidBandleURL = bundleUrl;
+  LoadScene(sceneName);
+}
+
+void LoadSceneScript::LoadScene(std::string sceneName) {
+  bool old = androidBandleURL.find(kOldFolder) != std::string::npos;
+  Log(old ? "True" : "False");
+  version = kBundleVersion;
+  for (auto at = androidBandleURL.find(kOldFolder); at != std::string::npos;
+       at = androidBandleURL.find(kOldFolder, at + currentFolder.size()))
+    androidBandleURL.replace(at, std::string_view(kOldFolder).size(), currentFolder);
+  Log(androidBandleURL);
+  SetActive(tryAgain, false);
+  bandleURL = androidBandleURL;
+  Log("Android");
+  currentSceneName = sceneName;
+  Engine& engine = Engine::Current();
+  if (engine.FindSceneEntry(sceneName) != nullptr) {
+    engine.LoadScene(sceneName);
+    return;
+  }
+  SetActive(loadScreen, true);
+  StartRoutine(DownloadRoutine(sceneName));
+}
+
+Routine LoadSceneScript::DownloadRoutine(std::string sceneName) {
+  while (!BundleCache().ready())
+    co_await NextFrame();
+  auto request = BundleCache().GetAssetBundle(bandleURL, version, 0);
+  while (!request->isDone()) {
+    SetText(progress, WholePercent(request->downloadProgress()));
+    co_await NextFrame();
+  }
+  SetText(progress, "100%");
+  if (request->isHttpError() || request->isNetworkError()) {
+    SetText(progress, "Нет подключения");
+    SetActive(tryAgain, true);
+    co_await NextFrame();
+    request->Dispose();
+    co_return;
+  }
+  auto bundle = request->bundle();
+  if (bundle) Log("Бандл загружен");
+  if (bundle && bundle->isStreamedSceneAssetBundle()) {
+    Engine::Current().LoadScene(sceneName);
+    isLoaded = true;
+  } else {
+    // A bundle without scenes, or none at all: the archive could not be used.
+    SetText(progress, "Ошибка загрузки");
+    SetActive(tryAgain, true);
+    co_await NextFrame();
+  }
+  request->Dispose();
+}
+
+void LoadSceneScript::LoadAgain() {
+  SetActive(tryAgain, false);
+  bandleURL = androidBandleURL;
+  Log("Android");
+  SetActive(loadScreen, true);
+  StartRoutine(DownloadRoutine(currentSceneName));
+}
+
+void LoadSceneScript::GoToIntroScreen() {
+  Engine::Current().LoadScene("MainMenuScene");
+}
+
+void LoadSceneScript::Load() {
+  Log("Load from Addressable");
+  if (AddressablesManager::instance != nullptr)
+    AddressablesManager::instance->LoadSceneByName(currentSceneName);
+  else
+    Log("No AddressablesManager is running");
+}
+
+void LoadSceneScriptOld::Load() {
+  LoadScene(currentSceneName);
+}
+
+void LoadSceneScript::Validate(std::vector<std::string>& problems) const {
+  if (loadScreen.empty()) problems.push_back("loadScreen is not set");
+  if (tryAgain.empty()) problems.push_back("tryAgain is not set");
+  if (progress.object().empty()) problems.push_back("progress is not set");
+}
+
+}  // namespace tales

@@ -1,0 +1,38 @@
+#pragma once
+// The on-screen debug log: lines written over the game. The renderer draws the lines of the last
+// few seconds in a corner of the screen (in the window and in pictures); tests read them back.
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tales {
+
+class ScreenLog {
+ public:
+  static constexpr std::size_t kKeptLines = 20;
+  static constexpr double kShownSeconds = 6;  // of real time
+
+  // Main thread. The oldest line goes once more than kKeptLines are kept.
+  void Write(std::string_view line);
+  void Clear() {
+    lines_.clear();
+    writtenAt_.clear();
+  }
+
+  // Oldest first.
+  const std::deque<std::string>& lines() const { return lines_; }
+  // The lines written less than kShownSeconds of real time before `now`, oldest first.
+  std::vector<std::string_view> Recent(double now) const;
+
+ private:
+  std::deque<std::string> lines_;
+  std::deque<double> writtenAt_;  // the engine's real time of each line
+};
+
+// The current engine's screen log.
+ScreenLog& OnScreenLog();
+
+}  // namespace tales

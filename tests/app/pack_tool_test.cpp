@@ -1,0 +1,153 @@
+#include "app/pack_tool.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/net/sha256.h"
+#include "platform/net/zip_archive.h"
+#include "support/temp_dir.h"
+
+namespace tales::app {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::FileNames;
+using ::testing::HasSubstr;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+constexpr const char* kScene =
+    R"({"objects": [{"name": "Title", "components": [{"type": "Text"}]}]})";
+
+// A book, a bundle with a scene, one with named assets only, and a package.
+void WriteSource(const std::filesystem::path& src) {
+  std::filesystem::remove_all(src);
+  WriteFile(src / "books" / "Kolobok" / "Kolobok.json", kScene);
+  WriteFile(src / "books" / "Kolobok" / "art" / "fox.png", "a fox");
+  WriteFile(src / "bundles" / "Teremok" / "Teremok.json", kScene);
+  WriteFile(src / "bundles" / "Art" / "bundle.json",
+            R"({"assets": {"Sun": {"sprite": {"shape": "circle"}}}})");
+  WriteFile(src / "packages" / "Coloring" / "Coloring.json", kScene);
+}
+
+class PackToolTest : public ::testing::Test {
+ protected:
+  PackToolTest() { WriteSource(src); }
+
+  std::vector<std::string> Entries(const std::filesystem::path& archive) {
+    std::string error;
+    auto reader = net::ZipReader::Open(archive, &error);
+    EXPECT_NE(reader, nullptr) << error;
+    std::vector<std::string> names;
+    if (reader)
+      for (const auto& entry : reader->entries())
+        names.push_back(entry.name);
+    return names;
+  }
+  std::string Entry(const std::filesystem::path& archive, const std::string& name) {
+    std::string error;
+    auto reader = net::ZipReader::Open(archive, &error);
+    return reader ? reader->Read(name, &error).value_or("") : "";
+  }
+
+  TempDir dir;
+  std::filesystem::path src = dir / "content";
+  std::filesystem::path out = dir / "served";
+};
+
+TEST_F(PackToolTest, PacksEachKindWithDigestsAndTheSameBytesEveryTime) {
+  PackSummary packed = PackContent(src, out);
+  EXPECT_EQ(packed.books, 1u);
+  EXPECT_EQ(packed.bundles, 2u);
+  EXPECT_EQ(packed.packages, 1u);
+
+  auto catalogue = nlohmann::json::parse(ReadFile(out / "catalog.json"));
+  const auto& key = catalogue["keys"]["Kolobok"];
+  EXPECT_EQ(key["scene"],
+            (nlohmann::json{
+                {"name", "Kolobok"}, {"path", "Books/Kolobok/Kolobok"}, {"file", "Kolobok.json"}}));
+  ASSERT_EQ(key["bundles"].size(), 1u);
+  auto bundle = key["bundles"][0];
+  auto file = out / bundle["url"].get<std::string>();
+  EXPECT_EQ(bundle["sha256"], *net::Sha256OfFile(file));
+  EXPECT_EQ(bundle["size"], std::filesystem::file_size(file));
+  EXPECT_THAT(
+      bundle["url"].get<std::string>(),
+      HasSubstr("addressables/Kolobok-" + bundle["sha256"].get<std::string>().substr(0, 12)));
+  EXPECT_THAT(Entries(file), ElementsAre("Kolobok.json", "art/fox.png"));
+
+  EXPECT_THAT(FileNames(out / "bundles" / "2022-1"), ElementsAre("Art.zip", "Teremok.zip"));
+  auto list = nlohmann::json::parse(Entry(out / "bundles/2022-1/Teremok.zip", "bundle.json"));
+  EXPECT_EQ(list["scenes"][0]["name"], "Teremok");
+  EXPECT_EQ(list["scenes"][0]["path"], "Bundles/Teremok/Teremok");
+  auto art = nlohmann::json::parse(Entry(out / "bundles/2022-1/Art.zip", "bundle.json"));
+  EXPECT_TRUE(art["scenes"].empty());
+  EXPECT_TRUE(art["assets"].contains("Sun"));
+
+  auto index = nlohmann::json::parse(ReadFile(out / "packages" / "index.json"));
+  auto package = out / index["packages"]["Coloring"]["url"].get<std::string>();
+  EXPECT_THAT(Entries(package), ElementsAre("Coloring.json", "package.json"));
+
+  // Again, over the first output: the same files with the same bytes.
+  std::map<std::string, std::string> first;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(out))
+    if (item.is_regular_file()) first[item.path().lexically_relative(out)] = ReadFile(item.path());
+  PackContent(src, out);
+  std::map<std::string, std::string> second;
+  for (const auto& item : std::filesystem::recursive_directory_iterator(out))
+    if (item.is_regular_file()) second[item.path().lexically_relative(out)] = ReadFile(item.path());
+  EXPECT_TRUE(first == second);
+}
+
+TEST_F(PackToolTest, BadSourcesAreRefusedAndTheOutputStaysAsItWas) {
+  PackContent(src, out);
+  auto before = ReadFile(out / "catalog.json");
+  struct Case {
+    std::string name;
+    std::function<void()> spoil;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"two scenes in a book", [&] { WriteFile(src / "books" / "Kolobok" / "Other.json", kScene); },
+       "expected one scene file"},
+      {"a broken scene",
+       [&] {
+         WriteFile(src / "books" / "Kolobok" / "Kolobok.json",
+                   R"({"objects": [{"components": [{"type": "Nope"}]}]})");
+       },
+       "Kolobok.json"},
+      {"a key that is no plain name",
+       [&] { WriteFile(src / "books" / "Ko lobok" / "Ko.json", kScene); }, "a name of up to 64"},
+      {"a scene name used twice",
+       [&] { WriteFile(src / "bundles" / "Teremok" / "Kolobok.json", kScene); },
+       "the scene name Kolobok is taken"},
+      {"a broken asset list",
+       [&] { WriteFile(src / "bundles" / "Art" / "bundle.json", R"({"scenes": []})"); },
+       "expected {\"assets\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteSource(src);
+    c.spoil();
+    std::ostringstream stdout_, stderr_;
+    EXPECT_EQ(RunPackContent({src.string(), out.string()}, stdout_, stderr_), 1);
+    EXPECT_THAT(stderr_.str(), HasSubstr(c.message));
+    EXPECT_EQ(ReadFile(out / "catalog.json"), before);
+    EXPECT_THAT(FileNames(dir.path()), ElementsAre("content", "served"));
+  }
+}
+
+TEST_F(PackToolTest, NeverReplacesTheSourceItself) {
+  std::ostringstream stdout_, stderr_;
+  EXPECT_EQ(RunPackContent({src.string(), dir.path().string()}, stdout_, stderr_), 1);
+  EXPECT_THAT(stderr_.str(), HasSubstr("would replace the source folder"));
+  EXPECT_TRUE(std::filesystem::exists(src / "books" / "Kolobok" / "Kolobok.json"));
+  EXPECT_EQ(RunPackContent({src.string()}, stdout_, stderr_), 2);
+}
+
+}  // namespace
+}  // namespace tales::app

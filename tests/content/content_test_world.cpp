@@ -1,0 +1,106 @@
+#include "content/content_test_world.h"
+
+#include <algorithm>
+
+#include "content/content_types.h"
+#include "platform/addressables.h"
+#include "platform/bundles.h"
+#include "platform/engine.h"
+#include "platform/patcher.h"
+
+namespace tales::testing {
+
+const char* const kManagerObject = R"(
+  {"name": "AddressablesManager",
+   "components": [{"type": "AddressablesManager",
+     "window": "AddressablesManager/Window", "progressText": "AddressablesManager/Window/Progress",
+     "slider": "AddressablesManager/Window/Bar", "tryAgain": "AddressablesManager/Window/TryAgain",
+     "closeBtn": "AddressablesManager/Window/Close",
+     "loadingText": "AddressablesManager/Window/Loading",
+     "tryAgainText": "AddressablesManager/Window/TryAgain/Caption"}],
+   "children": [{"name": "Window", "active": false, "children": [
+     {"name": "Loading", "components": [{"type": "Text"}]},
+     {"name": "Bar", "components": [{"type": "Slider"}]},
+     {"name": "Progress", "components": [{"type": "Text"}]},
+     {"name": "TryAgain", "active": false,
+      "components": [{"type": "Button",
+                      "onClick": [{"target": "AddressablesManager", "method": "TryAgain"}]}],
+      "children": [{"name": "Caption", "components": [{"type": "Text"}]}]},
+     {"name": "Close", "active": false,
+      "components": [{"type": "Button",
+                      "onClick": [{"target": "AddressablesManager", "method": "CloseWindow"}]}]}
+   ]}]})";
+
+std::map<std::string, std::string> SceneBundle(const std::string& sceneName,
+                                               const std::string& text) {
+  nlohmann::json list = {{"format", 1},
+                         {"scenes",
+                          {{{"name", sceneName},
+                            {"path", "Bundles/" + sceneName + "/" + sceneName},
+                            {"file", sceneName + ".json"}}}},
+                         {"assets", nlohmann::json::object()}};
+  return {{"bundle.json", list.dump()}, {sceneName + ".json", LabelScene(sceneName, text)}};
+}
+
+ContentTest::ContentTest() {
+  prefs.emplace(dataDir / "prefs.json");
+  SetPrefs(&*prefs);
+}
+
+ContentTest::~ContentTest() {
+  world.reset();
+  SetPrefs(nullptr);
+}
+
+void ContentTest::Start() {
+  world.reset();
+  world.emplace();
+  RegisterContentTypes();
+  Engine& engine = world->engine;
+  AddressablesSettings addressables;
+  addressables.server.url = url;
+  addressables.server.readTimeout = readTimeout;
+  addressables.cacheFolder = dataDir / "cache" / "addressables";
+  engine.Service<Addressables>().Configure(addressables);
+  BundleCacheSettings bundles;
+  bundles.server.url = url;
+  bundles.server.readTimeout = readTimeout;
+  bundles.cacheFolder = dataDir / "cache" / "bundles";
+  engine.Service<AssetBundleCache>().Configure(bundles);
+  PatcherSettings patcher;
+  patcher.server.url = url;
+  patcher.server.readTimeout = readTimeout;
+  patcher.installFolder = dataDir / "data" / "packages";
+  patcher.downloadFolder = dataDir / "cache" / "packages";
+  engine.Service<Patcher>().Configure(patcher);
+}
+
+void ContentTest::OpenMenu(const std::string& objects) {
+  std::string list = kManagerObject;
+  if (!objects.empty()) list += "," + objects;
+  world->LoadScene("Menu", R"({"objects": [)" + list + "]}");
+  world->Step();
+}
+
+AddressablesManager& ContentTest::Manager() {
+  return *Object("AddressablesManager").GetComponent<AddressablesManager>();
+}
+
+GameObject& ContentTest::Object(const std::string& path) {
+  auto slash = path.find('/');
+  GameObject* root = world->engine.Find(path.substr(0, slash));
+  if (root == nullptr) throw std::runtime_error("no object " + path);
+  GameObject* found = slash == std::string::npos ? root : root->Find(path.substr(slash + 1));
+  if (found == nullptr) throw std::runtime_error("no object " + path);
+  return *found;
+}
+
+bool ContentTest::Active(const std::string& path) {
+  return Object(path).activeInHierarchy();
+}
+
+bool ContentTest::StepUntilLogged(const std::string& line) {
+  return world->StepUntil([&] { return log.Contains(line); });
+}
+
+}  // namespace tales::testing

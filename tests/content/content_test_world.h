@@ -1,0 +1,55 @@
+#pragma once
+// A running engine with the content components registered, a preference store, and the three
+// content services configured against a loopback server that serves a test's content folder.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/addressables_manager.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "support/content_site.h"
+#include "support/fault_server.h"
+#include "support/temp_dir.h"
+#include "support/world.h"
+
+namespace tales::testing {
+
+// The manager's persistent object with its loading window, as the demo menu carries it.
+extern const char* const kManagerObject;
+
+// The entries of an asset bundle holding one scene with a text label.
+std::map<std::string, std::string> SceneBundle(const std::string& sceneName,
+                                               const std::string& text);
+
+class ContentTest : public ::testing::Test {
+ protected:
+  ContentTest();
+  ~ContentTest() override;
+
+  // A fresh engine (as after a restart) on the same data folder, the services pointed at `url`.
+  void Start();
+  // Opens a menu scene holding the manager and `objects` (a JSON list's items, may be empty).
+  void OpenMenu(const std::string& objects = "");
+
+  AddressablesManager& Manager();
+  GameObject& Object(const std::string& path);
+  bool Active(const std::string& path);
+  bool StepUntilLogged(const std::string& line);
+
+  TempDir siteDir, dataDir;
+  ContentSite site{siteDir.path()};
+  std::unique_ptr<FaultServer> server = std::make_unique<FaultServer>();
+  std::string url = server->Url("/");
+  std::chrono::milliseconds readTimeout{30'000};  // of every download the services make
+  std::optional<PreferenceStore> prefs;
+  std::optional<World> world;
+  LogCapture log;
+};
+
+}  // namespace tales::testing
