@@ -1,5 +1,6 @@
 #include "app/all_types.h"
 
+#include "catalogue/catalogue_types.h"
 #include "content/content_types.h"
 #include "localisation/localisation_types.h"
 #include "platform/platform_types.h"
@@ -11,6 +12,7 @@ void RegisterAllTypes() {
   RegisterPlatformTypes();
   RegisterShellTypes();
   RegisterLocalisationTypes();
+  RegisterCatalogueTypes();
   RegisterContentTypes();
 }
 
