@@ -12,8 +12,8 @@ void RegisterAllTypes() {
   RegisterPlatformTypes();
   RegisterShellTypes();
   RegisterLocalisationTypes();
-  RegisterCatalogueTypes();
   RegisterContentTypes();
+  RegisterCatalogueTypes();
 }
 
 }  // namespace tales::app

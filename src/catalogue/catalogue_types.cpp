@@ -4,11 +4,14 @@
 #include "catalogue/lum_book.h"
 #include "catalogue/main_menu_manager.h"
 #include "catalogue/preview_window.h"
+#include "content/content_types.h"
 #include "platform/type_registry.h"
 
 namespace tales {
 
 void RegisterCatalogueTypes() {
+  // The menu and the preview window refer to the content loaders.
+  RegisterContentTypes();
   TypeRegistry& registry = TypeRegistry::Global();
   registry.Register<LumBook>(LumBook::kTypeName, TypeKind::Record);
   registry.Register<Book>("Book");
