@@ -2,17 +2,19 @@
 JOBS ?= $(shell nproc)
 DATA_DIR ?= $(CURDIR)/build/demo-data
 TOUR_DIR ?= $(CURDIR)/build/tour
+# The packed demo books (built with the application), served on loopback inside it.
+CONTENT_DIR ?= $(CURDIR)/build/demo-content
 
 .PHONY: run test deps build build-asan bench format
 
 # A window where there is a display; elsewhere the demo tour, headless, with its pictures.
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  build/bin/tales run --data-dir $(DATA_DIR); \
+	  build/bin/tales run --data-dir $(DATA_DIR) --serve-content $(CONTENT_DIR); \
 	else \
 	  rm -rf $(TOUR_DIR) && \
 	  build/bin/tales run --headless --frames 240 --script content/tour.txt --dump \
-	    --screenshot-dir $(TOUR_DIR) --data-dir $(DATA_DIR) && \
+	    --screenshot-dir $(TOUR_DIR) --data-dir $(DATA_DIR) --serve-content $(CONTENT_DIR) && \
 	  echo "No display: the pictures of the demo tour are in $(TOUR_DIR):" && ls $(TOUR_DIR); \
 	fi
 

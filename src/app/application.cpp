@@ -4,7 +4,10 @@
 
 #include "app/all_types.h"
 #include "app/build_scenes.h"
+#include "platform/addressables.h"
+#include "platform/bundles.h"
 #include "platform/folders.h"
+#include "platform/patcher.h"
 #include "platform/pointer.h"
 #include "platform/scene_loader.h"
 #include "platform/settings.h"
@@ -39,7 +42,36 @@ Application::Application(const StartOptions& options) {
   InstallPointerDispatch(engine_);
   for (SceneEntry& scene : FindBuildScenes(options.contentDir / "scenes"))
     engine_.RegisterScene(std::move(scene));
+  ConfigureContent(options);
   firstScene_ = options.scene.value_or(AppSettings().FirstScene());
+}
+
+void Application::ConfigureContent(const StartOptions& options) {
+  if (options.serveContent) {
+    contentServer_ = std::make_unique<net::StaticServer>(*options.serveContent);
+    std::string error;
+    if (!contentServer_->Start("127.0.0.1", 0, &error))
+      throw std::runtime_error("cannot serve the content folder: " + error);
+    contentUrl_ = "http://127.0.0.1:" + std::to_string(contentServer_->port()) + "/";
+  } else {
+    contentUrl_ = AppSettings().ContentUrl();
+  }
+  // Without an address every download fails, and the windows say there is no connection.
+  if (contentUrl_.empty()) return;
+  const Folders& folders = AppFolders();
+  AddressablesSettings addressables;
+  addressables.server.url = contentUrl_;
+  addressables.cacheFolder = folders.cache / "addressables";
+  engine_.Service<Addressables>().Configure(std::move(addressables));
+  BundleCacheSettings bundles;
+  bundles.server.url = contentUrl_;
+  bundles.cacheFolder = folders.cache / "bundles";
+  engine_.Service<AssetBundleCache>().Configure(std::move(bundles));
+  PatcherSettings patcher;
+  patcher.server.url = contentUrl_;
+  patcher.installFolder = folders.data / "packages";
+  patcher.downloadFolder = folders.cache / "packages";
+  engine_.Service<Patcher>().Configure(std::move(patcher));
 }
 
 Application::Uninstall::~Uninstall() {

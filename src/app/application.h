@@ -10,6 +10,7 @@
 
 #include "platform/analytics.h"
 #include "platform/engine.h"
+#include "platform/net/static_server.h"
 #include "platform/prefs.h"
 
 namespace tales::app {
@@ -18,6 +19,9 @@ struct StartOptions {
   std::optional<std::filesystem::path> dataDir;  // all folders under one root
   std::filesystem::path contentDir;              // settings.json and scenes/
   std::optional<std::string> scene;              // instead of the settings' first scene
+  // A packed content folder served on loopback inside the application, in place of the
+  // settings' "contentUrl".
+  std::optional<std::filesystem::path> serveContent;
   // Told of each analytics event once it is stored (the headless runner prints them).
   std::function<void(const AnalyticsEvent&)> onAnalyticsEvent;
 };
@@ -35,9 +39,14 @@ class Application {
   // Loads the first scene; throws SceneError.
   void Start();
   Engine& engine() { return engine_; }
+  // Where the books are downloaded from; empty when nowhere.
+  const std::string& contentUrl() const { return contentUrl_; }
 
  private:
+  void ConfigureContent(const StartOptions& options);
+
   std::string firstScene_;
+  std::string contentUrl_;
   // Takes the store and the services out of the components' reach once the engine has ended.
   struct Uninstall {
     Uninstall() = default;
@@ -51,6 +60,8 @@ class Application {
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<Analytics> analytics_;
   Uninstall uninstall_;
+  // Answers downloads until the engine, and the transfers it runs, have ended.
+  std::unique_ptr<net::StaticServer> contentServer_;
   Engine engine_;
 };
 

@@ -5,7 +5,9 @@
 
 #include "app/describe_tool.h"
 #include "app/desktop.h"
+#include "app/pack_tool.h"
 #include "app/save_tool.h"
+#include "app/serve_tool.h"
 #include "app/shot_tool.h"
 #include "app/validate_tool.h"
 
@@ -34,17 +36,25 @@ int RunSaveWrite(const std::vector<std::string>& words, std::ostream&, std::ostr
   return SaveWrite(words[0], std::cin, err);
 }
 
+int RunServeFolder(const std::vector<std::string>& words, std::ostream&, std::ostream&) {
+  return RunServe(words);
+}
+
 constexpr Subcommand kSubcommands[] = {
-    {"run", "run [--size WxH] [--data-dir DIR] [--scene NAME] [--content DIR]", RunApp},
+    {"run",
+     "run [--size WxH] [--data-dir DIR] [--scene NAME] [--content DIR] [--serve-content DIR]",
+     RunApp},
     {"run",
      "run --headless [--frames N] [--dt SECONDS] [--script FILE] [--dump] [--data-dir DIR] "
-     "[--scene NAME] [--content DIR] [--screenshot-dir DIR] [--size WxH]",
+     "[--scene NAME] [--content DIR] [--serve-content DIR] [--screenshot-dir DIR] [--size WxH]",
      RunApp},
     {"shot",
      "shot [--scene NAME] [--script FILE] [--frames N] [--dt SECONDS] [--size WxH] "
-     "[--data-dir DIR] [--content DIR] --out FILE.png",
+     "[--data-dir DIR] [--content DIR] [--serve-content DIR] --out FILE.png",
      RunShot},
     {"validate", "validate DIR", RunValidate},
+    {"pack-content", "pack-content SRC OUT", RunPackContent},
+    {"serve", "serve DIR [--host 127.0.0.1] [--port N]", RunServeFolder},
     {"describe", "describe", RunDescribe},
     {"save-dump", "save-dump FILE", RunSaveDump},
     {"save-write", "save-write FILE < JSON", RunSaveWrite},

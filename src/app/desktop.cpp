@@ -141,12 +141,13 @@ bool ReadEvents(const Window& window, PointerFeed& pointer, SDL_FingerID& finger
 }
 
 int RunDesktop(const std::vector<std::string>& words, std::ostream& err) {
-  Arguments args(words, {"data-dir", "scene", "content", "size"}, {});
+  Arguments args(words, {"data-dir", "scene", "content", "serve-content", "size"}, {});
   if (!args.positional().empty()) throw UsageError("unexpected " + args.positional().front());
   StartOptions options;
   if (auto dir = args.Value("data-dir")) options.dataDir = *dir;
   options.contentDir = args.Value("content").value_or(DefaultContentDir().string());
   options.scene = args.Value("scene");
+  if (auto dir = args.Value("serve-content")) options.serveContent = *dir;
 
   LogLinesTo log(err);
   Video video;

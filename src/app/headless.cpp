@@ -1,10 +1,13 @@
 #include "app/headless.h"
 
 #include <charconv>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <thread>
 
 #include "app/scene_dump.h"
 #include "app/script.h"
@@ -16,6 +19,9 @@
 
 namespace tales::app {
 namespace {
+
+// A download on loopback takes a moment; this only guards against a script that never ends.
+constexpr std::chrono::seconds kLongestAwait{60};
 
 // One line per stored event, among the debug log lines: "analytics product Open App+",
 // "analytics attribution af_content_view af_content_type=MainMenu af_content=MainMenuScene".
@@ -69,7 +75,8 @@ LogLinesTo::~LogLinesTo() {
 }
 
 std::set<std::string> HeadlessOptionNames() {
-  return {"frames", "dt", "script", "data-dir", "scene", "content", "screenshot-dir", "size"};
+  return {"frames",         "dt",  "script", "data-dir", "scene", "content", "serve-content",
+          "screenshot-dir", "size"};
 }
 
 std::pair<int, int> ParsePictureSize(const std::string& text) {
@@ -99,6 +106,7 @@ HeadlessOptions ReadHeadlessOptions(const Arguments& args) {
   if (auto dir = args.Value("data-dir")) options.start.dataDir = *dir;
   options.start.contentDir = args.Value("content").value_or(DefaultContentDir().string());
   options.start.scene = args.Value("scene");
+  if (auto dir = args.Value("serve-content")) options.start.serveContent = *dir;
   return options;
 }
 
@@ -118,9 +126,23 @@ void PlayHeadless(const HeadlessOptions& options, std::ostream& out,
         options.pictureSize.value_or(std::pair(engine.screen.width, engine.screen.height)));
     script->SetShotHandler([&screenshots](const std::string& name) { screenshots->Take(name); });
   }
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point awaitDeadline{};  // the epoch while nothing is awaited
   for (long long frame = 1; frame <= options.frames && !engine.quitRequested(); ++frame) {
     if (script) script->PlayDue(engine, frame, options.dt);
     engine.Step(options.dt);
+    if (!script || !script->awaiting()) {
+      awaitDeadline = {};
+      continue;
+    }
+    // Downloads run in real time: an awaited frame lets them get on and is not counted.
+    if (awaitDeadline == Clock::time_point{}) awaitDeadline = Clock::now() + kLongestAwait;
+    if (Clock::now() > awaitDeadline)
+      throw ScriptError(*options.scriptFile + ":" + std::to_string(script->nextLine()) + ": " +
+                        script->awaitedObject() + " did not appear within " +
+                        std::to_string(kLongestAwait.count()) + " s");
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    --frame;
   }
   if (script && !script->finished() && !engine.quitRequested())
     throw ScriptError(*options.scriptFile + ":" + std::to_string(script->nextLine()) +

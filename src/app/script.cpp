@@ -98,6 +98,10 @@ Script Script::Parse(std::string_view text, std::string fileName) {
       action.method = words[2];
       action.argument = Rest(line, 3);
       action.hasArgument = words.size() > 3;
+    } else if (verb == "await" && (words.size() == 2 || (words.size() == 3 && words[1] == "no"))) {
+      action.kind = Kind::Await;
+      action.absent = words.size() == 3;
+      action.object = words.back();
     } else if (verb == "tap" && words.size() == 2) {
       action.kind = Kind::Tap;
       action.object = words[1];
@@ -130,8 +134,19 @@ void Script::Fail(const Action& action, const std::string& problem) const {
   throw ScriptError(fileName_ + ":" + std::to_string(action.line) + ": " + problem);
 }
 
+const std::string& Script::awaitedObject() const {
+  static const std::string none;
+  return awaiting_ ? actions_[next_].object : none;
+}
+
 void Script::PlayDue(Engine& engine, long long frame, double frameSeconds) {
+  awaiting_ = false;
   while (!finished() && frame >= resumeFrame_) {
+    if (const Action& due = actions_[next_];
+        due.kind == Kind::Await && (engine.Find(due.object) == nullptr) != due.absent) {
+      awaiting_ = true;
+      return;
+    }
     const Action& action = actions_[next_++];
     switch (action.kind) {
       case Kind::WaitFrames:

@@ -7,6 +7,8 @@
 //   tap Menu/Play                            taps a button
 //   press X Y [screen]   drag X Y [screen]   release [X Y [screen]]
 //   shot NAME                                a picture of the screen, when pictures are taken
+//   await NAME           await no NAME       until an active object NAME exists, or no longer
+//                                            does (downloads); these frames are not counted
 //
 // Points are world points unless marked "screen" (pixels from the bottom-left corner).
 
@@ -46,9 +48,24 @@ class Script {
   }
   // The line of the next action still to play.
   int nextLine() const;
+  // Held by an "await" whose object is not there yet.
+  bool awaiting() const { return awaiting_; }
+  // The object an "await" waits for.
+  const std::string& awaitedObject() const;
 
  private:
-  enum class Kind { WaitFrames, WaitSeconds, AtFrame, Call, Tap, Press, Drag, Release, Shot };
+  enum class Kind {
+    WaitFrames,
+    WaitSeconds,
+    AtFrame,
+    Await,
+    Call,
+    Tap,
+    Press,
+    Drag,
+    Release,
+    Shot
+  };
   struct Action {
     int line = 0;
     Kind kind = Kind::WaitFrames;
@@ -59,6 +76,7 @@ class Script {
     bool hasArgument = false;
     bool hasPoint = false;
     bool screen = false;
+    bool absent = false;  // "await no NAME"
     Vec2 point;
   };
 
@@ -70,6 +88,7 @@ class Script {
   std::function<void(const std::string&)> shotHandler_;
   std::size_t next_ = 0;
   long long resumeFrame_ = 0;
+  bool awaiting_ = false;
   Vec2 lastPoint_;
 };
 

@@ -27,11 +27,15 @@ void CheckTree(const GameObject& object, const std::string& file, const std::str
 }  // namespace
 
 std::vector<std::string> ValidateScenes(const std::filesystem::path& folder) {
+  if (!std::filesystem::is_directory(folder)) return {folder.string() + ": not a folder"};
+  return ValidateSceneFiles(FindBuildScenes(folder));
+}
+
+std::vector<std::string> ValidateSceneFiles(const std::vector<SceneEntry>& scenes) {
   RegisterAllTypes();
   std::vector<std::string> problems;
-  if (!std::filesystem::is_directory(folder)) return {folder.string() + ": not a folder"};
   Engine engine;
-  for (const SceneEntry& scene : FindBuildScenes(folder)) {
+  for (const SceneEntry& scene : scenes) {
     try {
       SceneBuilder builder(engine);
       auto document = builder.Build(scene);

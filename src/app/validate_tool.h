@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene.h"
+
 namespace tales::app {
 
 // Each problem names the file and, where there is one, the object.
 std::vector<std::string> ValidateScenes(const std::filesystem::path& folder);
+// The same for scene files wherever they lie.
+std::vector<std::string> ValidateSceneFiles(const std::vector<SceneEntry>& scenes);
 
 int RunValidate(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 

@@ -297,9 +297,7 @@ bool ZipWriter::Write(const std::filesystem::path& file, std::string* error) con
   return true;
 }
 
-bool PackFolder(const std::filesystem::path& folder, const std::filesystem::path& file,
-                std::string* error) {
-  ZipWriter writer;
+bool ZipWriter::AddFolder(const std::filesystem::path& folder, std::string* error) {
   std::error_code code;
   std::filesystem::recursive_directory_iterator it(folder, code), end;
   if (code) {
@@ -318,9 +316,15 @@ bool PackFolder(const std::filesystem::path& folder, const std::filesystem::path
       *error = "not a plain file: " + name;
       return false;
     }
-    if (!writer.AddFile(name, it->path(), error)) return false;
+    if (!AddFile(name, it->path(), error)) return false;
   }
-  return writer.Write(file, error);
+  return true;
+}
+
+bool PackFolder(const std::filesystem::path& folder, const std::filesystem::path& file,
+                std::string* error) {
+  ZipWriter writer;
+  return writer.AddFolder(folder, error) && writer.Write(file, error);
 }
 
 }  // namespace tales::net

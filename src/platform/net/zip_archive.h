@@ -69,6 +69,9 @@ class ZipWriter {
   bool Add(const std::string& name, std::string bytes, std::string* error);
   // The file is read when the archive is written.
   bool AddFile(const std::string& name, const std::filesystem::path& file, std::string* error);
+  // Every regular file under `folder`, named by its path relative to it. A symbolic link or
+  // special file in the folder is an error.
+  bool AddFolder(const std::filesystem::path& folder, std::string* error);
 
   // Writes the entries sorted by name, with a fixed time and mode, through a temporary file.
   bool Write(const std::filesystem::path& file, std::string* error) const;
@@ -77,8 +80,7 @@ class ZipWriter {
   std::map<std::string, std::variant<std::string, std::filesystem::path>> entries_;
 };
 
-// Packs every regular file under `folder`, named by its path relative to it. A symbolic link
-// or special file in the folder is an error.
+// An archive of every file under `folder`, as AddFolder takes them.
 bool PackFolder(const std::filesystem::path& folder, const std::filesystem::path& file,
                 std::string* error);
 

@@ -1,0 +1,283 @@
+#include "app/pack_tool.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "app/arguments.h"
+#include "app/build_scenes.h"
+#include "app/validate_tool.h"
+#include "platform/net/remote_file.h"
+#include "platform/net/sha256.h"
+#include "platform/net/zip_archive.h"
+
+namespace tales::app {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr std::size_t kLongestName = 64;
+constexpr std::size_t kDigestInName = 12;
+constexpr const char* kBundleList = "bundle.json";
+constexpr const char* kPackageList = "package.json";
+
+[[noreturn]] void Fail(const std::string& problem) {
+  throw std::runtime_error(problem);
+}
+
+// Content keys and bundle names become file names and addresses as they stand.
+bool IsPlainName(const std::string& name) {
+  if (name.empty() || name.size() > kLongestName || name.front() == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_' || c == '.';
+  });
+}
+
+// The source folders of one kind, sorted by name; none when the kind is absent.
+std::vector<fs::path> SourceFolders(const fs::path& folder) {
+  std::vector<fs::path> found;
+  if (!fs::exists(folder)) return found;
+  if (!fs::is_directory(folder)) Fail(folder.string() + ": not a folder");
+  for (const auto& item : fs::directory_iterator(folder)) {
+    if (item.is_symlink() || !item.is_directory())
+      Fail(item.path().string() + ": expected only folders here, one per book");
+    if (!IsPlainName(item.path().filename().string()))
+      Fail(item.path().string() +
+           ": a name of up to 64 letters, digits, '-', '_' or '.' is needed");
+    found.push_back(item.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// The scene files at the top of a book's folder, sorted; the generated lists are not scenes.
+std::vector<fs::path> SceneFiles(const fs::path& folder) {
+  std::vector<fs::path> scenes;
+  for (const auto& item : fs::directory_iterator(folder)) {
+    auto name = item.path().filename().string();
+    if (item.is_regular_file() && item.path().extension() == ".json" && name != kBundleList &&
+        name != kPackageList)
+      scenes.push_back(item.path());
+  }
+  std::sort(scenes.begin(), scenes.end());
+  return scenes;
+}
+
+fs::path OnlySceneFile(const fs::path& folder) {
+  auto scenes = SceneFiles(folder);
+  if (scenes.size() != 1)
+    Fail(folder.string() + ": expected one scene file (*.json) at the top, found " +
+         std::to_string(scenes.size()));
+  return scenes.front();
+}
+
+json SceneRecord(const fs::path& file, const std::string& pathPrefix) {
+  auto name = file.stem().string();
+  return {{"name", name}, {"path", pathPrefix + name}, {"file", file.filename().string()}};
+}
+
+std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) Fail(file.string() + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class Packer {
+ public:
+  Packer(fs::path source, fs::path staging)
+      : source_(std::move(source)), staging_(std::move(staging)) {
+    // Built-in scene names are taken: a downloaded scene of the same name would never be fetched.
+    if (fs::is_directory(source_ / "scenes"))
+      for (const SceneEntry& scene : FindBuildScenes(source_ / "scenes"))
+        sceneOwners_[scene.name] = scene.file.string();
+  }
+
+  PackSummary Pack() {
+    PackSummary summary;
+    json keys = json::object();
+    for (const fs::path& book : SourceFolders(source_ / "books")) {
+      fs::path scene = OnlySceneFile(book);
+      auto key = book.filename().string();
+      Claim(scene, "Books/" + key + "/");
+      net::ZipWriter writer;
+      AddFolder(writer, book);
+      net::RemoteFile bundle = WriteNamedByDigest(writer, "addressables", key);
+      keys[key] = {{"scene", SceneRecord(scene, "Books/" + key + "/")},
+                   {"bundles", json::array({bundle.ToJson()})}};
+      ++summary.books;
+    }
+    Write("catalog.json", json{{"format", 1}, {"keys", keys}});
+
+    for (const fs::path& folder : SourceFolders(source_ / "bundles")) {
+      auto name = folder.filename().string();
+      json scenes = json::array();
+      for (const fs::path& scene : SceneFiles(folder)) {
+        Claim(scene, "Bundles/" + name + "/");
+        scenes.push_back(SceneRecord(scene, "Bundles/" + name + "/"));
+      }
+      json list = {{"format", 1}, {"scenes", scenes}, {"assets", json::object()}};
+      if (fs::exists(folder / kBundleList)) {
+        json given = ParseJson(folder / kBundleList);
+        if (!given.is_object() || given.size() != 1 || !given.contains("assets") ||
+            !given["assets"].is_object())
+          Fail((folder / kBundleList).string() + ": expected {\"assets\": {...}}");
+        list["assets"] = given["assets"];
+      }
+      if (scenes.empty() && list["assets"].empty())
+        Fail(folder.string() + ": a bundle needs scene files or named assets");
+      net::ZipWriter writer;
+      AddFolder(writer, folder);
+      Add(writer, kBundleList, list.dump(2) + "\n");
+      fs::create_directories(staging_ / "bundles" / kBundleFolder);
+      WriteArchive(writer, fs::path("bundles") / kBundleFolder / (name + ".zip"));
+      ++summary.bundles;
+    }
+
+    json packages = json::object();
+    for (const fs::path& folder : SourceFolders(source_ / "packages")) {
+      auto name = folder.filename().string();
+      fs::path scene = OnlySceneFile(folder);
+      Claim(scene, "Packages/" + name + "/");
+      net::ZipWriter writer;
+      AddFolder(writer, folder);
+      json list = {{"format", 1},
+                   {"scenes", json::array({SceneRecord(scene, "Packages/" + name + "/")})}};
+      Add(writer, kPackageList, list.dump(2) + "\n");
+      packages[name] = WriteNamedByDigest(writer, "packages", name).ToJson();
+      ++summary.packages;
+    }
+    fs::create_directories(staging_ / "packages");
+    Write("packages/index.json", json{{"format", 1}, {"packages", packages}});
+
+    std::vector<SceneEntry> scenes(claimed_.begin(), claimed_.end());
+    auto problems = ValidateSceneFiles(scenes);
+    if (!problems.empty()) {
+      std::string all;
+      for (const auto& problem : problems)
+        all += (all.empty() ? "" : "\n") + problem;
+      Fail(all);
+    }
+    return summary;
+  }
+
+ private:
+  // Each scene name belongs to one scene file.
+  void Claim(const fs::path& scene, const std::string& pathPrefix) {
+    auto name = scene.stem().string();
+    auto [owner, fresh] = sceneOwners_.emplace(name, scene.string());
+    if (!fresh) Fail(scene.string() + ": the scene name " + name + " is taken by " + owner->second);
+    claimed_.push_back({name, pathPrefix + name, scene});
+  }
+
+  static json ParseJson(const fs::path& file) {
+    try {
+      return json::parse(ReadText(file));
+    } catch (const json::parse_error& e) {
+      Fail(file.string() + ": not valid JSON: " + e.what());
+    }
+  }
+
+  static void AddFolder(net::ZipWriter& writer, const fs::path& folder) {
+    std::string error;
+    if (!writer.AddFolder(folder, &error)) Fail(folder.string() + ": " + error);
+  }
+
+  static void Add(net::ZipWriter& writer, const std::string& name, std::string bytes) {
+    std::string error;
+    if (!writer.Add(name, std::move(bytes), &error)) Fail(error);
+  }
+
+  void WriteArchive(const net::ZipWriter& writer, const fs::path& relative) {
+    std::string error;
+    if (!writer.Write(staging_ / relative, &error)) Fail(error);
+  }
+
+  // The archive at "<folder>/<name>-<digest>.zip".
+  net::RemoteFile WriteNamedByDigest(const net::ZipWriter& writer, const std::string& folder,
+                                     const std::string& name) {
+    fs::create_directories(staging_ / folder);
+    fs::path draft = staging_ / folder / (name + ".zip.part");
+    WriteArchive(writer, fs::path(folder) / draft.filename());
+    auto digest = net::Sha256OfFile(draft);
+    if (!digest) Fail(draft.string() + ": cannot be read back");
+    std::string link = folder + "/" + name + "-" + digest->substr(0, kDigestInName) + ".zip";
+    auto size = fs::file_size(draft);
+    fs::rename(draft, staging_ / link);
+    return {link, size, *digest};
+  }
+
+  void Write(const std::string& relative, const json& data) {
+    std::ofstream out(staging_ / relative, std::ios::binary);
+    out << data.dump(2) << '\n';
+    if (!out.flush()) Fail((staging_ / relative).string() + ": cannot be written");
+  }
+
+  fs::path source_;
+  fs::path staging_;
+  std::map<std::string, std::string> sceneOwners_;  // scene name to its file
+  std::vector<SceneEntry> claimed_;
+};
+
+bool Inside(const fs::path& inner, const fs::path& outer) {
+  auto relative = inner.lexically_relative(outer);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
+PackSummary PackContent(const fs::path& source, const fs::path& out) {
+  if (!fs::is_directory(source)) Fail(source.string() + ": not a folder");
+  fs::path from = fs::weakly_canonical(source);
+  fs::path to = fs::weakly_canonical(out);
+  // The output is replaced as a whole; it must not hold the source.
+  if (Inside(from, to) || from == to) Fail(out.string() + ": would replace the source folder");
+  if (fs::exists(to) && !fs::is_directory(to)) Fail(out.string() + ": not a folder");
+
+  fs::create_directories(to.parent_path());
+  auto suffix = "." + std::to_string(::getpid());
+  fs::path staging = to.parent_path() / ("." + to.filename().string() + ".packing" + suffix);
+  fs::path old = to.parent_path() / ("." + to.filename().string() + ".old" + suffix);
+  fs::remove_all(staging);
+  fs::create_directories(staging);
+  PackSummary summary;
+  try {
+    summary = Packer(from, staging).Pack();
+  } catch (...) {
+    fs::remove_all(staging);
+    throw;
+  }
+  if (fs::exists(to)) fs::rename(to, old);
+  fs::rename(staging, to);
+  fs::remove_all(old);
+  return summary;
+}
+
+int RunPackContent(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  try {
+    Arguments args(words, {}, {});
+    if (args.positional().size() != 2) throw UsageError("usage: tales pack-content SRC OUT");
+    PackSummary packed = PackContent(args.positional()[0], args.positional()[1]);
+    out << "Packed " << packed.books << " books, " << packed.bundles << " bundles and "
+        << packed.packages << " packages into " << args.positional()[1] << '\n';
+    return 0;
+  } catch (const UsageError& e) {
+    err << "tales pack-content: " << e.what() << '\n';
+    return 2;
+  } catch (const std::exception& e) {
+    err << "tales pack-content: " << e.what() << '\n';
+    return 1;
+  }
+}
+
+}  // namespace tales::app
