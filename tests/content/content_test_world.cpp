@@ -31,6 +31,17 @@ const char* const kManagerObject = R"(
                       "onClick": [{"target": "AddressablesManager", "method": "CloseWindow"}]}]}
    ]}]})";
 
+std::map<std::string, std::string> SceneBundle(const std::string& sceneName,
+                                               const std::string& text) {
+  nlohmann::json list = {{"format", 1},
+                         {"scenes",
+                          {{{"name", sceneName},
+                            {"path", "Bundles/" + sceneName + "/" + sceneName},
+                            {"file", sceneName + ".json"}}}},
+                         {"assets", nlohmann::json::object()}};
+  return {{"bundle.json", list.dump()}, {sceneName + ".json", LabelScene(sceneName, text)}};
+}
+
 ContentTest::ContentTest() {
   prefs.emplace(dataDir / "prefs.json");
   SetPrefs(&*prefs);
@@ -48,14 +59,17 @@ void ContentTest::Start() {
   Engine& engine = world->engine;
   AddressablesSettings addressables;
   addressables.server.url = url;
+  addressables.server.readTimeout = readTimeout;
   addressables.cacheFolder = dataDir / "cache" / "addressables";
   engine.Service<Addressables>().Configure(addressables);
   BundleCacheSettings bundles;
   bundles.server.url = url;
+  bundles.server.readTimeout = readTimeout;
   bundles.cacheFolder = dataDir / "cache" / "bundles";
   engine.Service<AssetBundleCache>().Configure(bundles);
   PatcherSettings patcher;
   patcher.server.url = url;
+  patcher.server.readTimeout = readTimeout;
   patcher.installFolder = dataDir / "data" / "packages";
   patcher.downloadFolder = dataDir / "cache" / "packages";
   engine.Service<Patcher>().Configure(patcher);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,10 @@ namespace tales::testing {
 
 // The manager's persistent object with its loading window, as the demo menu carries it.
 extern const char* const kManagerObject;
+
+// The entries of an asset bundle holding one scene with a text label.
+std::map<std::string, std::string> SceneBundle(const std::string& sceneName,
+                                               const std::string& text);
 
 class ContentTest : public ::testing::Test {
  protected:
@@ -40,6 +46,7 @@ class ContentTest : public ::testing::Test {
   ContentSite site{siteDir.path()};
   std::unique_ptr<FaultServer> server = std::make_unique<FaultServer>();
   std::string url = server->Url("/");
+  std::chrono::milliseconds readTimeout{30'000};  // of every download the services make
   std::optional<PreferenceStore> prefs;
   std::optional<World> world;
   LogCapture log;

@@ -6,18 +6,24 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <stdexcept>
+#include <thread>
 
 namespace tales::testing {
 namespace {
 
+// On *port, or on a free one when it is 0; *port is then the one taken.
 int ListenOnLoopback(int* port) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error("cannot make a socket");
+  int reuse = 1;
+  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
+  address.sin_port = htons(static_cast<std::uint16_t>(*port));
   socklen_t length = sizeof(address);
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
       listen(fd, 64) != 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
@@ -104,7 +110,7 @@ FaultServer::~FaultServer() {
   acceptor_.join();
   for (auto& connection : connections_)
     connection.join();
-  close(listener_);
+  if (listener_ >= 0) close(listener_);
 }
 
 void FaultServer::Set(const std::string& path, Route route) {
@@ -122,8 +128,27 @@ int FaultServer::RequestCount(const std::string& path) const {
   return it == requests_.end() ? 0 : it->second;
 }
 
+void FaultServer::SetDown(bool down) {
+  wantDown_ = down;
+  while (isDown_ != down)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void FaultServer::Accept() {
   while (!stopping_) {
+    if (wantDown_ != isDown_) {
+      if (wantDown_) {
+        close(listener_);
+        listener_ = -1;
+      } else {
+        listener_ = ListenOnLoopback(&port_);
+      }
+      isDown_ = wantDown_.load();
+    }
+    if (listener_ < 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      continue;
+    }
     pollfd wait{listener_, POLLIN, 0};
     if (poll(&wait, 1, 20) <= 0) continue;
     int connection = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);

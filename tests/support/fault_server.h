@@ -49,6 +49,9 @@ class FaultServer {
   std::string Url(const std::string& path) const;
   int port() const { return port_; }
   int RequestCount(const std::string& path) const;
+  // Down, nothing listens on the port and connections are refused; back up, the same port
+  // answers again. Returns once the change holds.
+  void SetDown(bool down);
 
  private:
   void Accept();
@@ -57,6 +60,8 @@ class FaultServer {
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> wantDown_{false};
+  std::atomic<bool> isDown_{false};
   mutable std::mutex mutex_;
   std::map<std::string, Route> routes_;
   std::map<std::string, int> requests_;
