@@ -6,16 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/application.h"
-#include "catalogue/preview_window.h"
-#include "content/addressables_manager.h"
-#include "platform/analytics/event_json.h"
 #include "platform/engine.h"
 #include "platform/sound.h"
 #include "platform/system.h"
@@ -72,7 +70,7 @@ class MenuRoadTest : public ::testing::Test {
   }
   Engine& engine() { return app->engine(); }
 
-  // Steps frames until the object is active; fails the test after a long while.
+  // Steps frames until `done` holds; fails the test after a long while.
   void StepUntil(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!done()) {
