@@ -1,5 +1,6 @@
 #include "app/all_types.h"
 
+#include "catalogue/catalogue_types.h"
 #include "content/content_types.h"
 #include "localisation/localisation_types.h"
 #include "platform/platform_types.h"
@@ -12,6 +13,7 @@ void RegisterAllTypes() {
   RegisterShellTypes();
   RegisterLocalisationTypes();
   RegisterContentTypes();
+  RegisterCatalogueTypes();
 }
 
 }  // namespace tales::app

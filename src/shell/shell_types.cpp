@@ -1,13 +1,16 @@
 #include "shell/shell_types.h"
 
 #include "platform/type_registry.h"
+#include "shell/exit_window.h"
 #include "shell/initial_intro_script.h"
+#include "shell/pausegame.h"
 #include "shell/placeholders.h"
 #include "shell/save_records.h"
 #include "shell/scene_time_statistics.h"
 #include "shell/start_manager.h"
 #include "shell/statistics.h"
 #include "shell/super_game_manager.h"
+#include "shell/tale_menu.h"
 #include "shell/transitions.h"
 
 namespace tales {
@@ -30,6 +33,9 @@ void RegisterShellTypes() {
   registry.Register<AgeWindow>("AgeWindow");
   registry.Register<InfoScript>("InfoScript");
   registry.Register<EventsNotifications>("EventsNotifications");
+  registry.Register<TaleMenu>("TaleMenu");
+  registry.Register<ExitWindow>("ExitWindow");
+  registry.Register<pausegame>("pausegame");
 }
 
 }  // namespace tales

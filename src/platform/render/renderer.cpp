@@ -169,7 +169,7 @@ void Renderer::State::DrawScreenLog(Engine& engine) {
   float y = layout.top + 6 * layout.scale;
   const int pixels = std::max(8, static_cast<int>(std::lround(16 * layout.scale)));
   for (std::string_view line : lines) {
-    SizedTexture texture = textures.Text(line, pixels, {255, 255, 255}, TextAlignment::Left);
+    SizedTexture texture = textures.Text(line, pixels, {255, 255, 255}, TextAlignment::Left, 0);
     if (texture.texture == nullptr) continue;
     auto width = static_cast<float>(texture.width), height = static_cast<float>(texture.height);
     float x = layout.left + 8 * layout.scale;

@@ -1,0 +1,21 @@
+#pragma once
+// A fixed cover: puts its sprite into the UI image of its own object when it starts.
+
+#include "platform/assets.h"
+#include "platform/component.h"
+#include "platform/type_registry.h"
+#include "platform/widgets.h"
+
+namespace tales {
+
+class Book : public Component {
+ public:
+  SpriteRef m_Sprite;
+  Image* m_Image = nullptr;
+
+  void OnStart() override;
+  void Validate(std::vector<std::string>& problems) const override;
+  static void Describe(TypeBuilder<Book>& type);
+};
+
+}  // namespace tales

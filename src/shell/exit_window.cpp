@@ -1,0 +1,72 @@
+#include "shell/exit_window.h"
+
+#include "content/addressables_manager.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "shell/scene_names.h"
+#include "shell/stored_language.h"
+
+namespace tales {
+namespace {
+
+void SetText(const ComponentRef<Text>& label, const char* text) {
+  if (Text* widget = label.get()) widget->text = text;
+}
+
+void SetActive(ObjectRef ref, bool active) {
+  if (GameObject* object = ref.get()) object->SetActive(active);
+}
+
+}  // namespace
+
+void ExitWindow::Describe(TypeBuilder<ExitWindow>& type) {
+  type.Field("confirmWindow", &ExitWindow::confirmWindow)
+      .Field("hiddenObject", &ExitWindow::hiddenObject)
+      .Field("continueGameText", &ExitWindow::continueGameText)
+      .Field("yesText", &ExitWindow::yesText)
+      .Field("exitText", &ExitWindow::exitText)
+      .Method("exitBtnClick", &ExitWindow::exitBtnClick)
+      .Method("continueBtnClick", &ExitWindow::continueBtnClick)
+      .Method("exitConfirmBtnClick", &ExitWindow::exitConfirmBtnClick)
+      .Method("bakBtnClick", &ExitWindow::bakBtnClick)
+      .Method("loadAddressable", &ExitWindow::loadAddressable);
+}
+
+void ExitWindow::OnStart() {
+  currentLang = StoredLanguage();
+  const bool english = IsEnglish(currentLang);
+  SetText(continueGameText, english ? "Continue game?" : "Продолжить игру?");
+  SetText(yesText, english ? "Yes!" : "Да!");
+  SetText(exitText, english ? "Exit" : "Выйти");
+  GameObject* manager = Engine::Current().Find("AddressablesManager");
+  addressablesManager =
+      ComponentRef<tales::AddressablesManager>(manager ? manager->ref() : ObjectRef{});
+}
+
+void ExitWindow::exitBtnClick() {
+  SetActive(hiddenObject, false);
+  SetActive(confirmWindow, true);
+}
+
+void ExitWindow::continueBtnClick() {
+  SetActive(hiddenObject, true);
+  SetActive(confirmWindow, false);
+}
+
+void ExitWindow::exitConfirmBtnClick() {
+  Engine::Current().LoadScene(kLoadIntroScene);
+}
+
+void ExitWindow::bakBtnClick(const std::string& sceneName) {
+  Engine::Current().LoadScene(sceneName);
+}
+
+void ExitWindow::loadAddressable(const std::string& sceneName) {
+  if (auto* manager = addressablesManager.get()) manager->LoadSceneByName(sceneName);
+}
+
+void ExitWindow::Validate(std::vector<std::string>& problems) const {
+  if (!confirmWindow) problems.push_back("no confirmWindow");
+}
+
+}  // namespace tales

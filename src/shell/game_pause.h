@@ -1,0 +1,10 @@
+#pragma once
+// Pausing the whole game: game time stands still and every sound halts where it is.
+
+namespace tales {
+
+void PauseTimeAndSound();
+// Time runs at its normal rate again, whatever rate it had before the pause.
+void ResumeTimeAndSound();
+
+}  // namespace tales

@@ -1,0 +1,19 @@
+#include "shell/pausegame.h"
+
+#include "shell/game_pause.h"
+
+namespace tales {
+
+void pausegame::Describe(TypeBuilder<pausegame>& type) {
+  type.Method("PauseGame", &pausegame::PauseGame).Method("ResumeGame", &pausegame::ResumeGame);
+}
+
+void pausegame::PauseGame() {
+  PauseTimeAndSound();
+}
+
+void pausegame::ResumeGame() {
+  ResumeTimeAndSound();
+}
+
+}  // namespace tales

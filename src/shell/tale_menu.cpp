@@ -1,0 +1,80 @@
+#include "shell/tale_menu.h"
+
+#include "content/addressables_manager.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "shell/game_pause.h"
+#include "shell/scene_names.h"
+#include "shell/stored_language.h"
+
+namespace tales {
+namespace {
+
+void SetText(const ComponentRef<Text>& label, const char* text) {
+  if (Text* widget = label.get()) widget->text = text;
+}
+
+}  // namespace
+
+void TaleMenu::Describe(TypeBuilder<TaleMenu>& type) {
+  type.Field("menuBlock", &TaleMenu::menuBlock)
+      .Field("addressableBook", &TaleMenu::addressableBook)
+      .Field("menuHeaderTxt", &TaleMenu::menuHeaderTxt)
+      .Field("menuNewGameTxt", &TaleMenu::menuNewGameTxt)
+      .Field("menuToMainTxt", &TaleMenu::menuToMainTxt)
+      .Field("menuContinueTxt", &TaleMenu::menuContinueTxt)
+      .Method("PauseGame", &TaleMenu::PauseGame)
+      .Method("ResumeGame", &TaleMenu::ResumeGame)
+      .Method("ToMainMenu", &TaleMenu::ToMainMenu)
+      .Method("ToMainBook", &TaleMenu::ToMainBook);
+}
+
+void TaleMenu::OnStart() {
+  currentLang = StoredLanguage();
+  const bool english = IsEnglish(currentLang);
+  SetText(menuHeaderTxt, english ? "Menu" : "Меню");
+  SetText(menuNewGameTxt, english ? "New Game" : "Новая игра");
+  SetText(menuToMainTxt, english ? "To main menu" : "Выйти в меню");
+  SetText(menuContinueTxt, english ? "Continue" : "Продолжить");
+  GameObject* manager = Engine::Current().Find("AddressablesManager");
+  AddressablesManager = manager ? manager->ref() : ObjectRef{};
+}
+
+void TaleMenu::PauseGame() {
+  if (isPaused) {
+    ResumeGame();
+    return;
+  }
+  if (GameObject* menu = menuBlock.get()) menu->SetActive(true);
+  PauseTimeAndSound();
+  isPaused = true;
+}
+
+void TaleMenu::ResumeGame() {
+  isPaused = false;
+  if (GameObject* menu = menuBlock.get()) menu->SetActive(false);
+  ResumeTimeAndSound();
+}
+
+void TaleMenu::ToMainMenu() {
+  ResumeGame();
+  Engine::Current().LoadScene(kMainMenuScene);
+}
+
+void TaleMenu::ToMainBook() {
+  ResumeGame();
+  if (GameObject* manager = AddressablesManager.get())
+    if (auto* addressables = manager->GetComponent<tales::AddressablesManager>())
+      addressables->LoadSceneByName(addressableBook);
+}
+
+std::string TaleMenu::DumpState() const {
+  return isPaused ? "paused" : "running";
+}
+
+void TaleMenu::Validate(std::vector<std::string>& problems) const {
+  if (!menuBlock) problems.push_back("no menuBlock");
+  if (addressableBook.empty()) problems.push_back("no addressableBook");
+}
+
+}  // namespace tales
