@@ -94,6 +94,10 @@ std::optional<std::string> Settings::AnalyticsEndpoint() const {
   return endpoint;
 }
 
+bool Settings::ShowScreenLog() const {
+  return Bool("showScreenLog");
+}
+
 Resolution Settings::DesignResolution() const {
   const auto& value = Value("designResolution");
   if (value.is_null()) return {};

@@ -36,6 +36,7 @@ class Settings {
   std::string ContentUrl() const;                  // "contentUrl"; empty when unset
   std::optional<std::string> AnalyticsEndpoint() const;  // "analyticsEndpoint"; none when unset
   Resolution DesignResolution() const;  // "designResolution": [width, height]; 1280x720 unset
+  bool ShowScreenLog() const;           // "showScreenLog"; off when unset
 
   // The value of a top-level key, or the fallback when the key is missing. A value of another
   // type also gives the fallback, with a log line naming the key.

@@ -7,6 +7,7 @@
 #include "platform/camera.h"
 #include "platform/log.h"
 #include "platform/pointer.h"
+#include "platform/screen_log.h"
 #include "platform/settings.h"
 #include "platform/type_registry.h"
 #include "platform/widgets.h"
@@ -254,6 +255,14 @@ TEST_F(Renderer, AWrappingTextBreaksItsLinesWithinItsWidth) {
 
   Picture oneLine = show(false);
   EXPECT_GT(InkIn(oneLine, 0, 0, 490, 720).count, 100);
+}
+
+TEST_F(Renderer, TheScreenLogIsDrawnOnlyWhenTheSettingsAskForIt) {
+  Show("");
+  world.engine.Service<ScreenLog>().Write("Starting scene download");
+  EXPECT_EQ(InkIn(Draw(), 0, 0, 320, 60).count, 0);
+  SetAppSettings(Settings(nlohmann::json::object_t{{"showScreenLog", true}}));
+  EXPECT_GT(InkIn(Draw(), 0, 0, 320, 60).count, 100);
 }
 
 TEST_F(Renderer, ShapeLabelsAreDrawnOverTheShape) {

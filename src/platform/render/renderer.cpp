@@ -165,6 +165,8 @@ void Renderer::State::Draw(Engine& engine) {
 
 // The recent lines of the on-screen log, small, on a dark band in the top-left corner.
 void Renderer::State::DrawScreenLog(Engine& engine) {
+  // A tool for developers: children see the game alone unless the settings ask for it.
+  if (!AppSettings().ShowScreenLog()) return;
   auto lines = engine.Service<ScreenLog>().Recent(engine.time().realtimeSinceStartup);
   float y = layout.top + 6 * layout.scale;
   const int pixels = std::max(8, static_cast<int>(std::lround(16 * layout.scale)));
