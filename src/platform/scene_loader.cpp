@@ -1,5 +1,6 @@
 #include "platform/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -63,6 +64,17 @@ V Read(const Json& j, const char* what) {
   return value;
 }
 
+// Scenes come from downloads too, so a file they name must stay within their own folder.
+std::filesystem::path AssetFile(const std::filesystem::path& folder, const Json& value) {
+  std::filesystem::path file = Read<std::string>(value, "file");
+  bool escapes =
+      file.empty() || file.is_absolute() ||
+      std::any_of(file.begin(), file.end(), [](const auto& part) { return part == ".."; });
+  if (escapes)
+    throw FieldError("file: " + file.string() + " is not a path inside the scene's folder");
+  return folder / file;
+}
+
 }  // namespace
 
 SpriteRef ReadSprite(const std::string& name, const Json& data,
@@ -73,7 +85,7 @@ SpriteRef ReadSprite(const std::string& name, const Json& data,
   for (const auto& [key, value] : data.items()) {
     if (key == "file") {
       sprite->shape = SpriteShape::Image;
-      sprite->file = folder / Read<std::string>(value, "file");
+      sprite->file = AssetFile(folder, value);
     } else if (key == "shape") {
       auto shape = Read<std::string>(value, "shape");
       if (shape == "rectangle")
@@ -119,7 +131,7 @@ void SceneBuilder::Loader::ReadAssets(const Json& root) {
       try {
         auto sound = std::make_shared<SoundClip>();
         sound->name = name;
-        sound->file = folder / Read<std::string>(data["file"], "file");
+        sound->file = AssetFile(folder, data["file"]);
         document_.sounds[name] = std::move(sound);
       } catch (const FieldError& e) {
         Fail("sound '" + name + "'", e.what());

@@ -341,6 +341,13 @@ TEST_F(EngineTest, BrokenScenesFailWithTheirPlaceAndKeepTheOpenScene) {
        "Broken.json: object 'A': Recorder: partner: no object at A/B"},
       {R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "x"}]}]})",
        "Broken.json: object 'A': SpriteRenderer: sprite: no sprite named x"},
+      // Downloaded scenes must not reach files outside their own folder.
+      {R"({"sprites": {"x": {"file": "../../secret.png"}}, "objects": []})",
+       "Broken.json: sprite 'x': file: ../../secret.png is not a path inside the scene's folder"},
+      {R"({"sprites": {"x": {"file": "art/../../secret.png"}}, "objects": []})",
+       "sprite 'x': file: art/../../secret.png is not a path inside the scene's folder"},
+      {R"({"sounds": {"s": {"file": "/etc/passwd"}}, "objects": []})",
+       "Broken.json: sound 's': file: /etc/passwd is not a path inside the scene's folder"},
   };
   world.LoadScene("Menu", kMenu);
   std::size_t objects = engine.ObjectCount();
