@@ -1,8 +1,21 @@
 #include "app/arguments.h"
 
 #include <charconv>
+#include <ostream>
 
 namespace tales::app {
+
+int ReportingErrors(std::string_view name, std::ostream& err, const std::function<int()>& body) {
+  try {
+    return body();
+  } catch (const UsageError& e) {
+    err << "tales " << name << ": " << e.what() << '\n';
+    return 2;
+  } catch (const std::exception& e) {
+    err << e.what() << '\n';
+    return 1;
+  }
+}
 
 Arguments::Arguments(const std::vector<std::string>& words, const std::set<std::string>& options,
                      const std::set<std::string>& switches) {

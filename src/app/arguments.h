@@ -2,11 +2,14 @@
 // Command-line arguments of one subcommand: "--name value" options, "--name" switches and
 // positional words. Anything the subcommand did not declare is an error.
 
+#include <functional>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tales::app {
@@ -15,6 +18,10 @@ class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// Runs the body of the subcommand NAME and gives its exit code; a UsageError becomes
+// "tales NAME: problem" and exit code 2, any other error its message and exit code 1.
+int ReportingErrors(std::string_view name, std::ostream& err, const std::function<int()>& body);
 
 class Arguments {
  public:

@@ -199,15 +199,7 @@ int RunApp(const std::vector<std::string>& words, std::ostream& out, std::ostrea
     err << "tales run: no display (DISPLAY and WAYLAND_DISPLAY are unset), running headless\n";
     return RunHeadless(words, out, err);
   }
-  try {
-    return RunDesktop(words, err);
-  } catch (const UsageError& e) {
-    err << "tales run: " << e.what() << '\n';
-    return 2;
-  } catch (const std::exception& e) {
-    err << e.what() << '\n';
-    return 1;
-  }
+  return ReportingErrors("run", err, [&] { return RunDesktop(words, err); });
 }
 
 }  // namespace tales::app

@@ -151,20 +151,14 @@ void PlayHeadless(const HeadlessOptions& options, std::ostream& out,
 }
 
 int RunHeadless(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-  try {
+  return ReportingErrors("run", err, [&] {
     Arguments args(words, HeadlessOptionNames(), {"headless", "dump"});
     HeadlessOptions options = ReadHeadlessOptions(args);
     PlayHeadless(options, out, [&](Engine& engine) {
       if (args.Has("dump")) out << DumpScenes(engine);
     });
     return 0;
-  } catch (const UsageError& e) {
-    err << "tales run: " << e.what() << '\n';
-    return 2;
-  } catch (const std::exception& e) {
-    err << e.what() << '\n';
-    return 1;
-  }
+  });
 }
 
 }  // namespace tales::app

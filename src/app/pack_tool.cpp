@@ -264,20 +264,14 @@ PackSummary PackContent(const fs::path& source, const fs::path& out) {
 }
 
 int RunPackContent(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-  try {
+  return ReportingErrors("pack-content", err, [&] {
     Arguments args(words, {}, {});
     if (args.positional().size() != 2) throw UsageError("usage: tales pack-content SRC OUT");
     PackSummary packed = PackContent(args.positional()[0], args.positional()[1]);
     out << "Packed " << packed.books << " books, " << packed.bundles << " bundles and "
         << packed.packages << " packages into " << args.positional()[1] << '\n';
     return 0;
-  } catch (const UsageError& e) {
-    err << "tales pack-content: " << e.what() << '\n';
-    return 2;
-  } catch (const std::exception& e) {
-    err << "tales pack-content: " << e.what() << '\n';
-    return 1;
-  }
+  });
 }
 
 }  // namespace tales::app

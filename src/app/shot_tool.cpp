@@ -8,7 +8,7 @@
 namespace tales::app {
 
 int RunShot(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-  try {
+  return ReportingErrors("shot", err, [&] {
     std::set<std::string> names = HeadlessOptionNames();
     names.insert("out");
     Arguments args(words, names, {});
@@ -25,13 +25,7 @@ int RunShot(const std::vector<std::string>& words, std::ostream& out, std::ostre
       saved = picture.SavePng(*file);
     });
     return saved ? 0 : 1;
-  } catch (const UsageError& e) {
-    err << "tales shot: " << e.what() << '\n';
-    return 2;
-  } catch (const std::exception& e) {
-    err << e.what() << '\n';
-    return 1;
-  }
+  });
 }
 
 }  // namespace tales::app
