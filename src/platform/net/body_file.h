@@ -51,8 +51,8 @@ class BodyFile {
   off_t written_ = 0;  // writer thread only
   Sha256 hasher_;      // writer thread only, until it has ended
 
-  // Buffer i % kBuffers holds the i-th handoff: [written, submitted) are waiting or being
-  // written, the one at `submitted` is being filled by the network thread.
+  // Buffer i % kBuffers holds the i-th handoff: those from writtenBuffers_ up to submitted_ are
+  // waiting or being written, the one at submitted_ is being filled by the network thread.
   std::array<std::string, kBuffers> buffers_;
   std::mutex mutex_;
   std::condition_variable changed_;
