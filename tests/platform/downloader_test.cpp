@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <thread>
 
 #include "platform/net/sha256.h"
@@ -158,6 +161,46 @@ TEST(Download, CompleteBodyWithMatchingDigestReplacesTheStoredFile) {
   EXPECT_EQ(reports.back().total, body.size());
   EXPECT_DOUBLE_EQ(reports.back().fraction, 1.0);
   EXPECT_EQ(download.progress().bytes, body.size());
+}
+
+// Several times the memory the body passes through on its way to the disk, so the buffers are
+// reused while earlier ones are still being written.
+TEST(Download, ALargeBodyArrivesWholeAndInOrder) {
+  FaultServer server;
+  std::string body(9 * 1024 * 1024 + 123, '\0');
+  for (std::size_t i = 0; i < body.size(); ++i)
+    body[i] = static_cast<char>(i * 131 / 7 % 256);
+  server.Set("/big.zip", Answer(body));
+  TempDir dir;
+  auto request = Request(server.Url("/big.zip"), dir / "big.zip");
+  request.expectedSize = body.size();
+  request.expectedSha256 = Sha256Hex(body);
+  auto finished = DownloadToEnd(request);
+  EXPECT_EQ(finished.result.status, DownloadStatus::kOk) << finished.result.message;
+  EXPECT_TRUE(ReadFile(dir / "big.zip") == body);
+  EXPECT_EQ(FolderContents(dir.path()), std::vector<std::string>{"big.zip"});
+}
+
+// The file size limit cuts the temporary file short, as a full disk would.
+TEST(Download, AWriteThatFailsKeepsTheStoredFile) {
+  FaultServer server;
+  server.Set("/big.zip", Answer(Body(6 * 1024 * 1024)));
+  TempDir dir;
+  WriteFile(dir / "book.zip", kOld);
+
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1024 * 1024 + 1;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto finished = DownloadToEnd(Request(server.Url("/big.zip"), dir / "book.zip"));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+
+  EXPECT_EQ(finished.result.status, DownloadStatus::kFileError) << finished.result.message;
+  EXPECT_EQ(ReadFile(dir / "book.zip"), kOld);
+  EXPECT_EQ(FolderContents(dir.path()), std::vector<std::string>{"book.zip"});
 }
 
 TEST(Download, RedirectsAreFollowedWithinTheLimit) {

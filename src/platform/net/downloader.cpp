@@ -1,25 +1,23 @@
 #include "platform/net/downloader.h"
 
-#include <fcntl.h>
 #include <httplib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
 #include <limits>
 #include <mutex>
 #include <utility>
 
-#include "platform/net/sha256.h"
+#include "platform/net/body_file.h"
 #include "platform/net/url.h"
 
 namespace tales::net {
 
 constexpr std::uint64_t kUnknownTotal = std::numeric_limits<std::uint64_t>::max();
+// A frame shows one report at most; posting more often only wakes the main thread for nothing.
+constexpr std::chrono::milliseconds kProgressInterval{10};
 
 struct DownloadState {
   explicit DownloadState(MainThreadQueue& mainQueue) : queue(mainQueue) {}
@@ -66,88 +64,6 @@ std::string_view DownloadStatusName(DownloadStatus status) {
 namespace {
 
 using Shared = std::shared_ptr<DownloadState>;
-
-// The body lands here, next to the destination, and replaces it only when committed.
-class TempFile {
- public:
-  TempFile() = default;
-  ~TempFile() { Discard(); }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  bool Open(const std::filesystem::path& destination) {
-    auto folder = destination.parent_path();
-    if (folder.empty()) folder = ".";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    std::string pattern = (folder / ("." + destination.filename().string() + ".part-XXXXXX"));
-    fd_ = mkstemp(pattern.data());
-    if (fd_ < 0) return false;
-    path_ = pattern;
-    fchmod(fd_, 0644);
-    buffer_.reserve(kWriteSize);
-    return true;
-  }
-
-  // Gathers the small pieces the network delivers into large writes, and starts writing each to
-  // the disk at once, so the final sync has little left to wait for.
-  bool Write(const char* data, std::size_t size) {
-    if (buffer_.size() + size > kWriteSize && !Flush()) return false;
-    if (size >= kWriteSize) return WriteAll(data, size);
-    buffer_.append(data, size);
-    return true;
-  }
-
-  bool Commit(const std::filesystem::path& destination) {
-    bool flushed = Flush() && fsync(fd_) == 0;
-    bool closed = close(fd_) == 0;
-    fd_ = -1;
-    if (!flushed || !closed) return false;
-    std::error_code error;
-    std::filesystem::rename(path_, destination, error);
-    if (error) return false;
-    path_.clear();
-    return true;
-  }
-
-  void Discard() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-    if (!path_.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove(path_, ignored);
-      path_.clear();
-    }
-  }
-
- private:
-  static constexpr std::size_t kWriteSize = std::size_t{1} << 20;
-
-  bool Flush() {
-    bool written = WriteAll(buffer_.data(), buffer_.size());
-    buffer_.clear();
-    return written;
-  }
-
-  bool WriteAll(const char* data, std::size_t size) {
-    off_t start = written_;
-    while (size > 0) {
-      auto count = ::write(fd_, data, size);
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) return false;
-      data += count;
-      size -= static_cast<std::size_t>(count);
-      written_ += count;
-    }
-    if (written_ > start) sync_file_range(fd_, start, written_ - start, SYNC_FILE_RANGE_WRITE);
-    return true;
-  }
-
-  int fd_ = -1;
-  std::filesystem::path path_;
-  std::string buffer_;
-  off_t written_ = 0;
-};
 
 void ReportProgress(const Shared& shared) {
   if (shared->progressPending.exchange(true)) return;
@@ -204,7 +120,7 @@ class Transfer {
   DownloadResult Run() {
     auto url = ParseUrl(request_.url);
     if (!url) return Verdict(DownloadStatus::kNetworkError, "not an http or https address");
-    if (!temp_.Open(request_.destination))
+    if (!body_.Open(request_.destination))
       return Verdict(DownloadStatus::kFileError, "cannot create a file beside the destination");
     for (int redirects = 0;; ++redirects) {
       location_.reset();
@@ -305,27 +221,32 @@ class Transfer {
     if (size > limit - bytes_)
       return Verdict(DownloadStatus::kSizeMismatch,
                      "body longer than " + std::to_string(limit) + " bytes");
-    if (!temp_.Write(data, size))
+    if (!body_.Append(data, size))
       return Verdict(DownloadStatus::kFileError, "cannot write the temporary file");
-    hasher_.Update(std::string_view(data, size));
     bytes_ += size;
     shared_->bytes = bytes_;
-    ReportProgress(shared_);
+    if (auto now = std::chrono::steady_clock::now(); now - lastReport_ >= kProgressInterval) {
+      lastReport_ = now;
+      ReportProgress(shared_);
+    }
     return std::nullopt;
   }
 
   // The whole body is in the temporary file: check it, then let it replace the destination.
   DownloadResult Finish() {
+    ReportProgress(shared_);
     if (request_.expectedSize && bytes_ != *request_.expectedSize)
       return Verdict(DownloadStatus::kSizeMismatch, "received " + std::to_string(bytes_) +
                                                         " bytes, expected " +
                                                         std::to_string(*request_.expectedSize));
-    auto digest = hasher_.FinishHex();
+    auto written = body_.Finish();
+    if (!written) return Verdict(DownloadStatus::kFileError, "cannot write the temporary file");
+    const auto& digest = *written;
     if (request_.expectedSha256 && Lowercase(*request_.expectedSha256) != digest)
       return Verdict(DownloadStatus::kDigestMismatch,
                      "SHA-256 " + digest + ", expected " + Lowercase(*request_.expectedSha256));
     if (shared_->cancelled) return Verdict(DownloadStatus::kCancelled, "cancelled");
-    if (!temp_.Commit(request_.destination))
+    if (!body_.Commit(request_.destination))
       return Verdict(DownloadStatus::kFileError, "cannot replace the destination");
     auto result = Verdict(DownloadStatus::kOk, "ok");
     result.sha256 = digest;
@@ -339,8 +260,8 @@ class Transfer {
 
   Shared shared_;
   DownloadRequest request_;
-  TempFile temp_;
-  Sha256 hasher_;
+  BodyFile body_;
+  std::chrono::steady_clock::time_point lastReport_;
   int httpCode_ = 0;
   std::uint64_t bytes_ = 0;
   std::optional<std::uint64_t> announced_;
