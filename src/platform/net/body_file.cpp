@@ -54,8 +54,8 @@ std::optional<std::string> BodyFile::Finish() {
   return hasher_.FinishHex();
 }
 
-bool BodyFile::Commit(const std::filesystem::path& destination) {
-  bool synced = fsync(fd_) == 0;
+bool BodyFile::Commit(const std::filesystem::path& destination, bool durable) {
+  bool synced = !durable || fsync(fd_) == 0;
   bool closed = close(fd_) == 0;
   fd_ = -1;
   if (!synced || !closed) return false;

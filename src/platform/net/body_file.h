@@ -32,8 +32,8 @@ class BodyFile {
   bool Append(const char* data, std::size_t size);
   // Waits until everything appended is written; the SHA-256 of it, or nothing if a write failed.
   std::optional<std::string> Finish();
-  // After Finish: makes the file durable and lets it replace the destination.
-  bool Commit(const std::filesystem::path& destination);
+  // After Finish: lets the file replace the destination, made durable first when asked.
+  bool Commit(const std::filesystem::path& destination, bool durable);
 
  private:
   static constexpr std::size_t kBufferSize = std::size_t{1} << 20;

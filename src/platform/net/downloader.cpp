@@ -246,7 +246,7 @@ class Transfer {
       return Verdict(DownloadStatus::kDigestMismatch,
                      "SHA-256 " + digest + ", expected " + Lowercase(*request_.expectedSha256));
     if (shared_->cancelled) return Verdict(DownloadStatus::kCancelled, "cancelled");
-    if (!body_.Commit(request_.destination))
+    if (!body_.Commit(request_.destination, request_.durable))
       return Verdict(DownloadStatus::kFileError, "cannot replace the destination");
     auto result = Verdict(DownloadStatus::kOk, "ok");
     result.sha256 = digest;

@@ -41,6 +41,8 @@ struct DownloadRequest {
   std::uint64_t maxBytes = std::uint64_t{1} << 30;  // bound on a body of unknown size
   // Certificates (PEM) trusted for https besides the system's; empty for the system's only.
   std::filesystem::path caCertificates;
+  // Off for a file that is read and removed at once: it need not wait to reach the disk.
+  bool durable = true;
 };
 
 struct DownloadProgress {

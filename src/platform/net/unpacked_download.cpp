@@ -22,6 +22,8 @@ UnpackedDownload::UnpackedDownload(MainThreadQueue& queue, DownloadRequest reque
       onComplete_(std::move(onComplete)),
       check_(std::move(check)),
       limits_(limits) {
+  // The unpacked folder is what stays, and the extraction makes that durable.
+  request.durable = false;
   download_ =
       std::make_unique<Download>(queue, std::move(request), std::move(onProgress),
                                  [this](const DownloadResult& result) { Downloaded(result); });

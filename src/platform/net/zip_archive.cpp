@@ -228,9 +228,11 @@ bool ZipReader::ExtractAll(const std::filesystem::path& folder, std::string* err
     if (fd < 0) return fail("cannot create \"" + entry.name + "\"");
     bool copied = CopyEntry(
         index, [fd](std::string_view piece) { return WriteAll(fd, piece); }, error);
+    // On the disk before the folder takes its place, so a crash cannot leave a cut entry.
+    bool synced = copied && fsync(fd) == 0;
     bool closed = close(fd) == 0;
     if (!copied) return fail(*error);
-    if (!closed) return fail("cannot write \"" + entry.name + "\"");
+    if (!synced || !closed) return fail("cannot write \"" + entry.name + "\"");
   }
   if (!ReplaceFolder(fresh, folder)) return fail("cannot put the new folder at " + folder.string());
   return true;

@@ -48,7 +48,8 @@ class ZipReader {
   // The bytes of one file entry; empty, with *error set, when it is missing or damaged.
   std::optional<std::string> Read(std::string_view name, std::string* error);
 
-  // Unpacks every entry into a fresh folder beside `folder`, then puts it in place of `folder`.
+  // Unpacks every entry into a fresh folder beside `folder`, each file synced to the disk, then
+  // puts it in place of `folder`.
   // On any failure `folder` is left exactly as it was.
   bool ExtractAll(const std::filesystem::path& folder, std::string* error);
 
