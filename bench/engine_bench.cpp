@@ -100,6 +100,25 @@ void BM_SceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
 
+// Closing a scene of N root objects: the cost per object stays the same at any size.
+void BM_SceneClose(benchmark::State& state) {
+  Register();
+  Engine engine;
+  std::filesystem::path empty = std::filesystem::temp_directory_path() / "tales-bench-empty.json";
+  std::ofstream(empty) << R"({"objects": []})";
+  engine.RegisterScene({"Empty", "Scenes/Empty", empty});
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine.LoadSceneNow("Empty");
+    for (int i = 0; i < state.range(0); ++i)
+      engine.CreateObject("Spinner").AddComponent<Spinner>();
+    state.ResumeTiming();
+    engine.LoadSceneNow("Empty");
+  }
+  PerObject(state);
+}
+BENCHMARK(BM_SceneClose)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_JsonParseOnly(benchmark::State& state) {
   for (auto _ : state) {
     std::ifstream in(SceneFile(), std::ios::binary);

@@ -83,9 +83,10 @@ class Component {
   GameObject* gameObject_ = nullptr;
   const TypeInfo* type_ = nullptr;
   bool enabled_ = true;
-  bool created_ = false;  // OnCreate has run
-  bool started_ = false;  // OnStart has run
-  bool live_ = false;     // OnEnable has run without an OnDisable since
+  bool created_ = false;               // OnCreate has run
+  bool started_ = false;               // OnStart has run
+  bool live_ = false;                  // OnEnable has run without an OnDisable since
+  std::uint32_t startSlot_ = kNoSlot;  // in the engine's list of components waiting to start
   std::uint32_t updateSlot_ = kNoSlot;
   std::uint32_t fixedSlot_ = kNoSlot;
   static constexpr std::uint32_t kNoSlot = 0xffffffff;

@@ -67,9 +67,7 @@ Engine::~Engine() {
     SceneBuilder(*this).Discard(*document);
   stagedDocuments_.clear();
   while (!scenes_.empty()) {
-    auto roots = scenes_.back().roots;
-    for (GameObject* root : roots)
-      DestroyNow(*root);
+    DestroyRoots(scenes_.back().roots);
     scenes_.pop_back();
   }
   physicsStep_ = nullptr;
@@ -116,6 +114,8 @@ void Engine::RunStarts() {
   // Components that come alive during this phase start on the next frame.
   std::vector<Component*> starting;
   starting.swap(pendingStart_);
+  for (Component* c : starting)
+    if (c != nullptr) c->startSlot_ = Component::kNoSlot;
   for (Component* c : starting) {
     if (c == nullptr || !c->live_ || c->started_) continue;
     c->started_ = true;

@@ -149,6 +149,8 @@ class Engine {
   GameObject& NewObject(std::string name, SceneId scene);
   void Release(GameObject& object);
   void DestroyNow(GameObject& object);
+  // The roots of a scene that closes, last first, so each leaves the end of its list.
+  void DestroyRoots(std::vector<GameObject*> roots);
   void AddRoot(GameObject& object);
   void RemoveRoot(GameObject& object);
   std::vector<GameObject*>& RootsOf(SceneId scene);

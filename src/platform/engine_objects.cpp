@@ -50,13 +50,11 @@ void Engine::Release(GameObject& object) {
     Component* component = c.get();
     StopRoutines(*component);
     CancelInvoke(*component);
-    if (!component->started_)
-      std::replace(pendingStart_.begin(), pendingStart_.end(), component,
-                   static_cast<Component*>(nullptr));
+    if (component->startSlot_ != Component::kNoSlot) pendingStart_[component->startSlot_] = nullptr;
     if (component->updateSlot_ != Component::kNoSlot) updaters_[component->updateSlot_] = nullptr;
     if (component->fixedSlot_ != Component::kNoSlot)
       fixedUpdaters_[component->fixedSlot_] = nullptr;
-    component->updateSlot_ = component->fixedSlot_ = Component::kNoSlot;
+    component->startSlot_ = component->updateSlot_ = component->fixedSlot_ = Component::kNoSlot;
     updatersHaveGaps_ = true;
   }
   Slot& slot = slots_[object.ref_.index()];
@@ -83,8 +81,18 @@ void Engine::AddRoot(GameObject& object) {
 }
 
 void Engine::RemoveRoot(GameObject& object) {
-  for (auto& open : scenes_)
-    std::erase(open.roots, &object);
+  for (auto& open : scenes_) {
+    auto& roots = open.roots;
+    auto it = std::find(roots.rbegin(), roots.rend(), &object);
+    if (it == roots.rend()) continue;
+    roots.erase(std::next(it).base());
+    return;
+  }
+}
+
+void Engine::DestroyRoots(std::vector<GameObject*> roots) {
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+    DestroyNow(**it);
 }
 
 GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
@@ -290,7 +298,10 @@ void Engine::Enable(Component& component) {
   component.OnEnable();
   if (!component.live_) return;
   if (!component.started_) {
-    pendingStart_.push_back(&component);
+    if (component.startSlot_ == Component::kNoSlot) {
+      component.startSlot_ = static_cast<std::uint32_t>(pendingStart_.size());
+      pendingStart_.push_back(&component);
+    }
     return;
   }
   if (component.type().updates && component.updateSlot_ == Component::kNoSlot) {

@@ -81,9 +81,7 @@ SceneInfo Engine::LoadSceneNow(std::string_view name, LoadSceneMode mode) {
 SceneInfo Engine::Commit(SceneDocument& document, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single) {
     while (scenes_.size() > 1) {
-      auto roots = scenes_.back().roots;
-      for (GameObject* root : roots)
-        DestroyNow(*root);
+      DestroyRoots(scenes_.back().roots);
       scenes_.pop_back();
     }
   }
@@ -109,9 +107,7 @@ bool Engine::UnloadSceneNow(SceneId scene) {
   auto open = std::find_if(scenes_.begin() + 1, scenes_.end(),
                            [scene](const OpenScene& s) { return s.info.id == scene; });
   if (open == scenes_.end()) return false;
-  auto roots = open->roots;
-  for (GameObject* root : roots)
-    DestroyNow(*root);
+  DestroyRoots(open->roots);
   // The iterator may be stale: the destroy hooks ran in between.
   std::erase_if(scenes_, [scene](const OpenScene& s) { return s.info.id == scene; });
   if (activeScene_.id == scene)

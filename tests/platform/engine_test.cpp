@@ -44,6 +44,29 @@ TEST_F(EngineTest, HooksRunInOrderAndNewComponentsStartNextFrame) {
   EXPECT_THAT(Recorder::journal, ElementsAre("A:disable"));
 }
 
+TEST_F(EngineTest, ComponentsStartOnceAndNotAtAllWhenGoneBeforeTheirFirstFrame) {
+  GameObject& toggled = engine.CreateObject("Toggled");
+  toggled.AddComponent<Recorder>();
+  toggled.SetActive(false);
+  toggled.SetActive(true);
+  engine.CreateObject("Gone").AddComponent<Recorder>();
+  engine.Destroy(*engine.Find("Gone"));
+  Recorder::journal.clear();
+  world.Step();
+  EXPECT_THAT(Recorder::journal, ElementsAre("Toggled:start", "Toggled:update", "Gone:destroy"));
+
+  // Switched off until after its first frame: it starts when it is switched on again.
+  GameObject& late = engine.CreateObject("Late");
+  late.AddComponent<Recorder>();
+  late.SetActive(false);
+  world.Step();
+  Recorder::journal.clear();
+  late.SetActive(true);
+  world.Step();
+  EXPECT_THAT(Recorder::journal,
+              ElementsAre("Late:enable", "Late:start", "Toggled:update", "Late:update"));
+}
+
 TEST_F(EngineTest, FindSeesActiveObjectsButPathsSeeInactiveChildren) {
   GameObject& star = engine.CreateObject("Star");
   GameObject& three = engine.CreateObject("3", &star);
