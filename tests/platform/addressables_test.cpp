@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/widgets.h"
 #include "support/content_site.h"
+#include "support/content_site_test.h"
 #include "support/fault_server.h"
 #include "support/temp_dir.h"
 #include "support/world.h"
@@ -19,13 +20,14 @@ namespace tales {
 namespace {
 
 using testing::ContentSite;
+using testing::ContentSiteTest;
 using testing::FaultServer;
 using ::testing::HasSubstr;
 using testing::LabelScene;
 using testing::TempDir;
 using testing::World;
 
-class AddressablesTest : public ::testing::Test {
+class AddressablesTest : public ContentSiteTest {
  protected:
   AddressablesTest() {
     kolobok = site.AddZip("addressables/kolobok.zip",
@@ -40,12 +42,11 @@ class AddressablesTest : public ::testing::Test {
 
   // A fresh engine, as after a restart of the application, using the same cache.
   Addressables& Start() {
-    world.reset();
-    world.emplace();
+    Restart();
     auto& content = world->engine.Service<Addressables>();
     AddressablesSettings settings;
     settings.server.url = url;
-    settings.cacheFolder = cache.path();
+    settings.cacheFolder = dataDir.path();
     content.Configure(settings);
     return content;
   }
@@ -55,13 +56,7 @@ class AddressablesTest : public ::testing::Test {
     ASSERT_TRUE(world->StepUntil([&] { return op->isDone(); }));
   }
 
-  TempDir siteDir, cache;
-  ContentSite site{siteDir.path()};
-  std::unique_ptr<FaultServer> server = std::make_unique<FaultServer>();
-  std::string url = server->Url("/");
   net::RemoteFile kolobok, shared, teremok;
-  std::optional<World> world;
-  LogCapture log;
 };
 
 TEST_F(AddressablesTest, DownloadBringsTheBundlesIntoTheCacheAndTheSceneOpens) {

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "support/content_site.h"
+#include "support/content_site_test.h"
 #include "support/fault_server.h"
 #include "support/temp_dir.h"
 #include "support/world.h"
@@ -19,6 +20,7 @@ namespace {
 
 using testing::Answer;
 using testing::ContentSite;
+using testing::ContentSiteTest;
 using testing::FaultServer;
 using ::testing::HasSubstr;
 using testing::LabelScene;
@@ -39,7 +41,7 @@ const std::map<std::string, std::string> kTeremok = {
     {"art/roof.png", "not really a picture"},
     {"music/song.wav", "not really a sound"}};
 
-class BundlesTest : public ::testing::Test {
+class BundlesTest : public ContentSiteTest {
  protected:
   BundlesTest() {
     site.AddZip(kLink, kTeremok);
@@ -47,12 +49,11 @@ class BundlesTest : public ::testing::Test {
   }
 
   AssetBundleCache& Start() {
-    world.reset();
-    world.emplace();
+    Restart();
     auto& cache = world->engine.Service<AssetBundleCache>();
     BundleCacheSettings settings;
     settings.server.url = url;
-    settings.cacheFolder = cacheDir.path();
+    settings.cacheFolder = dataDir.path();
     cache.Configure(settings);
     return cache;
   }
@@ -64,13 +65,6 @@ class BundlesTest : public ::testing::Test {
     EXPECT_TRUE(world->StepUntil([&] { return request->isDone(); }));
     return request;
   }
-
-  TempDir siteDir, cacheDir;
-  ContentSite site{siteDir.path()};
-  std::unique_ptr<FaultServer> server = std::make_unique<FaultServer>();
-  std::string url = server->Url("/");
-  std::optional<World> world;
-  LogCapture log;
 };
 
 TEST_F(BundlesTest, ABundleIsDownloadedOnceAndServedFromTheCacheAfterARestart) {
@@ -166,12 +160,12 @@ TEST_F(BundlesTest, FailuresSetTheirFlagsAndLeaveNothingInTheCache) {
     EXPECT_EQ(request->isNetworkError(), c.network) << c.what;
     EXPECT_EQ(request->bundle(), nullptr) << c.what;
     EXPECT_THAT(request->error(), HasSubstr(c.error)) << c.what;
-    EXPECT_TRUE(std::filesystem::is_empty(cacheDir / "bundles")) << c.what;
+    EXPECT_TRUE(std::filesystem::is_empty(dataDir / "bundles")) << c.what;
   }
   server->Set(std::string("/") + kLink, Answer(good));
   EXPECT_NE(Get(kLink, 20, crc)->bundle(), nullptr);
-  EXPECT_FALSE(std::filesystem::exists(cacheDir / "downloads") &&
-               !std::filesystem::is_empty(cacheDir / "downloads"));
+  EXPECT_FALSE(std::filesystem::exists(dataDir / "downloads") &&
+               !std::filesystem::is_empty(dataDir / "downloads"));
 
   server.reset();
   auto down = Get("bundles/2022-1/kolobok.bundle");

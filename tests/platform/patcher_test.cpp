@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "support/content_site.h"
+#include "support/content_site_test.h"
 #include "support/fault_server.h"
 #include "support/temp_dir.h"
 #include "support/world.h"
@@ -17,6 +18,7 @@ namespace tales {
 namespace {
 
 using testing::ContentSite;
+using testing::ContentSiteTest;
 using testing::FaultServer;
 using ::testing::HasSubstr;
 using testing::LabelScene;
@@ -24,7 +26,7 @@ using testing::Status;
 using testing::TempDir;
 using testing::World;
 
-class PatcherTest : public ::testing::Test {
+class PatcherTest : public ContentSiteTest {
  protected:
   PatcherTest() {
     auto package =
@@ -39,8 +41,7 @@ class PatcherTest : public ::testing::Test {
   }
 
   Patcher& Start() {
-    world.reset();
-    world.emplace();
+    Restart();
     auto& patcher = world->engine.Service<Patcher>();
     PatcherSettings settings;
     settings.server.url = url;
@@ -49,13 +50,6 @@ class PatcherTest : public ::testing::Test {
     patcher.Configure(settings);
     return patcher;
   }
-
-  TempDir siteDir, dataDir;
-  ContentSite site{siteDir.path()};
-  std::unique_ptr<FaultServer> server = std::make_unique<FaultServer>();
-  std::string url = server->Url("/");
-  std::optional<World> world;
-  LogCapture log;
 };
 
 TEST_F(PatcherTest, InstallDownloadsThePackageAndItsScenesOpenAfterARestart) {
