@@ -21,6 +21,7 @@
 #include "platform/platform_types.h"
 #include "platform/prefs.h"
 #include "platform/type_registry.h"
+#include "support/program.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -29,7 +30,10 @@ extern char** environ;
 namespace tales::app {
 namespace {
 
+using tales::testing::HasProgram;
+using tales::testing::ProgramResult;
 using tales::testing::ReadFile;
+using tales::testing::RunProgram;
 using tales::testing::ScopedEnv;
 using tales::testing::TempDir;
 using tales::testing::WriteFile;
@@ -76,39 +80,11 @@ TEST(Desktop, WithoutADisplayItRunsHeadless) {
             "tales run: no display (DISPLAY and WAYLAND_DISPLAY are unset), running headless\n");
 }
 
-// Runs a program without a shell; its standard output, or nullopt when it failed.
-std::optional<std::string> Output(std::vector<std::string> words) {
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return std::nullopt;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  std::vector<char*> argv;
-  for (auto& word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  std::string output;
-  char buffer[256];
-  for (ssize_t got; spawned == 0 && (got = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-    output.append(buffer, static_cast<std::size_t>(got));
-  close(pipeFds[0]);
-  if (spawned != 0) return std::nullopt;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-  return output;
-}
-
-bool OnPath(const std::string& program) {
-  std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-  for (std::string folder; std::getline(path, folder, ':');)
-    if (access((folder + "/" + program).c_str(), X_OK) == 0) return true;
-  return false;
+// The standard output of a program, or nullopt when it failed.
+std::optional<std::string> Output(const std::vector<std::string>& words) {
+  ProgramResult result = RunProgram(words);
+  if (result.exitCode != 0) return std::nullopt;
+  return result.out;
 }
 
 // A virtual X server on a display number it picks itself.
@@ -165,8 +141,8 @@ class Keeper : public Component {
 };
 
 TEST(Desktop, AClickOnAButtonInTheWindowRunsItsActionAndEscapeSavesAndQuits) {
-  if (!OnPath("Xvfb")) GTEST_SKIP() << "Xvfb (Debian's xvfb) is not installed";
-  ASSERT_TRUE(OnPath("xdotool")) << "xdotool is needed to click in the window";
+  if (!HasProgram("Xvfb")) GTEST_SKIP() << "Xvfb (Debian's xvfb) is not installed";
+  ASSERT_TRUE(HasProgram("xdotool")) << "xdotool is needed to click in the window";
   TempDir dir;
   ScopedEnv env;
   // Servers started at the same moment elsewhere may race for a display number and lose it,
