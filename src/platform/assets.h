@@ -19,6 +19,7 @@ struct Sprite {
   Vec2 size{1, 1};             // in world units
   std::string label;           // drawn over a shape, so demo art needs no binary files
   Color labelColor{0, 0, 0, 1};
+  int labelSize = 0;  // in design pixels, so a row of covers can share one; 0 fits the shape
 };
 
 struct SoundClip {

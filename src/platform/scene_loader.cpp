@@ -104,6 +104,9 @@ SpriteRef ReadSprite(const std::string& name, const Json& data,
       sprite->label = Read<std::string>(value, "label");
     } else if (key == "labelColor") {
       sprite->labelColor = Read<Color>(value, "labelColor");
+    } else if (key == "labelSize") {
+      sprite->labelSize = Read<int>(value, "labelSize");
+      if (sprite->labelSize < 0) throw FieldError("labelSize: must not be negative");
     } else {
       throw FieldError("unknown field " + key);
     }

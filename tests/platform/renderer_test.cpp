@@ -274,6 +274,27 @@ TEST_F(Renderer, ShapeLabelsAreDrawnOverTheShape) {
   EXPECT_TRUE(Near(ink.darkest, kRed, 40));
 }
 
+TEST_F(Renderer, LabelsFitTheirShapeLineByLineOrTakeTheirOwnSize) {
+  // The rows of the 4 by 3 card (288 by 216 pixels at the centre) that hold letters.
+  auto inkedRows = [&](const std::string& label, int labelSize) {
+    Show(R"({"name": "Card", "components": [{"type": "SpriteRenderer", "sprite": "card"}]})",
+         R"("card": {"shape": "rectangle", "color": "#ffffff", "size": [4, 3], "label": ")" +
+             label + R"(", "labelColor": "#ff0000", "labelSize": )" + std::to_string(labelSize) +
+             "}");
+    Picture picture = Draw();
+    int rows = 0;
+    for (int y = 252; y < 468; ++y)
+      if (InkIn(picture, 496, y, 784, y + 1).count > 0) ++rows;
+    return rows;
+  };
+  int oneLine = inkedRows("Колобок", 0);
+  int twoLines = inkedRows("Колобок\\nКолобок", 0);
+  // Each line is fitted on its own: they are not shrunk as if they were one long line.
+  EXPECT_GT(twoLines, oneLine * 13 / 10) << oneLine;
+  EXPECT_LT(twoLines, 2 * oneLine + 20) << oneLine;
+  EXPECT_LT(inkedRows("Колобок", 20), inkedRows("Колобок", 40));
+}
+
 TEST_F(Renderer, ImageFilesAreDrawnAndABrokenOneLogsOnce) {
   testing::WritePicture(world.dir / "green.png", 4, 4, kGreen);
   testing::WriteFile(world.dir / "broken.png", "not a picture");

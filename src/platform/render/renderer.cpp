@@ -341,8 +341,10 @@ void Renderer::State::DrawBox(const Sprite* sprite, Color tint, SDL_FRect dest, 
 void Renderer::State::DrawLabel(const Sprite& sprite, Color tint, SDL_FRect dest, double angle) {
   Color color = Multiply(sprite.labelColor, tint);
   if (color.a <= 0) return;
-  SizedTexture label = textures.Label(sprite.label, static_cast<int>(std::lround(dest.w)),
-                                      static_cast<int>(std::lround(dest.h)), ToRgb(color));
+  int pixels = static_cast<int>(std::lround(static_cast<float>(sprite.labelSize) * layout.scale));
+  SizedTexture label =
+      textures.Label(sprite.label, static_cast<int>(std::lround(dest.w)),
+                     static_cast<int>(std::lround(dest.h)), std::max(pixels, 0), ToRgb(color));
   if (label.texture == nullptr) return;
   auto width = static_cast<float>(label.width), height = static_cast<float>(label.height);
   Copy(label.texture, {1, 1, 1, color.a},

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/render/fonts.h"
@@ -101,25 +103,40 @@ SizedTexture TextureCache::Text(std::string_view text, int pixelSize, Rgb color,
   return Add(key_, Rasterise(text, pixelSize, color, alignment, wrapWidth)).texture;
 }
 
-SizedTexture TextureCache::Label(std::string_view text, int boxWidth, int boxHeight, Rgb color) {
+SizedTexture TextureCache::Label(std::string_view text, int boxWidth, int boxHeight, int pixelSize,
+                                 Rgb color) {
   key_.assign("L");
   AppendBytes(key_, boxWidth);
   AppendBytes(key_, boxHeight);
+  AppendBytes(key_, pixelSize);
   AppendBytes(key_, color);
   key_ += text;
   if (Entry* entry = Find(key_)) return entry->texture;
   std::string key = key_;
+  if (pixelSize > 0)
+    return Add(std::move(key), Rasterise(text, pixelSize, color, TextAlignment::Center, 0)).texture;
+  // The lines share the height; the widest of them must fit the width.
+  std::vector<std::string> lines;
+  for (std::size_t start = 0;;) {
+    std::size_t end = text.find('\n', start);
+    lines.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
   int size =
       std::max(kSmallestText,
-               static_cast<int>(std::lround(static_cast<float>(boxHeight) * kLabelHeightShare)));
+               static_cast<int>(std::lround(static_cast<float>(boxHeight) * kLabelHeightShare /
+                                            static_cast<float>(lines.size()))));
   if (TTF_Font* font = fonts_.AtSize(size)) {
-    int width = 0, height = 0;
-    std::string line(text);
-    if (TTF_SizeUTF8(font, line.c_str(), &width, &height) == 0 &&
-        static_cast<float>(width) > kLabelWidthShare * static_cast<float>(boxWidth))
+    int widest = 0;
+    for (const std::string& line : lines) {
+      int width = 0, height = 0;
+      if (TTF_SizeUTF8(font, line.c_str(), &width, &height) == 0) widest = std::max(widest, width);
+    }
+    if (static_cast<float>(widest) > kLabelWidthShare * static_cast<float>(boxWidth))
       size = std::max(kSmallestText,
                       static_cast<int>(static_cast<float>(size) * kLabelWidthShare *
-                                       static_cast<float>(boxWidth) / static_cast<float>(width)));
+                                       static_cast<float>(boxWidth) / static_cast<float>(widest)));
   }
   SizedTexture texture = Rasterise(text, size, color, TextAlignment::Center, 0);
   return Add(std::move(key), texture).texture;

@@ -46,7 +46,8 @@ class TextureCache {
   SizedTexture Text(std::string_view text, int pixelSize, Rgb color, TextAlignment alignment,
                     int wrapWidth);
   // A label centred over a shape: the largest size up to a share of the box that fits its width.
-  SizedTexture Label(std::string_view text, int boxWidth, int boxHeight, Rgb color);
+  // At `pixelSize`, or fitted to the box when it is 0.
+  SizedTexture Label(std::string_view text, int boxWidth, int boxHeight, int pixelSize, Rgb color);
 
   // Called once a frame; forgets what has not been drawn for a while.
   void EndFrame();
