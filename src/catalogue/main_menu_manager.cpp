@@ -15,10 +15,6 @@ namespace {
 constexpr const char* kSoonMarker = "soon";
 constexpr const char* kMasterclassMarker = "masterclass";
 
-void SetActive(ObjectRef ref, bool active) {
-  if (GameObject* object = ref.get()) object->SetActive(active);
-}
-
 void SetChildActive(GameObject& slot, const char* child, bool active) {
   if (GameObject* marker = slot.Child(child)) marker->SetActive(active);
 }

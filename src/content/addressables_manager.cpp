@@ -10,18 +10,6 @@
 #include "platform/screen_log.h"
 
 namespace tales {
-namespace {
-
-void SetActive(ObjectRef ref, bool active) {
-  if (GameObject* object = ref.get()) object->SetActive(active);
-}
-
-void SetText(const ComponentRef<Text>& label, std::string text) {
-  if (Text* widget = label.get()) widget->text = std::move(text);
-}
-
-}  // namespace
-
 AddressablesManager* AddressablesManager::instance = nullptr;
 
 void AddressablesManager::Describe(TypeBuilder<AddressablesManager>& type) {

@@ -4,14 +4,6 @@
 #include "platform/game_object.h"
 
 namespace tales {
-namespace {
-
-void SetActive(ObjectRef ref, bool active) {
-  if (GameObject* object = ref.get()) object->SetActive(active);
-}
-
-}  // namespace
-
 void InstallPackageButton::Describe(TypeBuilder<InstallPackageButton>& type) {
   type.Field("packageName", &InstallPackageButton::packageName)
       .Field("playButton", &InstallPackageButton::playButton)

@@ -13,14 +13,6 @@ namespace {
 constexpr std::uint32_t kBundleVersion = 20;
 constexpr const char* kOldFolder = "2021";
 
-void SetActive(ObjectRef ref, bool active) {
-  if (GameObject* object = ref.get()) object->SetActive(active);
-}
-
-void SetText(const ComponentRef<Text>& label, std::string text) {
-  if (Text* widget = label.get()) widget->text = std::move(text);
-}
-
 }  // namespace
 
 void LoadSceneScript::Describe(TypeBuilder<LoadSceneScript>& type) {

@@ -13,10 +13,6 @@
 namespace tales {
 namespace {
 
-void SetText(const ComponentRef<Text>& label, std::string text) {
-  if (Text* widget = label.get()) widget->text = std::move(text);
-}
-
 // The log line for an unpacked asset of the type; none for a type that is skipped.
 const char* UnpackedLine(LumObjectType type) {
   switch (type) {

@@ -160,4 +160,8 @@ void GameObject::SendMessage(std::string_view method, const std::optional<std::s
     if (const MethodInfo* info = c->type().FindMethod(method)) info->call(*c, argument);
 }
 
+void SetActive(ObjectRef object, bool active) {
+  if (GameObject* found = object.get()) found->SetActive(active);
+}
+
 }  // namespace tales

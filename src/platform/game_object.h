@@ -125,4 +125,7 @@ T* ComponentRef<T>::get() const {
   return object ? object->GetComponent<T>() : nullptr;
 }
 
+// Switches an object that scene data may have left unset or that may be gone.
+void SetActive(ObjectRef object, bool active);
+
 }  // namespace tales

@@ -154,4 +154,8 @@ std::vector<Button*> ButtonsAt(Vec2 worldPoint) {
   return buttons;
 }
 
+void SetText(const ComponentRef<Text>& label, std::string text) {
+  if (Text* widget = label.get()) widget->text = std::move(text);
+}
+
 }  // namespace tales

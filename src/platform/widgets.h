@@ -128,4 +128,7 @@ class Slider : public Graphic {
 // The widgets under a world point, the one drawn on top first.
 std::vector<Button*> ButtonsAt(Vec2 worldPoint);
 
+// Sets the text of a label that scene data may have left unset or that may be gone.
+void SetText(const ComponentRef<Text>& label, std::string text);
+
 }  // namespace tales

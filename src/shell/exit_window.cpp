@@ -7,18 +7,6 @@
 #include "shell/stored_language.h"
 
 namespace tales {
-namespace {
-
-void SetText(const ComponentRef<Text>& label, const char* text) {
-  if (Text* widget = label.get()) widget->text = text;
-}
-
-void SetActive(ObjectRef ref, bool active) {
-  if (GameObject* object = ref.get()) object->SetActive(active);
-}
-
-}  // namespace
-
 void ExitWindow::Describe(TypeBuilder<ExitWindow>& type) {
   type.Field("confirmWindow", &ExitWindow::confirmWindow)
       .Field("hiddenObject", &ExitWindow::hiddenObject)

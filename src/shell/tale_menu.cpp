@@ -8,14 +8,6 @@
 #include "shell/stored_language.h"
 
 namespace tales {
-namespace {
-
-void SetText(const ComponentRef<Text>& label, const char* text) {
-  if (Text* widget = label.get()) widget->text = text;
-}
-
-}  // namespace
-
 void TaleMenu::Describe(TypeBuilder<TaleMenu>& type) {
   type.Field("menuBlock", &TaleMenu::menuBlock)
       .Field("addressableBook", &TaleMenu::addressableBook)
