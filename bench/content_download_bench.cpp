@@ -14,6 +14,7 @@
 #include <random>
 #include <thread>
 
+#include "median_times.h"
 #include "platform/addressables.h"
 #include "platform/engine.h"
 #include "platform/net/downloader.h"
@@ -128,21 +129,6 @@ void Curl(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * site.bundle.size));
 }
 
-// Keeps the time of each benchmark in seconds by name: the median when repeated.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
-      seconds[run.run_name.function_name] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-  }
-  std::map<std::string, double> seconds;
-};
-
 void Compare(const std::map<std::string, double>& seconds) {
   auto throughput = [&](const char* name) -> std::optional<double> {
     auto found = seconds.find(name);
@@ -175,9 +161,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("curl", Curl)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  Compare(collector.seconds);
+  MedianTimes times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  Compare(times.seconds);
   benchmark::Shutdown();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "median_times.h"
 #include "shell/storage_handler.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
@@ -54,21 +55,7 @@ void Decode(benchmark::State& state, const SaveRecord& record) {
     benchmark::DoNotOptimize(DecodeSaveRecord(bytes));
 }
 
-// Keeps the time of each benchmark, in nanoseconds, by name: the median when repeated.
-class Collector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
-      nanoseconds[run.run_name.str()] =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
-    }
-  }
-  std::map<std::string, double> nanoseconds;
-};
-
+// `ours` in seconds by name; the peer prints nanoseconds.
 void ComparePeer(const std::map<std::string, double>& ours) {
   if (!testing::HasSavePeer()) {
     std::printf("\nMono's BinaryFormatter: not measured (mono or the peer is missing)\n");
@@ -86,8 +73,9 @@ void ComparePeer(const std::map<std::string, double>& ours) {
   for (double mono = 0; lines >> name >> mono;) {
     const auto found = ours.find(name);
     if (found == ours.end()) continue;
-    std::printf("%-12s %14.0f %14.0f %10.2f\n", name.c_str(), found->second, mono,
-                mono / found->second);
+    const double nanoseconds = found->second * 1e9;
+    std::printf("%-12s %14.0f %14.0f %10.2f\n", name.c_str(), nanoseconds, mono,
+                mono / nanoseconds);
   }
 }
 
@@ -106,9 +94,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("decode_events", Decode, events);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Collector collector;
-  benchmark::RunSpecifiedBenchmarks(&collector);
-  ComparePeer(collector.nanoseconds);
+  MedianTimes times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  ComparePeer(times.seconds);
   benchmark::Shutdown();
   return 0;
 }
