@@ -12,7 +12,6 @@ run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  build/bin/tales run --data-dir $(DATA_DIR) --serve-content $(CONTENT_DIR); \
 	else \
-	  rm -rf $(TOUR_DIR) && \
 	  build/bin/tales run --headless --frames 2400 --script content/tour.txt --dump \
 	    --screenshot-dir $(TOUR_DIR) --data-dir $(DATA_DIR) --serve-content $(CONTENT_DIR) && \
 	  echo "No display: the pictures of the demo tour are in $(TOUR_DIR):" && ls $(TOUR_DIR); \

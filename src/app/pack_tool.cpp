@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -234,32 +237,53 @@ bool Inside(const fs::path& inner, const fs::path& outer) {
   return !relative.empty() && *relative.begin() != "..";
 }
 
+// A folder that packing may replace: absent, empty, or an earlier pack (it holds the marker).
+void CheckReplaceable(const fs::path& to, const std::string& given) {
+  if (!fs::exists(to)) return;
+  if (!fs::is_directory(to)) Fail(given + ": not a folder");
+  if (fs::is_empty(to) || fs::is_regular_file(to / kPackMarker)) return;
+  Fail(given + ": holds files that are not an earlier pack; name an empty or a new folder");
+}
+
+// A fresh folder beside `to`, made here so that removing it on failure removes only our own.
+fs::path MakeStaging(const fs::path& to) {
+  std::string pattern =
+      (to.parent_path() / ("." + to.filename().string() + ".packing-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr)
+    Fail(to.parent_path().string() + ": cannot make a folder here: " + std::strerror(errno));
+  return pattern;
+}
+
 }  // namespace
 
 PackSummary PackContent(const fs::path& source, const fs::path& out) {
   if (!fs::is_directory(source)) Fail(source.string() + ": not a folder");
-  fs::path from = fs::weakly_canonical(source);
-  fs::path to = fs::weakly_canonical(out);
+  fs::path from = fs::weakly_canonical(fs::absolute(source));
+  fs::path to = fs::weakly_canonical(fs::absolute(out));
+  if (to.filename().empty()) to = to.parent_path();
   // The output is replaced as a whole; it must not hold the source.
   if (Inside(from, to) || from == to) Fail(out.string() + ": would replace the source folder");
-  if (fs::exists(to) && !fs::is_directory(to)) Fail(out.string() + ": not a folder");
+  CheckReplaceable(to, out.string());
 
   fs::create_directories(to.parent_path());
-  auto suffix = "." + std::to_string(::getpid());
-  fs::path staging = to.parent_path() / ("." + to.filename().string() + ".packing" + suffix);
-  fs::path old = to.parent_path() / ("." + to.filename().string() + ".old" + suffix);
-  fs::remove_all(staging);
-  fs::create_directories(staging);
+  fs::path staging = MakeStaging(to);
   PackSummary summary;
   try {
     summary = Packer(from, staging).Pack();
+    std::ofstream marker(staging / kPackMarker, std::ios::binary);
+    marker << "Made by tales pack-content; packing again replaces this folder.\n";
+    if (!marker.flush()) Fail((staging / kPackMarker).string() + ": cannot be written");
   } catch (...) {
     fs::remove_all(staging);
     throw;
   }
-  if (fs::exists(to)) fs::rename(to, old);
+  fs::path old;
+  if (fs::exists(to)) {
+    old = MakeStaging(to);
+    fs::rename(to, old);
+  }
   fs::rename(staging, to);
-  fs::remove_all(old);
+  if (!old.empty()) fs::remove_all(old);
   return summary;
 }
 

@@ -19,6 +19,7 @@
 //
 // The digest in a file name is the first 12 hexadecimal digits of its SHA-256, so a changed book
 // gets a new address and caches never confuse the two. The same source packs to the same bytes.
+// OUT is replaced only when it is absent, empty or an earlier pack, which its marker file shows.
 
 #include <cstddef>
 #include <filesystem>
@@ -30,6 +31,9 @@ namespace tales::app {
 
 // The folder that bundle addresses of the older path name.
 inline constexpr const char* kBundleFolder = "2022-1";
+
+// The file in every pack that lets packing again replace the folder.
+inline constexpr const char* kPackMarker = ".tales-pack";
 
 struct PackSummary {
   std::size_t books = 0;

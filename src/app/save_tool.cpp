@@ -1,5 +1,8 @@
 #include "app/save_tool.h"
 
+#include <array>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -196,6 +199,16 @@ SaveRecord RecordFrom(const DumpJson& root) {
   throw JsonError("\"$type\" \"" + name + "\" is not a save record");
 }
 
+// A file that opens with the header of a save message (record 0, then the root id, the header id
+// and format version 1.0). Anything else at the path is the user's, not a save to replace.
+bool IsSaveFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::array<char, 17> header{};
+  if (!in.read(header.data(), header.size())) return false;
+  const std::string_view version(header.data() + 9, 8);
+  return header[0] == 0 && version == std::string_view("\x01\0\0\0\0\0\0\0", 8);
+}
+
 // nlohmann's messages start with an id in brackets that tells a user nothing.
 std::string Plain(const nlohmann::json::exception& error) {
   const std::string_view what = error.what();
@@ -225,6 +238,8 @@ int SaveDump(const std::string& file, std::ostream& out, std::ostream& err) {
 int SaveWrite(const std::string& file, std::istream& in, std::ostream& err) {
   try {
     const SaveRecord record = RecordFrom(DumpJson::parse(in));
+    if (std::filesystem::exists(file) && !IsSaveFile(file))
+      throw std::runtime_error("not a save file, so it is kept");
     ReplaceFile(file, EncodeSaveRecord(record));
     return 0;
   } catch (const nlohmann::json::exception& error) {

@@ -149,5 +149,43 @@ TEST_F(PackToolTest, NeverReplacesTheSourceItself) {
   EXPECT_EQ(RunPackContent({src.string()}, stdout_, stderr_), 2);
 }
 
+TEST_F(PackToolTest, ReplacesOnlyAnEmptyFolderOrAnEarlierPack) {
+  WriteFile(dir / "precious" / "notes.txt", "hi");
+  std::filesystem::create_directories(dir / "empty");
+  std::ostringstream stdout_, stderr_;
+  EXPECT_EQ(RunPackContent({src.string(), (dir / "precious").string()}, stdout_, stderr_), 1);
+  EXPECT_EQ(stderr_.str(), (dir / "precious").string() +
+                               ": holds files that are not an earlier pack; name an empty or a "
+                               "new folder\n");
+  EXPECT_THAT(FileNames(dir / "precious"), ElementsAre("notes.txt"));
+  EXPECT_EQ(ReadFile(dir / "precious" / "notes.txt"), "hi");
+
+  // A file where the folder would go is refused as well.
+  WriteFile(dir / "plain", "a file");
+  EXPECT_EQ(RunPackContent({src.string(), (dir / "plain").string()}, stdout_, stderr_), 1);
+  EXPECT_EQ(ReadFile(dir / "plain"), "a file");
+
+  EXPECT_EQ(RunPackContent({src.string(), (dir / "empty").string()}, stdout_, stderr_), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir / "empty" / "catalog.json"));
+  // The earlier pack is replaced whole, also with a file of its own that packing did not write.
+  WriteFile(dir / "empty" / "stale.txt", "from before");
+  EXPECT_EQ(RunPackContent({src.string(), (dir / "empty").string()}, stdout_, stderr_), 0);
+  EXPECT_FALSE(std::filesystem::exists(dir / "empty" / "stale.txt"));
+  EXPECT_THAT(FileNames(dir.path()), ElementsAre("content", "empty", "plain", "precious"));
+}
+
+TEST_F(PackToolTest, TakesPathsRelativeToTheWorkingFolder) {
+  auto before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::ostringstream stdout_, stderr_;
+  int status = RunPackContent({"content", "packed"}, stdout_, stderr_);
+  int again = RunPackContent({"content", "packed/"}, stdout_, stderr_);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(status, 0) << stderr_.str();
+  EXPECT_EQ(again, 0) << stderr_.str();
+  EXPECT_TRUE(std::filesystem::exists(dir / "packed" / "catalog.json"));
+  EXPECT_THAT(FileNames(dir.path()), ElementsAre("content", "packed"));
+}
+
 }  // namespace
 }  // namespace tales::app

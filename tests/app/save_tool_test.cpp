@@ -132,6 +132,23 @@ TEST(SaveWrite, RefusesBadInputAndLeavesTheFileAsItWas) {
   }
 }
 
+TEST(SaveWrite, ReplacesOnlyASaveFile) {
+  TempDir dir;
+  WriteFile(dir / "notes.txt", "hi");
+  const ToolRun run = Write(dir / "notes.txt", R"({"$type": "GameUserData"})");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err,
+            "save-write: " + (dir / "notes.txt").string() + ": not a save file, so it is kept\n");
+  EXPECT_EQ(ReadFile(dir / "notes.txt"), "hi");
+
+  // A save whose body is broken is still a save, and may be written anew.
+  const StorageHandler storage(dir.path());
+  storage.SaveData(GameUserData{"keep", std::nullopt, 0, 1, 0, -1}, "save");
+  WriteFile(dir / "save.bin", ReadFile(dir / "save.bin").substr(0, 20));
+  EXPECT_EQ(Write(dir / "save.bin", R"({"$type": "GameUserData", "coins": 7})").code, 0);
+  EXPECT_EQ(Json::parse(Dump(dir / "save.bin").out)["coins"], 7);
+}
+
 TEST(SaveWrite, ExplainsAFileItCannotWrite) {
   TempDir dir;
   const ToolRun run = Write(dir / "missing" / "save.bin", R"({"$type": "GameUserData"})");

@@ -140,5 +140,24 @@ TEST_F(Pictures, BadRequestsAreClearFailures) {
   EXPECT_THAT(out.str(), HasSubstr("Cannot write the picture " + nowhere.string()));
 }
 
+TEST_F(Pictures, APictureReplacesOnlyAPictureOfOurOwn) {
+  auto notes = dir / "notes.png";
+  auto photo = dir / "photo.png";
+  WriteFile(notes, "hi");
+  WriteFile(photo, std::string("\x89PNG\r\n\x1a\n", 8) + "a picture from elsewhere");
+  for (const auto& file : {notes, photo}) {
+    SCOPED_TRACE(file.string());
+    auto before = ReadFile(file);
+    EXPECT_EQ(Shot({"--out", file.string()}), 1);
+    EXPECT_THAT(out.str(), HasSubstr("Cannot write the picture " + file.string() +
+                                     ": a file of another kind is there, and it is kept"));
+    EXPECT_EQ(ReadFile(file), before);
+  }
+  auto tour = dir / "tour";
+  WriteFile(tour / "menu.png", "hi");
+  EXPECT_EQ(Headless({"--headless", "--screenshot-dir", tour.string()}, "shot menu\n"), 1);
+  EXPECT_EQ(ReadFile(tour / "menu.png"), "hi");
+}
+
 }  // namespace
 }  // namespace tales::app

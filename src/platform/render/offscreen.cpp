@@ -1,10 +1,12 @@
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
+#include "platform/atomic_file.h"
 #include "platform/log.h"
+#include "platform/render/png_file.h"
 #include "platform/renderer.h"
 
 namespace tales {
@@ -31,12 +33,31 @@ OffscreenRenderer::~OffscreenRenderer() {
 }
 
 bool OffscreenRenderer::SavePng(const std::filesystem::path& file) const {
+  if (std::filesystem::exists(file) && !IsOurPicture(file)) {
+    Log("Cannot write the picture " + file.string() +
+        ": a file of another kind is there, and it is kept");
+    return false;
+  }
   // The frame is opaque; three channels are all a picture of the screen needs.
   SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0);
-  bool saved = rgb != nullptr && IMG_SavePNG(rgb, file.c_str()) == 0;
-  if (!saved) Log("Cannot write the picture " + file.string() + ": " + IMG_GetError());
+  if (rgb == nullptr) {
+    Log("Cannot write the picture " + file.string() + ": " + SDL_GetError());
+    return false;
+  }
+  std::string bytes =
+      EncodePng(static_cast<const std::uint8_t*>(rgb->pixels), rgb->w, rgb->h, rgb->pitch);
   SDL_FreeSurface(rgb);
-  return saved;
+  if (bytes.empty()) {
+    Log("Cannot write the picture " + file.string() + ": cannot encode it");
+    return false;
+  }
+  try {
+    ReplaceFileAtomically(file, bytes);
+  } catch (const std::system_error& e) {
+    Log("Cannot write the picture " + file.string() + ": " + e.code().message());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace tales
