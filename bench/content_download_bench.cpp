@@ -14,12 +14,12 @@
 #include <random>
 #include <thread>
 
+#include "delivery/addressables.h"
+#include "delivery/net/downloader.h"
+#include "delivery/net/sha256.h"
+#include "delivery/net/static_server.h"
+#include "engine/engine.h"
 #include "median_times.h"
-#include "platform/addressables.h"
-#include "platform/engine.h"
-#include "platform/net/downloader.h"
-#include "platform/net/sha256.h"
-#include "platform/net/static_server.h"
 #include "support/content_site.h"
 #include "support/download_runner.h"
 #include "support/nginx.h"

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/engine.h"
-#include "platform/platform_types.h"
+#include "app/engine_types.h"
+#include "engine/engine.h"
 
 namespace tales {
 namespace {
@@ -25,7 +25,7 @@ class Spinner : public Component {
 };
 
 void Register() {
-  RegisterPlatformTypes();
+  RegisterEngineTypes();
   TypeRegistry::Global().Register<Spinner>("Spinner");
 }
 

@@ -7,14 +7,14 @@
 #include <fstream>
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/flowchart.h"
-#include "platform/platform_types.h"
+#include "app/engine_types.h"
+#include "engine/engine.h"
+#include "flowchart/flowchart.h"
 
 namespace {
 
 void RunInstantBlock(benchmark::State& state) {
-  tales::RegisterPlatformTypes();
+  tales::RegisterEngineTypes();
   auto file = std::filesystem::temp_directory_path() /
               ("tales-flowchart-bench-" + std::to_string(getpid()) + ".json");
   std::string commands;

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/physics2d.h"
+#include "physics2d/physics2d.h"
 
 namespace tales {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/platform_types.h"
-#include "platform/renderer.h"
-#include "platform/rendering.h"
-#include "platform/widgets.h"
+#include "app/engine_types.h"
+#include "engine/engine.h"
+#include "render/renderer.h"
+#include "ui/camera.h"
+#include "ui/sprite_renderer.h"
+#include "ui/widgets.h"
 
 namespace tales {
 namespace {
@@ -61,7 +61,7 @@ void BuildScene(Engine& engine, bool turned) {
 }
 
 void DrawFrames(benchmark::State& state, bool turned, bool newTexts) {
-  RegisterPlatformTypes();
+  RegisterEngineTypes();
   Engine engine;
   BuildScene(engine, turned);
   engine.Step(1.0 / 60);

@@ -10,11 +10,3 @@ if(TALES_SANITIZE)
                                                  -fno-sanitize-recover=undefined)
   target_link_options(tales_options INTERFACE -fsanitize=address,undefined)
 endif()
-
-# Adds a library made of every source file under DIR; headers are included from src/.
-function(tales_add_subsystem name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC tales_options)
-endfunction()

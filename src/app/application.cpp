@@ -4,14 +4,14 @@
 
 #include "app/all_types.h"
 #include "app/build_scenes.h"
-#include "platform/addressables.h"
-#include "platform/bundles.h"
-#include "platform/folders.h"
-#include "platform/patcher.h"
-#include "platform/pointer.h"
-#include "platform/scene_loader.h"
-#include "platform/settings.h"
-#include "platform/system.h"
+#include "delivery/addressables.h"
+#include "delivery/bundles.h"
+#include "delivery/patcher.h"
+#include "engine/scene_loader.h"
+#include "services/folders.h"
+#include "services/settings.h"
+#include "services/system.h"
+#include "ui/pointer.h"
 
 namespace tales::app {
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/analytics.h"
-#include "platform/engine.h"
-#include "platform/net/static_server.h"
-#include "platform/prefs.h"
+#include "delivery/net/static_server.h"
+#include "engine/engine.h"
+#include "services/analytics.h"
+#include "services/prefs.h"
 
 namespace tales::app {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/scene.h"
+#include "engine/scene.h"
 
 namespace tales::app {
 

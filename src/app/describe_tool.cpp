@@ -4,7 +4,7 @@
 
 #include "app/all_types.h"
 #include "app/arguments.h"
-#include "platform/type_registry.h"
+#include "engine/type_registry.h"
 
 namespace tales::app {
 namespace {

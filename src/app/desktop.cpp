@@ -12,9 +12,9 @@
 
 #include "app/desktop_pointer.h"
 #include "app/headless.h"
-#include "platform/prefs.h"
-#include "platform/renderer.h"
-#include "platform/sound.h"
+#include "render/renderer.h"
+#include "services/prefs.h"
+#include "sound/sound.h"
 
 namespace tales::app {
 namespace {

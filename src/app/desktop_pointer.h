@@ -5,9 +5,9 @@
 
 #include <deque>
 
-#include "platform/input.h"
-#include "platform/math.h"
-#include "platform/renderer.h"
+#include "base/math.h"
+#include "engine/input.h"
+#include "render/renderer.h"
 
 namespace tales::app {
 

@@ -11,11 +11,11 @@
 
 #include "app/scene_dump.h"
 #include "app/script.h"
-#include "platform/analytics.h"
-#include "platform/log.h"
-#include "platform/renderer.h"
-#include "platform/scene_loader.h"
-#include "platform/settings.h"
+#include "base/log.h"
+#include "engine/scene_loader.h"
+#include "render/renderer.h"
+#include "services/analytics.h"
+#include "services/settings.h"
 
 namespace tales::app {
 namespace {

@@ -17,9 +17,9 @@
 #include "app/arguments.h"
 #include "app/build_scenes.h"
 #include "app/validate_tool.h"
-#include "platform/net/remote_file.h"
-#include "platform/net/sha256.h"
-#include "platform/net/zip_archive.h"
+#include "delivery/net/remote_file.h"
+#include "delivery/net/sha256.h"
+#include "delivery/net/zip_archive.h"
 
 namespace tales::app {
 namespace {

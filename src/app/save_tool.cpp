@@ -9,7 +9,7 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "platform/storage.h"
+#include "services/storage.h"
 #include "shell/save_records.h"
 #include "shell/storage_handler.h"
 

@@ -1,6 +1,6 @@
 #include "app/scene_dump.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 
 namespace tales::app {
 namespace {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/pointer.h"
-#include "platform/type_registry.h"
+#include "engine/engine.h"
+#include "engine/type_registry.h"
+#include "ui/camera.h"
+#include "ui/pointer.h"
 
 namespace tales::app {
 namespace {

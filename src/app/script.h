@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math.h"
+#include "base/math.h"
 
 namespace tales {
 class Engine;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "platform/net/static_server.h"
+#include "delivery/net/static_server.h"
 
 namespace tales {
 namespace {

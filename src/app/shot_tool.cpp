@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "app/headless.h"
-#include "platform/renderer.h"
+#include "render/renderer.h"
 
 namespace tales::app {
 

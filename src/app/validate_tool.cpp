@@ -5,8 +5,8 @@
 #include "app/all_types.h"
 #include "app/arguments.h"
 #include "app/build_scenes.h"
-#include "platform/engine.h"
-#include "platform/scene_loader.h"
+#include "engine/engine.h"
+#include "engine/scene_loader.h"
 
 namespace tales::app {
 namespace {

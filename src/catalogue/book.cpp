@@ -1,6 +1,6 @@
 #include "catalogue/book.h"
 
-#include "platform/game_object.h"
+#include "engine/game_object.h"
 
 namespace tales {
 

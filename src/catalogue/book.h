@@ -1,10 +1,10 @@
 #pragma once
 // A fixed cover: puts its sprite into the UI image of its own object when it starts.
 
-#include "platform/assets.h"
-#include "platform/component.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "engine/assets.h"
+#include "engine/component.h"
+#include "engine/type_registry.h"
+#include "ui/widgets.h"
 
 namespace tales {
 

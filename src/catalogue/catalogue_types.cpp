@@ -5,7 +5,7 @@
 #include "catalogue/main_menu_manager.h"
 #include "catalogue/preview_window.h"
 #include "content/content_types.h"
-#include "platform/type_registry.h"
+#include "engine/type_registry.h"
 
 namespace tales {
 

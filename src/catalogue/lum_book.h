@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/fields.h"
-#include "platform/type_registry.h"
+#include "engine/assets.h"
+#include "engine/fields.h"
+#include "engine/type_registry.h"
 
 namespace tales {
 

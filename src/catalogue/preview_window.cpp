@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "content/addressables_manager.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 
 namespace tales {
 namespace {

@@ -10,10 +10,10 @@
 
 #include "catalogue/lum_book.h"
 #include "content/load_scene_script.h"
-#include "platform/component.h"
-#include "platform/object_ref.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "engine/component.h"
+#include "engine/object_ref.h"
+#include "engine/type_registry.h"
+#include "ui/widgets.h"
 
 namespace tales {
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "base/log.h"
 #include "content/percent.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/screen_log.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "services/prefs.h"
+#include "ui/screen_log.h"
 
 namespace tales {
 AddressablesManager* AddressablesManager::instance = nullptr;

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/addressables.h"
-#include "platform/component.h"
-#include "platform/object_ref.h"
-#include "platform/routine.h"
-#include "platform/scene.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "delivery/addressables.h"
+#include "engine/component.h"
+#include "engine/object_ref.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/type_registry.h"
+#include "ui/widgets.h"
 
 namespace tales {
 

@@ -4,7 +4,7 @@
 #include "content/install_package_button.h"
 #include "content/load_scene_script.h"
 #include "content/load_script.h"
-#include "platform/type_registry.h"
+#include "engine/type_registry.h"
 
 namespace tales {
 

@@ -1,7 +1,7 @@
 #include "content/install_package_button.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 
 namespace tales {
 void InstallPackageButton::Describe(TypeBuilder<InstallPackageButton>& type) {

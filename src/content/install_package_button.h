@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/object_ref.h"
-#include "platform/patcher.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "delivery/patcher.h"
+#include "engine/component.h"
+#include "engine/object_ref.h"
+#include "engine/type_registry.h"
+#include "ui/widgets.h"
 
 namespace tales {
 

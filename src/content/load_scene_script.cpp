@@ -1,11 +1,11 @@
 #include "content/load_scene_script.h"
 
+#include "base/log.h"
 #include "content/addressables_manager.h"
 #include "content/percent.h"
-#include "platform/bundles.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "delivery/bundles.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 
 namespace tales {
 namespace {

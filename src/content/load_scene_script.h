@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/object_ref.h"
-#include "platform/routine.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "engine/component.h"
+#include "engine/object_ref.h"
+#include "engine/routine.h"
+#include "engine/type_registry.h"
+#include "ui/widgets.h"
 
 namespace tales {
 

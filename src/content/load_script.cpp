@@ -2,13 +2,13 @@
 
 #include <limits>
 
+#include "base/log.h"
 #include "content/percent.h"
-#include "platform/bundles.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/rendering.h"
-#include "platform/sound.h"
+#include "delivery/bundles.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "sound/sound.h"
+#include "ui/sprite_renderer.h"
 
 namespace tales {
 namespace {

@@ -1,6 +1,6 @@
 #include "content/percent.h"
 
-#include "platform/system.h"
+#include "services/system.h"
 
 namespace tales {
 

@@ -1,11 +1,11 @@
 #include "localisation/language_controller.h"
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/rendering.h"
-#include "platform/system.h"
-#include "platform/widgets.h"
+#include "base/log.h"
+#include "engine/game_object.h"
+#include "services/prefs.h"
+#include "services/system.h"
+#include "ui/sprite_renderer.h"
+#include "ui/widgets.h"
 
 namespace tales {
 namespace {

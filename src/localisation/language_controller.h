@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/component.h"
+#include "engine/object_ref.h"
+#include "engine/type_registry.h"
+#include "flowchart/flowchart.h"
 #include "localisation/localised_elements.h"
-#include "platform/component.h"
-#include "platform/flowchart.h"
-#include "platform/object_ref.h"
-#include "platform/type_registry.h"
 
 namespace tales {
 

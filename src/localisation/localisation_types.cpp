@@ -1,8 +1,8 @@
 #include "localisation/localisation_types.h"
 
+#include "engine/type_registry.h"
 #include "localisation/language_controller.h"
 #include "localisation/localised_elements.h"
-#include "platform/type_registry.h"
 
 namespace tales {
 

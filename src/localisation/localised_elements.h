@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "platform/assets.h"
-#include "platform/object_ref.h"
-#include "platform/rendering.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "engine/assets.h"
+#include "engine/object_ref.h"
+#include "engine/type_registry.h"
+#include "ui/sprite_renderer.h"
+#include "ui/widgets.h"
 
 namespace tales {
 

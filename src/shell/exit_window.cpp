@@ -1,8 +1,8 @@
 #include "shell/exit_window.h"
 
 #include "content/addressables_manager.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
 #include "shell/scene_names.h"
 #include "shell/stored_language.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/object_ref.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "engine/component.h"
+#include "engine/object_ref.h"
+#include "engine/type_registry.h"
+#include "ui/widgets.h"
 
 namespace tales {
 

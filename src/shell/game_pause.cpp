@@ -1,7 +1,7 @@
 #include "shell/game_pause.h"
 
-#include "platform/engine.h"
-#include "platform/sound.h"
+#include "engine/engine.h"
+#include "sound/sound.h"
 
 namespace tales {
 

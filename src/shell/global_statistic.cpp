@@ -1,8 +1,8 @@
 #include "shell/global_statistic.h"
 
-#include "platform/analytics.h"
-#include "platform/log.h"
-#include "platform/system.h"
+#include "base/log.h"
+#include "services/analytics.h"
+#include "services/system.h"
 
 namespace tales {
 

@@ -1,10 +1,10 @@
 #include "shell/initial_intro_script.h"
 
-#include "platform/analytics.h"
-#include "platform/game_object.h"
-#include "platform/prefs.h"
-#include "platform/settings.h"
-#include "platform/system.h"
+#include "engine/game_object.h"
+#include "services/analytics.h"
+#include "services/prefs.h"
+#include "services/settings.h"
+#include "services/system.h"
 #include "shell/preference_keys.h"
 
 namespace tales {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/flowchart.h"
-#include "platform/object_ref.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "engine/component.h"
+#include "engine/object_ref.h"
+#include "engine/type_registry.h"
+#include "flowchart/flowchart.h"
 #include "shell/save_records.h"
+#include "ui/widgets.h"
 
 namespace tales {
 

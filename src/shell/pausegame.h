@@ -2,8 +2,8 @@
 // A bare pause switch without a menu. Its two operations are reached only by calling them by
 // name on its object, as a flowchart's named call does.
 
-#include "platform/component.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/type_registry.h"
 
 namespace tales {
 

@@ -1,10 +1,10 @@
 #pragma once
 // Components that scenes may carry and that do nothing.
 
-#include "platform/component.h"
-#include "platform/object_ref.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "engine/component.h"
+#include "engine/object_ref.h"
+#include "engine/type_registry.h"
+#include "ui/widgets.h"
 
 namespace tales {
 

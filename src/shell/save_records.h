@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/storage.h"
-#include "platform/type_registry.h"
+#include "engine/type_registry.h"
+#include "services/storage.h"
 
 namespace tales {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/system.h"
+#include "base/log.h"
+#include "engine/engine.h"
+#include "services/system.h"
 
 namespace tales {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Notes in the debug log when the scene that carries it starts, in real seconds since start-up.
 
-#include "platform/component.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/type_registry.h"
 
 namespace tales {
 

@@ -1,6 +1,6 @@
 #include "shell/shell_types.h"
 
-#include "platform/type_registry.h"
+#include "engine/type_registry.h"
 #include "shell/exit_window.h"
 #include "shell/initial_intro_script.h"
 #include "shell/pausegame.h"

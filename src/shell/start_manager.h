@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/object_ref.h"
-#include "platform/routine.h"
-#include "platform/scene.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/object_ref.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+#include "engine/type_registry.h"
 
 namespace tales {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/flowchart.h"
+#include "flowchart/flowchart.h"
 
 namespace tales {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/folders.h"
+#include "services/folders.h"
 #include "shell/save_records.h"
 
 namespace tales {

@@ -1,6 +1,6 @@
 #include "shell/stored_language.h"
 
-#include "platform/prefs.h"
+#include "services/prefs.h"
 #include "shell/preference_keys.h"
 
 namespace tales {

@@ -1,8 +1,8 @@
 #include "shell/super_game_manager.h"
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/system.h"
+#include "base/log.h"
+#include "engine/engine.h"
+#include "services/system.h"
 #include "shell/global_statistic.h"
 
 namespace tales {

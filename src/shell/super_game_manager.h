@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/scene.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/scene.h"
+#include "engine/type_registry.h"
 #include "shell/save_records.h"
 
 namespace tales {

@@ -1,6 +1,6 @@
 #include "shell/transitions.h"
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "shell/scene_names.h"
 
 namespace tales {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/component.h"
-#include "platform/type_registry.h"
+#include "engine/component.h"
+#include "engine/type_registry.h"
 
 namespace tales {
 

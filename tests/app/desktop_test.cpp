@@ -17,10 +17,10 @@
 #include <thread>
 
 #include "app/desktop_pointer.h"
-#include "platform/log.h"
-#include "platform/platform_types.h"
-#include "platform/prefs.h"
-#include "platform/type_registry.h"
+#include "app/engine_types.h"
+#include "base/log.h"
+#include "engine/type_registry.h"
+#include "services/prefs.h"
 #include "support/program.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -70,7 +70,7 @@ TEST(Desktop, WithoutADisplayItRunsHeadless) {
   ScopedEnv env;
   env.Unset("DISPLAY");
   env.Unset("WAYLAND_DISPLAY");
-  RegisterPlatformTypes();
+  RegisterEngineTypes();
   std::ostringstream out, err;
   EXPECT_EQ(RunApp({"--frames", "2", "--content", (dir / "content").string(), "--data-dir",
                     (dir / "data").string()},
@@ -167,7 +167,7 @@ TEST(Desktop, AClickOnAButtonInTheWindowRunsItsActionAndEscapeSavesAndQuits) {
       {"type": "Button", "onClick": [{"target": "Keeper", "method": "Accept"}]}]}]})");
   auto prefsFile = dir / "data/config/prefs.json";
 
-  RegisterPlatformTypes();
+  RegisterEngineTypes();
   TypeRegistry::Global().Register<Keeper>("DesktopTestKeeper");
   // The window runs in a child, so a window that never closes cannot hang the tests.
   pid_t child = fork();

@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "app/describe_tool.h"
+#include "app/engine_types.h"
 #include "app/validate_tool.h"
-#include "platform/engine.h"
-#include "platform/platform_types.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "engine/engine.h"
+#include "engine/type_registry.h"
 #include "support/temp_dir.h"
+#include "ui/widgets.h"
 
 namespace tales::app {
 namespace {
@@ -38,7 +38,7 @@ class Parrot : public Text {
 class HeadlessTest : public ::testing::Test {
  protected:
   HeadlessTest() {
-    RegisterPlatformTypes();
+    RegisterEngineTypes();
     TypeRegistry::Global().Register<Parrot>("HeadlessTestParrot");
     WriteFile(content / "settings.json", R"({"firstScene": "Start"})");
     WriteFile(content / "scenes/Scenes/Start.json", R"({"objects": [

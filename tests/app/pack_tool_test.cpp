@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/net/sha256.h"
-#include "platform/net/zip_archive.h"
+#include "delivery/net/sha256.h"
+#include "delivery/net/zip_archive.h"
 #include "support/temp_dir.h"
 
 namespace tales::app {

@@ -5,18 +5,19 @@
 
 #include <sstream>
 
+#include "app/engine_types.h"
 #include "app/headless.h"
-#include "platform/platform_types.h"
-#include "platform/type_registry.h"
-#include "platform/widgets.h"
+#include "engine/type_registry.h"
 #include "support/picture.h"
 #include "support/temp_dir.h"
+#include "ui/widgets.h"
 
 namespace tales::app {
 namespace {
 
 using tales::testing::LoadPicture;
 using tales::testing::Pixel;
+using tales::testing::ReadFile;
 using tales::testing::TempDir;
 using tales::testing::WriteFile;
 using ::testing::HasSubstr;
@@ -36,7 +37,7 @@ class Painter : public Image {
 class Pictures : public ::testing::Test {
  protected:
   Pictures() {
-    RegisterPlatformTypes();
+    RegisterEngineTypes();
     TypeRegistry::Global().Register<Painter>("ShotTestPainter");
     WriteFile(content / "settings.json", R"({"firstScene": "Start"})");
     WriteFile(content / "scenes/Scenes/Start.json", R"({"objects": [

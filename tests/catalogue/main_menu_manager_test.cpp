@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "base/log.h"
 #include "catalogue/menu_world.h"
-#include "platform/log.h"
 
 namespace tales::testing {
 namespace {

@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "app/application.h"
-#include "platform/engine.h"
-#include "platform/sound.h"
-#include "platform/system.h"
-#include "platform/widgets.h"
+#include "engine/engine.h"
+#include "services/system.h"
 #include "shell/shell_world.h"
 #include "shell/tale_menu.h"
+#include "sound/sound.h"
 #include "support/fault_server.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "ui/widgets.h"
 
 namespace tales::testing {
 namespace {

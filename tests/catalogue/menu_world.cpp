@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "catalogue/catalogue_types.h"
-#include "platform/engine.h"
-#include "platform/widgets.h"
+#include "engine/engine.h"
 #include "shell/shell_types.h"
+#include "ui/widgets.h"
 
 namespace tales::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "catalogue/preview_window.h"
 #include "content/addressables_manager.h"
 #include "content/load_scene_script.h"
-#include "platform/prefs.h"
+#include "services/prefs.h"
 #include "support/world.h"
 
 namespace tales::testing {

@@ -8,11 +8,11 @@
 
 #include "content/content_test_world.h"
 #include "content/percent.h"
-#include "platform/addressables.h"
-#include "platform/engine.h"
-#include "platform/screen_log.h"
-#include "platform/widgets.h"
+#include "delivery/addressables.h"
+#include "engine/engine.h"
 #include "support/scoped_env.h"
+#include "ui/screen_log.h"
+#include "ui/widgets.h"
 
 namespace tales::testing {
 namespace {

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "content/content_types.h"
-#include "platform/addressables.h"
-#include "platform/bundles.h"
-#include "platform/engine.h"
-#include "platform/patcher.h"
+#include "delivery/addressables.h"
+#include "delivery/bundles.h"
+#include "delivery/patcher.h"
+#include "engine/engine.h"
 
 namespace tales::testing {
 

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "base/log.h"
 #include "content/addressables_manager.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
+#include "services/prefs.h"
 #include "support/content_site.h"
 #include "support/fault_server.h"
 #include "support/temp_dir.h"

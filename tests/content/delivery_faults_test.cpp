@@ -8,11 +8,11 @@
 
 #include "content/content_test_world.h"
 #include "content/load_scene_script.h"
-#include "platform/addressables.h"
-#include "platform/bundles.h"
-#include "platform/engine.h"
-#include "platform/pointer.h"
-#include "platform/widgets.h"
+#include "delivery/addressables.h"
+#include "delivery/bundles.h"
+#include "engine/engine.h"
+#include "ui/pointer.h"
+#include "ui/widgets.h"
 
 namespace tales::testing {
 namespace {

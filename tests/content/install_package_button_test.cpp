@@ -6,10 +6,10 @@
 
 #include "content/content_test_world.h"
 #include "content/content_types.h"
-#include "platform/engine.h"
-#include "platform/patcher.h"
-#include "platform/pointer.h"
-#include "platform/widgets.h"
+#include "delivery/patcher.h"
+#include "engine/engine.h"
+#include "ui/pointer.h"
+#include "ui/widgets.h"
 
 namespace tales::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <set>
 
 #include "content/content_test_world.h"
-#include "platform/engine.h"
-#include "platform/widgets.h"
+#include "engine/engine.h"
+#include "ui/widgets.h"
 
 namespace tales::testing {
 namespace {

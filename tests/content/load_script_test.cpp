@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "content/content_test_world.h"
-#include "platform/rendering.h"
-#include "platform/sound.h"
-#include "platform/widgets.h"
+#include "sound/sound.h"
+#include "ui/sprite_renderer.h"
+#include "ui/widgets.h"
 
 namespace tales::testing {
 namespace {

@@ -6,9 +6,9 @@
 #include "app/pack_tool.h"
 #include "content/content_test_world.h"
 #include "content/load_scene_script.h"
-#include "platform/patcher.h"
-#include "platform/rendering.h"
+#include "delivery/patcher.h"
 #include "support/nginx.h"
+#include "ui/sprite_renderer.h"
 
 namespace tales::testing {
 namespace {

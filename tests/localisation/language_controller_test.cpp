@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "base/log.h"
+#include "flowchart/flowchart.h"
 #include "localisation/localisation_types.h"
-#include "platform/flowchart.h"
-#include "platform/log.h"
-#include "platform/prefs.h"
-#include "platform/rendering.h"
-#include "platform/widgets.h"
+#include "services/prefs.h"
 #include "support/scoped_env.h"
 #include "support/world.h"
+#include "ui/sprite_renderer.h"
+#include "ui/widgets.h"
 
 namespace tales {
 namespace {

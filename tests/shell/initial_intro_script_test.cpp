@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/engine.h"
-#include "platform/settings.h"
-#include "platform/system.h"
+#include "engine/engine.h"
+#include "services/settings.h"
+#include "services/system.h"
 #include "shell/preference_keys.h"
 #include "shell_world.h"
 #include "support/scoped_env.h"

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/analytics.h"
-#include "platform/analytics/event_json.h"
-#include "platform/prefs.h"
-#include "platform/system.h"
+#include "services/analytics.h"
+#include "services/analytics/event_json.h"
+#include "services/prefs.h"
+#include "services/system.h"
 #include "shell/shell_types.h"
 #include "support/temp_dir.h"
 #include "support/world.h"

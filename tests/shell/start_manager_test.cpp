@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "base/log.h"
+#include "engine/engine.h"
 #include "shell/transitions.h"
 #include "shell_world.h"
 

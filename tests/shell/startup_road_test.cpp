@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/headless.h"
-#include "platform/prefs.h"
-#include "platform/system.h"
+#include "services/prefs.h"
+#include "services/system.h"
 #include "shell/preference_keys.h"
 #include "shell_world.h"
 #include "support/scoped_env.h"

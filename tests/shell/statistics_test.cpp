@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/widgets.h"
+#include "base/log.h"
+#include "engine/engine.h"
 #include "shell/scene_time_statistics.h"
 #include "shell_world.h"
 #include "support/scoped_env.h"
+#include "ui/widgets.h"
 
 namespace tales {
 namespace {

@@ -7,13 +7,13 @@
 
 #include "content/addressables_manager.h"
 #include "content/content_types.h"
-#include "platform/engine.h"
-#include "platform/prefs.h"
-#include "platform/sound.h"
-#include "platform/widgets.h"
+#include "engine/engine.h"
+#include "services/prefs.h"
 #include "shell/exit_window.h"
 #include "shell/shell_types.h"
+#include "sound/sound.h"
 #include "support/world.h"
+#include "ui/widgets.h"
 
 namespace tales {
 namespace {

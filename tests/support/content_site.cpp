@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/net/sha256.h"
-#include "platform/net/zip_archive.h"
+#include "delivery/net/sha256.h"
+#include "delivery/net/zip_archive.h"
 #include "support/temp_dir.h"
 
 namespace tales::testing {

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/net/remote_file.h"
+#include "delivery/net/remote_file.h"
 #include "support/fault_server.h"
 
 namespace tales::testing {

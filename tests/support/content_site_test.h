@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/log.h"
+#include "base/log.h"
 #include "support/content_site.h"
 #include "support/fault_server.h"
 #include "support/temp_dir.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/net/downloader.h"
+#include "delivery/net/downloader.h"
 
 namespace tales::testing {
 

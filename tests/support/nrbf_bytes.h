@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/storage.h"
-#include "platform/storage/wire.h"
+#include "services/storage.h"
+#include "services/storage/wire.h"
 
 namespace tales::testing {
 

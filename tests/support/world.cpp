@@ -3,13 +3,13 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/platform_types.h"
-#include "platform/pointer.h"
+#include "app/engine_types.h"
+#include "ui/pointer.h"
 
 namespace tales::testing {
 
 World::World() {
-  RegisterPlatformTypes();
+  RegisterEngineTypes();
   InstallPointerDispatch(engine);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/engine.h"
+#include "engine/engine.h"
 #include "support/temp_dir.h"
 
 namespace tales::testing {

@@ -1,0 +1,120 @@
+#pragma once
+// The addressable-content system: scenes known by a content key, delivered from a content
+// server as zip bundles and kept in a cache on disk. The server's "catalog.json" lists each
+// key's scene and the bundles it needs, with their sizes and SHA-256 digests:
+//
+//   {"format": 1, "keys": {"Kolobok": {
+//     "scene": {"name": "Kolobok", "path": "Books/Kolobok/Kolobok", "file": "Kolobok.json"},
+//     "bundles": [{"url": "addressables/kolobok-0c1d2e3f4a5b.zip", "size": 5120,
+//                  "sha256": "0c1d2e3f4a5b..."}]}}}
+//
+// The scene file and the art it names lie in the key's first bundle. Bundles are cached by
+// digest, unpacked, and shared between keys; one enters the cache only whole and matching its
+// digest, so a failed download never leaves a broken entry. The catalogue is fetched once per
+// run; while the server cannot be reached, the copy kept from an earlier run stands in, so
+// cached keys open without a connection.
+//
+// Operations return at once with a handle; the work runs on worker threads. An operation ends
+// at the start of a frame: from then on isDone() holds, and its completion callbacks run at the
+// start of the next frame, so a routine that polls isDone() sees the end before they do.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "delivery/net/content_server.h"
+#include "engine/scene.h"
+
+namespace tales {
+
+enum class OperationStatus { None, Succeeded, Failed };
+
+struct ContentDownloadStatus {
+  std::int64_t totalBytes = 0;  // of the bundles that were missing when the operation began
+  std::int64_t downloadedBytes = 0;
+  bool isDone = false;
+  // From 0 to 1: 0 while nothing is known yet, 1 once done when nothing had to be downloaded.
+  float Percent() const;
+};
+
+class ContentOperations;
+
+class ContentOperation {
+ public:
+  virtual ~ContentOperation() = default;
+
+  OperationStatus status() const { return status_; }
+  bool isDone() const { return status_ != OperationStatus::None; }
+  // One line saying why it failed.
+  const std::string& error() const { return error_; }
+  ContentDownloadStatus GetDownloadStatus() const;
+
+  // Main thread. Runs once, at the start of the frame after the one the operation ended in
+  // (or at the next frame start, when that has passed already).
+  void Completed(std::function<void()> callback);
+
+ private:
+  friend class ContentOperations;
+  OperationStatus status_ = OperationStatus::None;
+  std::string error_;
+  ContentDownloadStatus download_;
+  std::vector<std::function<void()>> callbacks_;
+  std::function<void(ContentOperation&)> schedule_;  // queues the callbacks for a frame start
+};
+
+template <class T>
+class ContentResult : public ContentOperation {
+ public:
+  const T& result() const { return result_; }
+
+ private:
+  friend class ContentOperations;
+  T result_{};
+};
+
+// The count is -1 when it cannot be told (no catalogue, or a key it does not list).
+using SizeHandle = std::shared_ptr<ContentResult<std::int64_t>>;
+using DownloadHandle = std::shared_ptr<ContentOperation>;
+using SceneHandle = std::shared_ptr<ContentResult<SceneInfo>>;
+using UnloadHandle = std::shared_ptr<ContentOperation>;
+
+struct AddressablesSettings {
+  net::ContentServer server;          // "catalog.json" lies in its folder
+  std::filesystem::path cacheFolder;  // bundles and the kept catalogue
+  std::uint64_t maxCatalogueBytes = 4 << 20;
+};
+
+class Addressables {
+ public:
+  // An engine service: it runs its part of each frame in the current engine's frame start.
+  Addressables();
+  ~Addressables();
+  Addressables(const Addressables&) = delete;
+  Addressables& operator=(const Addressables&) = delete;
+
+  // Until configured, every operation fails.
+  void Configure(AddressablesSettings settings);
+
+  // Bytes of the key's bundles not yet in the cache; 0 when all are.
+  SizeHandle GetDownloadSize(const std::string& key);
+  // Brings every bundle of the key into the cache.
+  DownloadHandle DownloadDependencies(const std::string& key);
+  // Downloads what is missing, then loads the key's scene in `mode`; it is activated as soon as
+  // it has loaded. Loads ready at the same frame start reach the engine highest priority first.
+  SceneHandle LoadScene(const std::string& key, LoadSceneMode mode = LoadSceneMode::Single,
+                        int priority = 0);
+  // Closes a scene opened through LoadScene; fails when it is no longer open.
+  UnloadHandle UnloadScene(const SceneInfo& scene);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The current engine's addressable-content system.
+Addressables& AddressableContent();
+
+}  // namespace tales

@@ -1,0 +1,315 @@
+#include "delivery/bundles.h"
+
+#include <zlib.h>
+
+#include <exception>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "base/log.h"
+#include "delivery/net/main_thread.h"
+#include "delivery/net/sha256.h"
+#include "delivery/net/unpacked_download.h"
+#include "delivery/net/zip_archive.h"
+#include "delivery/scene_list.h"
+#include "engine/engine.h"
+#include "engine/fields.h"
+#include "engine/scene_loader.h"
+
+namespace tales {
+namespace {
+
+constexpr const char* kManifestName = "bundle.json";
+constexpr std::size_t kMaxAssets = 10'000;
+
+// The CRC-32 of a file, or "" when it matches `expected`.
+std::string CheckCrc(const std::filesystem::path& file, std::uint32_t expected) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "cannot read the archive";
+  std::vector<char> buffer(1 << 16);
+  uLong crc = crc32(0L, Z_NULL, 0);
+  while (in) {
+    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    auto got = in.gcount();
+    if (got > 0)
+      crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
+  }
+  if (in.bad()) return "cannot read the archive";
+  if (static_cast<std::uint32_t>(crc) == expected) return "";
+  return "checksum " + std::to_string(crc) + ", expected " + std::to_string(expected);
+}
+
+struct Unusable {
+  std::string what;
+};
+
+std::string SafeFile(const nlohmann::json& value, const std::string& where) {
+  if (!value.is_string() || !net::IsSafeEntryName(value.get_ref<const std::string&>()))
+    throw Unusable{where + ": expected a file inside the bundle"};
+  return value.get<std::string>();
+}
+
+}  // namespace
+
+struct BundleCacheState : std::enable_shared_from_this<BundleCacheState> {
+  explicit BundleCacheState(Engine& running) : engine(running) {
+    frameHandler = engine.AddFrameStartHandler([this] {
+      try {
+        queue.Drain();
+      } catch (const std::exception& failure) {
+        Log(std::string("Bundle cache step failed: ") + failure.what());
+      }
+    });
+  }
+  ~BundleCacheState() {
+    transfers.clear();
+    engine.RemoveFrameStartHandler(frameHandler);
+  }
+
+  std::filesystem::path EntryFolder(const std::string& entry) const {
+    return settings->cacheFolder / "bundles" / entry;
+  }
+
+  std::shared_ptr<BundleWebRequest> Request(const std::string& url, std::uint32_t version,
+                                            std::uint32_t checksum);
+  void Start(const std::string& entry, const std::string& url, std::uint32_t checksum);
+  void Finish(const std::string& entry, const std::string& url, const net::UnpackOutcome& outcome);
+  // The loaded bundle of a cache entry; none, with *error set, when it is unusable.
+  std::shared_ptr<AssetBundle> Open(const std::string& entry, const std::string& url,
+                                    std::string* error);
+  void ReadManifest(AssetBundle& bundle, const std::filesystem::path& folder);
+  void Dispose(BundleWebRequest& request);
+
+  Engine& engine;
+  std::uint64_t frameHandler = 0;
+  net::MainThreadQueue queue;  // before the transfers, which post to it until they end
+  std::optional<BundleCacheSettings> settings;
+  bool folderReady = false;
+
+  struct Transfer {
+    std::vector<std::shared_ptr<BundleWebRequest>> requests;
+    std::unique_ptr<net::UnpackedDownload> download;
+  };
+  std::map<std::string, Transfer> transfers;  // by cache entry
+  std::map<std::string, std::weak_ptr<AssetBundle>> loaded;
+};
+
+std::shared_ptr<BundleWebRequest> BundleCacheState::Request(const std::string& url,
+                                                            std::uint32_t version,
+                                                            std::uint32_t checksum) {
+  auto request = std::make_shared<BundleWebRequest>();
+  request->cache_ = weak_from_this();
+  if (!settings || !folderReady) {
+    queue.Post([request] {
+      request->done_ = true;
+      request->error_ = "the bundle cache is not set up";
+    });
+    return request;
+  }
+  std::string entry = net::Sha256Hex(url) + "-" + std::to_string(version);
+  request->entry_ = entry;
+  std::error_code error;
+  if (auto known = loaded[entry].lock(); known && !known->unloaded()) {
+    queue.Post([request, known] {
+      request->done_ = true;
+      request->progress_ = 1;
+      request->bundle_ = known;
+    });
+  } else if (!transfers.contains(entry) &&
+             std::filesystem::is_directory(EntryFolder(entry), error)) {
+    queue.Post([this, request, entry, url] {
+      request->done_ = true;
+      request->progress_ = 1;
+      request->bundle_ = Open(entry, url, &request->error_);
+    });
+  } else {
+    bool running = transfers.contains(entry);
+    transfers[entry].requests.push_back(request);
+    if (!running) Start(entry, url, checksum);
+  }
+  return request;
+}
+
+void BundleCacheState::Start(const std::string& entry, const std::string& url,
+                             std::uint32_t checksum) {
+  auto download = net::RequestFor(settings->server, url,
+                                  settings->cacheFolder / "downloads" / (entry + ".zip"));
+  if (!download) {
+    net::UnpackOutcome unusable;
+    unusable.download.status = net::DownloadStatus::kNetworkError;
+    unusable.download.message = "not a usable address";
+    queue.Post([this, entry, url, unusable] { Finish(entry, url, unusable); });
+    return;
+  }
+  download->maxBytes = settings->maxBundleBytes;
+  net::UnpackedDownload::ArchiveCheck check;
+  if (checksum != 0)
+    check = [checksum](const std::filesystem::path& archive) {
+      return CheckCrc(archive, checksum);
+    };
+  transfers[entry].download = std::make_unique<net::UnpackedDownload>(
+      queue, std::move(*download), EntryFolder(entry),
+      [this, entry](const net::DownloadProgress& progress) {
+        auto it = transfers.find(entry);
+        if (it == transfers.end()) return;
+        for (auto& request : it->second.requests)
+          request->progress_ = static_cast<float>(progress.fraction);
+      },
+      [this, entry, url](const net::UnpackOutcome& outcome) { Finish(entry, url, outcome); },
+      std::move(check));
+}
+
+void BundleCacheState::Finish(const std::string& entry, const std::string& url,
+                              const net::UnpackOutcome& outcome) {
+  // Ends here, inside its own completion, which the transfer allows.
+  auto node = transfers.extract(entry);
+  if (node.empty()) return;
+  std::shared_ptr<AssetBundle> bundle;
+  std::string error;
+  if (outcome.ok()) {
+    bundle = Open(entry, url, &error);
+  } else {
+    error = outcome.Message();
+  }
+  if (!error.empty()) Log("Bundle " + url + " not loaded: " + error);
+  for (auto& request : node.mapped().requests) {
+    request->done_ = true;
+    request->httpError_ = outcome.download.status == net::DownloadStatus::kHttpError;
+    request->networkError_ = outcome.download.status == net::DownloadStatus::kNetworkError;
+    request->error_ = error;
+    request->bundle_ = bundle;
+    if (bundle) request->progress_ = 1;
+  }
+}
+
+std::shared_ptr<AssetBundle> BundleCacheState::Open(const std::string& entry,
+                                                    const std::string& url, std::string* error) {
+  if (auto known = loaded[entry].lock(); known && !known->unloaded()) return known;
+  auto bundle = std::make_shared<AssetBundle>();
+  bundle->url_ = url;
+  bundle->cache_ = weak_from_this();
+  auto folder = EntryFolder(entry);
+  try {
+    ReadManifest(*bundle, folder);
+  } catch (const Unusable& unusable) {
+    *error = "not a bundle: " + unusable.what;
+    // Useless as it is; the next request downloads it again.
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return nullptr;
+  }
+  loaded[entry] = bundle;
+  return bundle;
+}
+
+void BundleCacheState::ReadManifest(AssetBundle& bundle, const std::filesystem::path& folder) {
+  std::string error;
+  auto manifest = content::ReadManifest(folder / kManifestName, kManifestName, &error);
+  if (!manifest) throw Unusable{error};
+  std::vector<SceneEntry> scenes;
+  if (auto it = manifest->find("scenes"); it != manifest->end()) {
+    auto listed = content::ReadSceneList(*it, folder, &error);
+    if (!listed) throw Unusable{error};
+    scenes = std::move(*listed);
+  }
+  if (auto it = manifest->find("assets"); it != manifest->end()) {
+    if (!it->is_object() || it->size() > kMaxAssets) throw Unusable{"assets: expected an object"};
+    for (const auto& [name, data] : it->items()) {
+      std::string where = "assets." + name;
+      if (!data.is_object() || data.size() != 1)
+        throw Unusable{where + ": expected {\"sprite\": ...} or {\"sound\": ...}"};
+      AssetBundle::Asset asset;
+      if (auto sprite = data.find("sprite"); sprite != data.end()) {
+        if (sprite->is_object() && sprite->contains("file"))
+          SafeFile((*sprite)["file"], where + ".sprite.file");
+        try {
+          asset.sprite = ReadSprite(name, *sprite, folder);
+        } catch (const FieldError& e) {
+          throw Unusable{where + ".sprite: " + e.what()};
+        }
+      } else if (auto sound = data.find("sound"); sound != data.end()) {
+        auto clip = std::make_shared<SoundClip>();
+        clip->name = name;
+        clip->file = folder / SafeFile(*sound, where + ".sound");
+        asset.clip = std::move(clip);
+      } else {
+        throw Unusable{where + ": expected {\"sprite\": ...} or {\"sound\": ...}"};
+      }
+      bundle.assets_.emplace(name, std::move(asset));
+    }
+  }
+  // Registered only once the whole manifest is known to be good.
+  for (SceneEntry& scene : scenes) {
+    bundle.scenePaths_.push_back(scene.path);
+    engine.RegisterScene(std::move(scene));
+  }
+}
+
+void BundleCacheState::Dispose(BundleWebRequest& request) {
+  auto it = transfers.find(request.entry_);
+  if (it == transfers.end()) return;
+  auto& waiting = it->second.requests;
+  std::erase_if(waiting, [&](const auto& other) { return other.get() == &request; });
+  if (waiting.empty()) transfers.erase(it);  // cancels the download
+}
+
+std::shared_ptr<AssetLoadRequest> AssetBundle::LoadAssetAsync(const std::string& name,
+                                                              AssetKind kind) {
+  auto request = std::make_shared<AssetLoadRequest>();
+  auto finish = [request, name, kind, self = shared_from_this()] {
+    request->done_ = true;
+    if (self->unloaded_) return;
+    auto it = self->assets_.find(name);
+    if (it == self->assets_.end()) return;
+    if (kind == AssetKind::Sprite) request->sprite_ = it->second.sprite;
+    if (kind == AssetKind::AudioClip) request->clip_ = it->second.clip;
+  };
+  if (auto cache = cache_.lock())
+    cache->queue.Post(std::move(finish));
+  else
+    finish();
+  return request;
+}
+
+void AssetBundle::Unload() {
+  unloaded_ = true;
+  assets_.clear();
+}
+
+void BundleWebRequest::Dispose() {
+  if (auto cache = cache_.lock()) cache->Dispose(*this);
+  cache_.reset();
+}
+
+AssetBundleCache::AssetBundleCache()
+    : state_(std::make_shared<BundleCacheState>(Engine::Current())) {}
+
+AssetBundleCache::~AssetBundleCache() = default;
+
+void AssetBundleCache::Configure(BundleCacheSettings settings) {
+  std::error_code error;
+  std::filesystem::create_directories(settings.cacheFolder / "bundles", error);
+  state_->folderReady = !error;
+  if (error) Log("Bundle cache folder cannot be made: " + settings.cacheFolder.string());
+  state_->settings = std::move(settings);
+}
+
+bool AssetBundleCache::ready() const {
+  return state_->settings && state_->folderReady;
+}
+
+std::shared_ptr<BundleWebRequest> AssetBundleCache::GetAssetBundle(const std::string& url,
+                                                                   std::uint32_t version,
+                                                                   std::uint32_t checksum) {
+  return state_->Request(url, version, checksum);
+}
+
+AssetBundleCache& BundleCache() {
+  return Engine::Current().Service<AssetBundleCache>();
+}
+
+}  // namespace tales

@@ -1,0 +1,67 @@
+#pragma once
+// The body of a download on its way to the disk. The network thread only copies the pieces it
+// receives into large buffers; a thread of the file's own writes them to a temporary file next to
+// the destination and hashes them meanwhile, so receiving, hashing and writing overlap. The
+// temporary file replaces the destination only on Commit and is removed otherwise.
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "delivery/net/sha256.h"
+
+namespace tales::net {
+
+class BodyFile {
+ public:
+  BodyFile() = default;
+  // Stops the writer at once and removes the temporary file unless it was committed.
+  ~BodyFile();
+  BodyFile(const BodyFile&) = delete;
+  BodyFile& operator=(const BodyFile&) = delete;
+
+  // Creates the temporary file (and the destination's folder) and starts the writer.
+  bool Open(const std::filesystem::path& destination);
+  // Waits only while every buffer is still being written; false once a write failed.
+  bool Append(const char* data, std::size_t size);
+  // Waits until everything appended is written; the SHA-256 of it, or nothing if a write failed.
+  std::optional<std::string> Finish();
+  // After Finish: lets the file replace the destination, made durable first when asked.
+  bool Commit(const std::filesystem::path& destination, bool durable);
+
+ private:
+  static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
+  static constexpr std::size_t kBuffers = 4;
+
+  // Hands the buffer being filled to the writer; false once a write failed.
+  bool Submit();
+  void WriteLoop();
+  bool WriteAll(const std::string& buffer);
+  void StopWriter();
+  void Discard();
+
+  int fd_ = -1;
+  std::filesystem::path path_;
+  off_t written_ = 0;  // writer thread only
+  Sha256 hasher_;      // writer thread only, until it has ended
+
+  // Buffer i % kBuffers holds the i-th handoff: those from writtenBuffers_ up to submitted_ are
+  // waiting or being written, the one at submitted_ is being filled by the network thread.
+  std::array<std::string, kBuffers> buffers_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::uint64_t submitted_ = 0;
+  std::uint64_t writtenBuffers_ = 0;
+  bool finishing_ = false;
+  bool stopping_ = false;
+  bool failed_ = false;
+  std::thread writer_;
+};
+
+}  // namespace tales::net

@@ -1,0 +1,57 @@
+#pragma once
+// A zip archive downloaded and unpacked into a folder of the cache. The archive lands in a
+// temporary file and is checked as the downloader checks it; it is unpacked on a worker thread
+// into a fresh folder that takes the place of the destination only when whole. The archive
+// itself is removed afterwards, whatever happened.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "delivery/net/background_task.h"
+#include "delivery/net/downloader.h"
+#include "delivery/net/zip_archive.h"
+
+namespace tales::net {
+
+struct UnpackOutcome {
+  DownloadResult download;
+  std::string unpackError;  // why the archive could not be unpacked; "" when it was
+  bool ok() const { return download.status == DownloadStatus::kOk && unpackError.empty(); }
+  // One line for logs and operation errors.
+  std::string Message() const;
+};
+
+class UnpackedDownload {
+ public:
+  // Extra check of the archive before it is unpacked (on the worker): "" to go on, else why not.
+  using ArchiveCheck = std::function<std::string(const std::filesystem::path& archive)>;
+  using CompletionHandler = std::function<void(const UnpackOutcome&)>;
+
+  // `request.destination` is where the archive is kept while it is unpacked. Handlers run
+  // inside queue.Drain(); the completion exactly once, last.
+  UnpackedDownload(MainThreadQueue& queue, DownloadRequest request, std::filesystem::path folder,
+                   Download::ProgressHandler onProgress, CompletionHandler onComplete,
+                   ArchiveCheck check = nullptr, ZipLimits limits = {});
+  // Cancels the download and waits for the workers; no handler runs afterwards.
+  ~UnpackedDownload();
+  UnpackedDownload(const UnpackedDownload&) = delete;
+  UnpackedDownload& operator=(const UnpackedDownload&) = delete;
+
+  void Cancel() { download_->Cancel(); }
+
+ private:
+  void Downloaded(const DownloadResult& result);
+
+  MainThreadQueue& queue_;
+  std::filesystem::path archive_;
+  std::filesystem::path folder_;
+  CompletionHandler onComplete_;
+  ArchiveCheck check_;
+  ZipLimits limits_;
+  std::unique_ptr<Download> download_;
+  std::unique_ptr<BackgroundTask> unpack_;
+};
+
+}  // namespace tales::net

@@ -1,0 +1,332 @@
+#include "delivery/net/zip_archive.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+namespace tales::net {
+namespace {
+
+// Every written entry carries this time (1980-01-01 00:00, the first the format can hold).
+constexpr zip_uint16_t kDosTime = 0;
+constexpr zip_uint16_t kDosDate = (1 << 5) | 1;
+constexpr zip_uint32_t kFileMode = S_IFREG | 0644;
+
+std::string LibzipError(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+// The file type recorded by a Unix packer, 0 when none was.
+zip_uint32_t EntryFileType(zip_t* archive, zip_uint64_t index) {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 ||
+      system != ZIP_OPSYS_UNIX)
+    return 0;
+  return (attributes >> 16) & S_IFMT;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    auto written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Puts `fresh` where `folder` is, atomically when the file system can swap two names.
+bool ReplaceFolder(const std::filesystem::path& fresh, const std::filesystem::path& folder) {
+  std::error_code error;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(folder))) {
+    std::filesystem::rename(fresh, folder, error);
+    return !error;
+  }
+  if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) == 0) {
+    std::filesystem::remove_all(fresh, error);
+    return true;
+  }
+  // No swap here: move the old folder aside, and back again if the new one cannot follow.
+  auto aside = fresh;
+  aside += ".old";
+  std::filesystem::rename(folder, aside, error);
+  if (error) return false;
+  std::filesystem::rename(fresh, folder, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::rename(aside, folder, ignored);
+    return false;
+  }
+  std::filesystem::remove_all(aside, error);
+  return true;
+}
+
+}  // namespace
+
+bool IsSafeEntryName(std::string_view name) {
+  if (name.empty() || name.size() > 4096 || name.front() == '/') return false;
+  for (char c : name)
+    if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  if (name.back() == '/') name.remove_suffix(1);
+  while (true) {
+    auto slash = name.find('/');
+    auto part = name.substr(0, slash);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string_view::npos) return true;
+    name.remove_prefix(slash + 1);
+  }
+}
+
+std::unique_ptr<ZipReader> ZipReader::Open(const std::filesystem::path& file, std::string* error,
+                                           ZipLimits limits) {
+  int code = 0;
+  zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  if (archive == nullptr) {
+    *error = file.string() + ": not a readable zip archive (" + LibzipError(code) + ")";
+    return nullptr;
+  }
+  auto fail = [&](const std::string& reason) {
+    zip_discard(archive);
+    *error = file.string() + ": " + reason;
+    return nullptr;
+  };
+  auto count = static_cast<zip_uint64_t>(zip_get_num_entries(archive, 0));
+  if (count > limits.maxEntries)
+    return fail(std::to_string(count) + " entries, more than " + std::to_string(limits.maxEntries));
+  std::vector<ZipEntry> entries;
+  std::set<std::string, std::less<>> names;
+  std::uint64_t total = 0;
+  for (zip_uint64_t index = 0; index < count; ++index) {
+    zip_stat_t stat;
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME) ||
+        !(stat.valid & ZIP_STAT_SIZE))
+      return fail("entry " + std::to_string(index) + " is unreadable");
+    std::string name = stat.name;
+    if (!IsSafeEntryName(name)) return fail("entry \"" + name + "\" would land outside its folder");
+    auto type = EntryFileType(archive, index);
+    if (type == S_IFLNK) return fail("entry \"" + name + "\" is a symbolic link");
+    bool folder = name.back() == '/';
+    if (type != 0 && type != (folder ? S_IFDIR : S_IFREG))
+      return fail("entry \"" + name + "\" is not a plain file or folder");
+    if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
+      return fail("entry \"" + name + "\" is encrypted");
+    if (stat.size > limits.maxEntrySize)
+      return fail("entry \"" + name + "\" is larger than " + std::to_string(limits.maxEntrySize) +
+                  " bytes");
+    total += stat.size;
+    if (total > limits.maxTotalSize)
+      return fail("entries larger than " + std::to_string(limits.maxTotalSize) + " bytes in all");
+    auto key = folder ? name.substr(0, name.size() - 1) : name;
+    if (!names.insert(key).second) return fail("entry \"" + name + "\" appears twice");
+    entries.push_back({std::move(name), stat.size, folder});
+  }
+  return std::unique_ptr<ZipReader>(new ZipReader(archive, std::move(entries)));
+}
+
+ZipReader::ZipReader(zip_t* archive, std::vector<ZipEntry> entries)
+    : archive_(archive), entries_(std::move(entries)) {}
+
+ZipReader::~ZipReader() {
+  zip_discard(archive_);
+}
+
+bool ZipReader::CopyEntry(std::size_t index, const std::function<bool(std::string_view)>& sink,
+                          std::string* error) {
+  const auto& entry = entries_[index];
+  zip_file_t* file = zip_fopen_index(archive_, index, 0);
+  if (file == nullptr) {
+    *error = "entry \"" + entry.name + "\": " + zip_strerror(archive_);
+    return false;
+  }
+  std::array<char, 64 * 1024> buffer;
+  std::uint64_t left = entry.size;
+  bool ok = true;
+  // Read one byte past the recorded size: the end is where the checksum is checked, and a
+  // longer stream than recorded is damage too.
+  while (ok) {
+    auto want = static_cast<zip_uint64_t>(std::min<std::uint64_t>(buffer.size(), left + 1));
+    auto got = zip_fread(file, buffer.data(), want);
+    if (got < 0) {
+      *error = "entry \"" + entry.name + "\" is damaged: " + zip_file_strerror(file);
+      ok = false;
+    } else if (got == 0) {
+      break;
+    } else if (static_cast<std::uint64_t>(got) > left) {
+      *error = "entry \"" + entry.name + "\" is longer than recorded";
+      ok = false;
+    } else {
+      left -= static_cast<std::uint64_t>(got);
+      ok = sink(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+      if (!ok) *error = "entry \"" + entry.name + "\" could not be stored";
+    }
+  }
+  zip_fclose(file);
+  if (ok && left != 0) {
+    *error = "entry \"" + entry.name + "\" is shorter than recorded";
+    ok = false;
+  }
+  return ok;
+}
+
+std::optional<std::string> ZipReader::Read(std::string_view name, std::string* error) {
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    if (entries_[index].name != name || entries_[index].folder) continue;
+    std::string bytes;
+    bytes.reserve(entries_[index].size);
+    if (!CopyEntry(
+            index,
+            [&](std::string_view piece) {
+              bytes.append(piece);
+              return true;
+            },
+            error))
+      return std::nullopt;
+    return bytes;
+  }
+  *error = "no entry \"" + std::string(name) + "\"";
+  return std::nullopt;
+}
+
+bool ZipReader::ExtractAll(const std::filesystem::path& folder, std::string* error) {
+  auto parent = folder.parent_path();
+  if (parent.empty()) parent = ".";
+  std::error_code code;
+  std::filesystem::create_directories(parent, code);
+  std::string pattern = parent / ("." + folder.filename().string() + ".extract-XXXXXX");
+  if (mkdtemp(pattern.data()) == nullptr) {
+    *error = "cannot make a folder beside " + folder.string();
+    return false;
+  }
+  std::filesystem::path fresh = pattern;
+  auto fail = [&](const std::string& reason) {
+    std::error_code ignored;
+    std::filesystem::remove_all(fresh, ignored);
+    *error = reason;
+    return false;
+  };
+  for (std::size_t index = 0; index < entries_.size(); ++index) {
+    const auto& entry = entries_[index];
+    auto target = fresh / entry.name;
+    std::filesystem::create_directories(entry.folder ? target : target.parent_path(), code);
+    if (code) return fail("cannot make the folder for \"" + entry.name + "\"");
+    if (entry.folder) continue;
+    // O_EXCL and O_NOFOLLOW: nothing already there is ever written through.
+    int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot create \"" + entry.name + "\"");
+    bool copied = CopyEntry(
+        index, [fd](std::string_view piece) { return WriteAll(fd, piece); }, error);
+    // On the disk before the folder takes its place, so a crash cannot leave a cut entry.
+    bool synced = copied && fsync(fd) == 0;
+    bool closed = close(fd) == 0;
+    if (!copied) return fail(*error);
+    if (!synced || !closed) return fail("cannot write \"" + entry.name + "\"");
+  }
+  if (!ReplaceFolder(fresh, folder)) return fail("cannot put the new folder at " + folder.string());
+  return true;
+}
+
+bool ZipWriter::Add(const std::string& name, std::string bytes, std::string* error) {
+  if (!IsSafeEntryName(name) || name.back() == '/') {
+    *error = "unusable entry name \"" + name + "\"";
+    return false;
+  }
+  entries_[name] = std::move(bytes);
+  return true;
+}
+
+bool ZipWriter::AddFile(const std::string& name, const std::filesystem::path& file,
+                        std::string* error) {
+  if (!IsSafeEntryName(name) || name.back() == '/') {
+    *error = "unusable entry name \"" + name + "\"";
+    return false;
+  }
+  entries_[name] = file;
+  return true;
+}
+
+bool ZipWriter::Write(const std::filesystem::path& file, std::string* error) const {
+  if (entries_.empty()) {
+    *error = "no entries to write to " + file.string();
+    return false;
+  }
+  int code = 0;
+  // libzip writes to a temporary file beside `file` and renames it when closing.
+  zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (archive == nullptr) {
+    *error = file.string() + ": " + LibzipError(code);
+    return false;
+  }
+  auto fail = [&](const std::string& reason) {
+    *error = file.string() + ": " + reason;
+    zip_discard(archive);
+    return false;
+  };
+  for (const auto& [name, content] : entries_) {
+    zip_source_t* source = nullptr;
+    if (const auto* bytes = std::get_if<std::string>(&content)) {
+      source = zip_source_buffer(archive, bytes->data(), bytes->size(), 0);
+    } else {
+      const auto& path = std::get<std::filesystem::path>(content);
+      if (!std::filesystem::is_regular_file(path)) return fail("cannot read " + path.string());
+      source = zip_source_file(archive, path.c_str(), 0, -1);
+    }
+    if (source == nullptr) return fail(zip_strerror(archive));
+    auto index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+      zip_source_free(source);
+      return fail(zip_strerror(archive));
+    }
+    auto entry = static_cast<zip_uint64_t>(index);
+    if (zip_set_file_compression(archive, entry, ZIP_CM_DEFLATE, 9) != 0 ||
+        zip_file_set_dostime(archive, entry, kDosTime, kDosDate, 0) != 0 ||
+        zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX, kFileMode << 16) != 0)
+      return fail(zip_strerror(archive));
+  }
+  if (zip_close(archive) != 0) return fail(zip_strerror(archive));
+  return true;
+}
+
+bool ZipWriter::AddFolder(const std::filesystem::path& folder, std::string* error) {
+  std::error_code code;
+  std::filesystem::recursive_directory_iterator it(folder, code), end;
+  if (code) {
+    *error = "cannot read " + folder.string();
+    return false;
+  }
+  for (; it != end; it.increment(code)) {
+    if (code) {
+      *error = "cannot read " + folder.string();
+      return false;
+    }
+    auto status = it->symlink_status();
+    if (std::filesystem::is_directory(status)) continue;
+    auto name = it->path().lexically_relative(folder).generic_string();
+    if (!std::filesystem::is_regular_file(status)) {
+      *error = "not a plain file: " + name;
+      return false;
+    }
+    if (!AddFile(name, it->path(), error)) return false;
+  }
+  return true;
+}
+
+bool PackFolder(const std::filesystem::path& folder, const std::filesystem::path& file,
+                std::string* error) {
+  ZipWriter writer;
+  return writer.AddFolder(folder, error) && writer.Write(file, error);
+}
+
+}  // namespace tales::net

@@ -1,0 +1,266 @@
+#pragma once
+// How a field of a given C++ type is read from scene data, copied into a template's copy and
+// described. Each supported type has a FieldCodec; platform headers add their own types.
+
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "base/math.h"
+#include "engine/assets.h"
+#include "engine/object_ref.h"
+
+namespace tales {
+
+using Json = nlohmann::json;
+
+// A problem with one value; the loader adds the file, object and field it came from.
+class FieldError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// What a field needs from the scene being loaded: references by id or path, and assets.
+class LoadContext {
+ public:
+  virtual ~LoadContext() = default;
+  virtual ObjectRef ResolveObject(const std::string& reference) = 0;
+  virtual SpriteRef ResolveSprite(const std::string& name) = 0;
+  virtual SoundRef ResolveSound(const std::string& name) = 0;
+};
+
+// Maps references into a template to the matching objects of its copy.
+class RefRemap {
+ public:
+  virtual ~RefRemap() = default;
+  virtual ObjectRef Map(ObjectRef original) const = 0;
+};
+
+template <class V, class Enable = void>
+struct FieldCodec;
+
+// Enums list their names; scene data may give a name or the number.
+template <class E>
+struct EnumNames;  // static constexpr std::pair<const char*, E> values[] = {...};
+
+template <class V>
+concept RecordType = requires {
+  V::kTypeName;
+};
+
+namespace detail {
+[[noreturn]] void ThrowExpected(const char* what, const Json& got);
+std::string JsonKind(const Json& value);
+}  // namespace detail
+
+template <>
+struct FieldCodec<bool> {
+  static std::string Name() { return "bool"; }
+  static void Load(bool& v, const Json& j, LoadContext&) {
+    if (!j.is_boolean()) detail::ThrowExpected("true or false", j);
+    v = j.get<bool>();
+  }
+  static void Remap(bool&, const RefRemap&) {}
+};
+
+template <std::integral V>
+struct FieldCodec<V, std::enable_if_t<!std::is_same_v<V, bool>>> {
+  static std::string Name() { return sizeof(V) == 8 ? "int64" : "int"; }
+  static void Load(V& v, const Json& j, LoadContext&) {
+    if (!j.is_number_integer()) detail::ThrowExpected("a whole number", j);
+    if (j.is_number_unsigned()) {
+      auto u = j.get<std::uint64_t>();
+      if (u > static_cast<std::uint64_t>(std::numeric_limits<V>::max()))
+        throw FieldError("number out of range");
+      v = static_cast<V>(u);
+      return;
+    }
+    auto s = j.get<std::int64_t>();
+    if (s < static_cast<std::int64_t>(std::numeric_limits<V>::min()) ||
+        (s > 0 &&
+         static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(std::numeric_limits<V>::max())))
+      throw FieldError("number out of range");
+    v = static_cast<V>(s);
+  }
+  static void Remap(V&, const RefRemap&) {}
+};
+
+template <std::floating_point V>
+struct FieldCodec<V> {
+  static std::string Name() { return "float"; }
+  static void Load(V& v, const Json& j, LoadContext&) {
+    if (!j.is_number()) detail::ThrowExpected("a number", j);
+    v = j.get<V>();
+  }
+  static void Remap(V&, const RefRemap&) {}
+};
+
+template <>
+struct FieldCodec<std::string> {
+  static std::string Name() { return "text"; }
+  static void Load(std::string& v, const Json& j, LoadContext&) {
+    if (!j.is_string()) detail::ThrowExpected("a text", j);
+    v = j.get<std::string>();
+  }
+  static void Remap(std::string&, const RefRemap&) {}
+};
+
+template <>
+struct FieldCodec<std::optional<std::string>> {
+  static std::string Name() { return "text or null"; }
+  static void Load(std::optional<std::string>& v, const Json& j, LoadContext&) {
+    if (j.is_null()) {
+      v.reset();
+      return;
+    }
+    if (!j.is_string()) detail::ThrowExpected("a text or null", j);
+    v = j.get<std::string>();
+  }
+  static void Remap(std::optional<std::string>&, const RefRemap&) {}
+};
+
+template <>
+struct FieldCodec<Vec2> {
+  static std::string Name() { return "vec2"; }
+  static void Load(Vec2& v, const Json& j, LoadContext&);
+  static void Remap(Vec2&, const RefRemap&) {}
+};
+
+template <>
+struct FieldCodec<Vec3> {
+  static std::string Name() { return "vec3"; }
+  static void Load(Vec3& v, const Json& j, LoadContext&);
+  static void Remap(Vec3&, const RefRemap&) {}
+};
+
+template <>
+struct FieldCodec<Color> {
+  static std::string Name() { return "color"; }
+  static void Load(Color& v, const Json& j, LoadContext&);
+  static void Remap(Color&, const RefRemap&) {}
+};
+
+template <>
+struct FieldCodec<ObjectRef> {
+  static std::string Name() { return "object"; }
+  static void Load(ObjectRef& v, const Json& j, LoadContext& context) {
+    if (j.is_null()) {
+      v = {};
+      return;
+    }
+    if (!j.is_string()) detail::ThrowExpected("an object path, an #id or null", j);
+    v = context.ResolveObject(j.get<std::string>());
+  }
+  static void Remap(ObjectRef& v, const RefRemap& remap) { v = remap.Map(v); }
+};
+
+template <>
+struct FieldCodec<SpriteRef> {
+  static std::string Name() { return "sprite"; }
+  static void Load(SpriteRef& v, const Json& j, LoadContext& context) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    if (!j.is_string()) detail::ThrowExpected("a sprite name or null", j);
+    v = context.ResolveSprite(j.get<std::string>());
+  }
+  static void Remap(SpriteRef&, const RefRemap&) {}
+};
+
+template <>
+struct FieldCodec<SoundRef> {
+  static std::string Name() { return "sound"; }
+  static void Load(SoundRef& v, const Json& j, LoadContext& context) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    if (!j.is_string()) detail::ThrowExpected("a sound name or null", j);
+    v = context.ResolveSound(j.get<std::string>());
+  }
+  static void Remap(SoundRef&, const RefRemap&) {}
+};
+
+template <class E>
+requires std::is_enum_v<E>
+struct FieldCodec<E> {
+  static std::string Name() {
+    std::string name = "one of";
+    for (const auto& [text, value] : EnumNames<E>::values)
+      name += std::string(" ") + text;
+    return name;
+  }
+  static void Load(E& v, const Json& j, LoadContext&) {
+    for (const auto& [text, value] : EnumNames<E>::values) {
+      if ((j.is_string() && j.get<std::string>() == text) ||
+          (j.is_number_integer() && j.get<std::int64_t>() == static_cast<std::int64_t>(value))) {
+        v = value;
+        return;
+      }
+    }
+    detail::ThrowExpected(Name().c_str(), j);
+  }
+  static void Remap(E&, const RefRemap&) {}
+};
+
+template <class V>
+struct FieldCodec<std::vector<V>> {
+  static std::string Name() { return "list<" + FieldCodec<V>::Name() + ">"; }
+  static void Load(std::vector<V>& v, const Json& j, LoadContext& context) {
+    if (!j.is_array()) detail::ThrowExpected("a list", j);
+    std::vector<V> loaded(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      try {
+        FieldCodec<V>::Load(loaded[i], j[i], context);
+      } catch (const FieldError& e) {
+        throw FieldError("[" + std::to_string(i) + "]" + Separator(e.what()) + e.what());
+      }
+    }
+    v = std::move(loaded);
+  }
+  static void Remap(std::vector<V>& v, const RefRemap& remap) {
+    for (auto& item : v)
+      FieldCodec<V>::Remap(item, remap);
+  }
+
+ private:
+  // Nested places read "[2].ruImage: ..." rather than "[2]: .ruImage".
+  static const char* Separator(const char* rest) {
+    return rest[0] == '[' || rest[0] == '.' ? "" : ": ";
+  }
+};
+
+// An object of named values, such as {"name": "Kolobok"}.
+template <class V>
+struct FieldCodec<std::map<std::string, V, std::less<>>> {
+  static std::string Name() { return "map<" + FieldCodec<V>::Name() + ">"; }
+  static void Load(std::map<std::string, V, std::less<>>& v, const Json& j, LoadContext& context) {
+    if (!j.is_object()) detail::ThrowExpected("an object of named values", j);
+    std::map<std::string, V, std::less<>> loaded;
+    for (const auto& [key, value] : j.items()) {
+      try {
+        FieldCodec<V>::Load(loaded[key], value, context);
+      } catch (const FieldError& e) {
+        const char* rest = e.what();
+        throw FieldError("." + key + (rest[0] == '.' || rest[0] == '[' ? "" : ": ") + rest);
+      }
+    }
+    v = std::move(loaded);
+  }
+  static void Remap(std::map<std::string, V, std::less<>>& v, const RefRemap& remap) {
+    for (auto& [key, value] : v)
+      FieldCodec<V>::Remap(value, remap);
+  }
+};
+
+}  // namespace tales

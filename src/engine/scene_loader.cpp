@@ -1,0 +1,315 @@
+#include "engine/scene_loader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/engine.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+#include "engine/type_registry.h"
+
+namespace tales {
+namespace {
+
+struct PendingComponent {
+  Component* component;
+  const Json* data;
+};
+
+}  // namespace
+
+class SceneBuilder::Loader : public LoadContext {
+ public:
+  Loader(Engine& engine, SceneDocument& document) : engine_(engine), document_(document) {}
+
+  void ReadAssets(const Json& root);
+  void MakeObjects(const Json& list, GameObject* parent);
+  void LoadFields();
+
+  ObjectRef ResolveObject(const std::string& reference) override;
+  SpriteRef ResolveSprite(const std::string& name) override;
+  SoundRef ResolveSound(const std::string& name) override;
+
+  std::vector<GameObject*> made;  // every object, to release them again on failure
+
+ private:
+  [[noreturn]] void Fail(const std::string& where, const std::string& problem) const {
+    throw SceneError(document_.entry.file.string() + ": " + where + ": " + problem);
+  }
+  GameObject& MakeObject(const Json& data, GameObject* parent);
+  static std::string Place(const GameObject& object);
+
+  Engine& engine_;
+  SceneDocument& document_;
+  std::unordered_map<std::string, ObjectRef> ids_;
+  std::vector<PendingComponent> components_;
+};
+
+namespace {
+template <class V>
+V Read(const Json& j, const char* what) {
+  struct NoContext : LoadContext {
+    ObjectRef ResolveObject(const std::string&) override { return {}; }
+    SpriteRef ResolveSprite(const std::string&) override { return nullptr; }
+    SoundRef ResolveSound(const std::string&) override { return nullptr; }
+  } none;
+  V value{};
+  try {
+    FieldCodec<V>::Load(value, j, none);
+  } catch (const FieldError& e) {
+    throw FieldError(std::string(what) + ": " + e.what());
+  }
+  return value;
+}
+
+// Scenes come from downloads too, so a file they name must stay within their own folder.
+std::filesystem::path AssetFile(const std::filesystem::path& folder, const Json& value) {
+  std::filesystem::path file = Read<std::string>(value, "file");
+  bool escapes =
+      file.empty() || file.is_absolute() ||
+      std::any_of(file.begin(), file.end(), [](const auto& part) { return part == ".."; });
+  if (escapes)
+    throw FieldError("file: " + file.string() + " is not a path inside the scene's folder");
+  return folder / file;
+}
+
+}  // namespace
+
+SpriteRef ReadSprite(const std::string& name, const Json& data,
+                     const std::filesystem::path& folder) {
+  if (!data.is_object()) throw FieldError("expected an object");
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = name;
+  for (const auto& [key, value] : data.items()) {
+    if (key == "file") {
+      sprite->shape = SpriteShape::Image;
+      sprite->file = AssetFile(folder, value);
+    } else if (key == "shape") {
+      auto shape = Read<std::string>(value, "shape");
+      if (shape == "rectangle")
+        sprite->shape = SpriteShape::Rectangle;
+      else if (shape == "rounded")
+        sprite->shape = SpriteShape::RoundedRectangle;
+      else if (shape == "circle")
+        sprite->shape = SpriteShape::Circle;
+      else
+        throw FieldError("shape: expected rectangle, rounded or circle");
+    } else if (key == "color") {
+      sprite->color = Read<Color>(value, "color");
+    } else if (key == "size") {
+      sprite->size = Read<Vec2>(value, "size");
+    } else if (key == "label") {
+      sprite->label = Read<std::string>(value, "label");
+    } else if (key == "labelColor") {
+      sprite->labelColor = Read<Color>(value, "labelColor");
+    } else if (key == "labelSize") {
+      sprite->labelSize = Read<int>(value, "labelSize");
+      if (sprite->labelSize < 0) throw FieldError("labelSize: must not be negative");
+    } else {
+      throw FieldError("unknown field " + key);
+    }
+  }
+  return sprite;
+}
+
+void SceneBuilder::Loader::ReadAssets(const Json& root) {
+  std::filesystem::path folder = document_.entry.file.parent_path();
+  if (auto it = root.find("sprites"); it != root.end()) {
+    if (!it->is_object()) Fail("sprites", "expected an object of named sprites");
+    for (const auto& [name, data] : it->items()) {
+      try {
+        document_.sprites[name] = ReadSprite(name, data, folder);
+      } catch (const FieldError& e) {
+        Fail("sprite '" + name + "'", e.what());
+      }
+    }
+  }
+  if (auto it = root.find("sounds"); it != root.end()) {
+    if (!it->is_object()) Fail("sounds", "expected an object of named sounds");
+    for (const auto& [name, data] : it->items()) {
+      if (!data.is_object() || !data.contains("file") || data.size() != 1)
+        Fail("sound '" + name + "'", "expected {\"file\": ...}");
+      try {
+        auto sound = std::make_shared<SoundClip>();
+        sound->name = name;
+        sound->file = AssetFile(folder, data["file"]);
+        document_.sounds[name] = std::move(sound);
+      } catch (const FieldError& e) {
+        Fail("sound '" + name + "'", e.what());
+      }
+    }
+  }
+}
+
+void SceneBuilder::Loader::MakeObjects(const Json& list, GameObject* parent) {
+  if (!list.is_array()) Fail(parent ? Place(*parent) : "objects", "expected a list of objects");
+  for (const Json& data : list)
+    MakeObject(data, parent);
+}
+
+// Places in messages are built only when something fails: loading stays cheap.
+std::string SceneBuilder::Loader::Place(const GameObject& object) {
+  std::string path = object.name;
+  for (const GameObject* o = object.parent(); o != nullptr; o = o->parent())
+    path = o->name + "/" + path;
+  return "object '" + path + "'";
+}
+
+GameObject& SceneBuilder::Loader::MakeObject(const Json& data, GameObject* parent) {
+  auto outer = [&] { return parent ? Place(*parent) : std::string("objects"); };
+  if (!data.is_object()) Fail(outer(), "expected an object");
+  auto nameIt = data.find("name");
+  if (nameIt == data.end() || !nameIt->is_string()) Fail(outer(), "an object needs a name");
+
+  GameObject& object = engine_.NewObject(nameIt->get<std::string>(), document_.id);
+  made.push_back(&object);
+  if (parent != nullptr) {
+    object.parent_ = parent;
+    parent->children_.push_back(&object);
+  } else {
+    document_.roots.push_back(&object);
+  }
+  const Json* components = nullptr;
+  const Json* children = nullptr;
+  try {
+    for (const auto& [key, value] : data.items()) {
+      if (key == "name") {
+        continue;
+      } else if (key == "id") {
+        auto id = Read<std::string>(value, "id");
+        if (!ids_.emplace(id, object.ref()).second)
+          throw FieldError("id: #" + id + " is used twice");
+      } else if (key == "tag") {
+        object.tag = Read<std::string>(value, "tag");
+      } else if (key == "active") {
+        object.activeSelf_ = Read<bool>(value, "active");
+      } else if (key == "position") {
+        object.transform.localPosition = Read<Vec3>(value, "position");
+      } else if (key == "rotation") {
+        object.transform.localRotation = Read<float>(value, "rotation");
+      } else if (key == "scale") {
+        Vec3 scale = Read<Vec3>(value, "scale");
+        if (value.size() == 2) scale.z = 1;
+        object.transform.localScale = scale;
+      } else if (key == "components") {
+        components = &value;
+      } else if (key == "children") {
+        children = &value;
+      } else {
+        throw FieldError("unknown field " + key);
+      }
+    }
+  } catch (const FieldError& e) {
+    Fail(Place(object), e.what());
+  }
+  if (components != nullptr) {
+    if (!components->is_array()) Fail(Place(object), "components: expected a list");
+    for (const Json& componentData : *components) {
+      auto type = componentData.is_object() ? componentData.find("type") : componentData.end();
+      if (!componentData.is_object() || type == componentData.end() || !type->is_string())
+        Fail(Place(object), "a component needs a type");
+      const std::string& typeName = type->get_ref<const std::string&>();
+      const TypeInfo* info = TypeRegistry::Global().Find(typeName);
+      if (info == nullptr || !info->create || info->kind == TypeKind::Record)
+        Fail(Place(object), "unknown component " + typeName);
+      Component& component = object.Attach(info->create(), *info);
+      components_.push_back({&component, &componentData});
+    }
+  }
+  if (children != nullptr) MakeObjects(*children, &object);
+  return object;
+}
+
+void SceneBuilder::Loader::LoadFields() {
+  for (const PendingComponent& pending : components_) {
+    const TypeInfo& type = pending.component->type();
+    auto where = [&] { return Place(pending.component->gameObject()) + ": " + type.name; };
+    for (const auto& [key, value] : pending.data->items()) {
+      if (key == "type") continue;
+      if (key == "enabled") {
+        if (!value.is_boolean()) Fail(where() + ": enabled", "expected true or false");
+        pending.component->SetEnabled(value.get<bool>());
+        continue;
+      }
+      const FieldInfo* field = type.FindField(key);
+      if (field == nullptr) Fail(where(), "unknown field " + key);
+      try {
+        field->load(pending.component, value, *this);
+      } catch (const FieldError& e) {
+        Fail(where() + ": " + key, e.what());
+      }
+    }
+  }
+}
+
+ObjectRef SceneBuilder::Loader::ResolveObject(const std::string& reference) {
+  if (!reference.empty() && reference[0] == '#') {
+    auto it = ids_.find(reference.substr(1));
+    if (it == ids_.end()) throw FieldError("no object with id " + reference);
+    return it->second;
+  }
+  auto slash = reference.find('/');
+  std::string rootName = reference.substr(0, slash);
+  for (GameObject* root : document_.roots) {
+    if (root->name != rootName) continue;
+    GameObject* found = slash == std::string::npos ? root : root->Find(reference.substr(slash + 1));
+    if (found != nullptr) return found->ref();
+  }
+  throw FieldError("no object at " + reference);
+}
+
+SpriteRef SceneBuilder::Loader::ResolveSprite(const std::string& name) {
+  auto it = document_.sprites.find(name);
+  if (it == document_.sprites.end()) throw FieldError("no sprite named " + name);
+  return it->second;
+}
+
+SoundRef SceneBuilder::Loader::ResolveSound(const std::string& name) {
+  auto it = document_.sounds.find(name);
+  if (it == document_.sounds.end()) throw FieldError("no sound named " + name);
+  return it->second;
+}
+
+std::unique_ptr<SceneDocument> SceneBuilder::Build(const SceneEntry& entry) {
+  auto document = std::make_unique<SceneDocument>();
+  document->entry = entry;
+  document->id = engine_.NewSceneId();
+  std::ifstream in(entry.file, std::ios::binary);
+  if (!in) throw SceneError(entry.file.string() + ": cannot be read");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    throw SceneError(entry.file.string() + ": not valid JSON: " + e.what());
+  }
+  if (!root.is_object()) throw SceneError(entry.file.string() + ": expected an object");
+  for (const auto& [key, value] : root.items())
+    if (key != "objects" && key != "sprites" && key != "sounds")
+      throw SceneError(entry.file.string() + ": unknown field " + key);
+
+  Loader loader(engine_, *document);
+  try {
+    loader.ReadAssets(root);
+    static const Json kNoObjects = Json::array();
+    auto objects = root.find("objects");
+    loader.MakeObjects(objects == root.end() ? kNoObjects : *objects, nullptr);
+    loader.LoadFields();
+  } catch (...) {
+    Discard(*document);
+    throw;
+  }
+  return document;
+}
+
+void SceneBuilder::Discard(SceneDocument& document) {
+  for (GameObject* root : document.roots) {
+    root->parent_ = nullptr;
+    engine_.Release(*root);
+  }
+  document.roots.clear();
+}
+
+}  // namespace tales

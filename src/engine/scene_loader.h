@@ -1,0 +1,56 @@
+#pragma once
+// Reads a scene file into objects that exist in the engine but are not yet part of the world.
+// Everything is checked before the open scenes are touched, so a broken file changes nothing.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets.h"
+#include "engine/scene.h"
+
+namespace tales {
+
+class Engine;
+class GameObject;
+
+// One clear message naming the file, the object and the field.
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class SceneDocument {
+ public:
+  SceneEntry entry;
+  SceneId id = 0;
+  std::vector<GameObject*> roots;
+  std::map<std::string, SpriteRef, std::less<>> sprites;
+  std::map<std::string, SoundRef, std::less<>> sounds;
+};
+
+// A sprite as scene files write it: {"file": "sun.png"} (relative to `folder`) or a drawn shape
+// {"shape": "circle", "color": "#ffcc00", "size": [2, 2], "label": "Sun"}. Throws FieldError.
+SpriteRef ReadSprite(const std::string& name, const nlohmann::json& data,
+                     const std::filesystem::path& folder);
+
+class SceneBuilder {
+ public:
+  explicit SceneBuilder(Engine& engine) : engine_(engine) {}
+
+  // Throws SceneError; on failure every object made so far is released again.
+  std::unique_ptr<SceneDocument> Build(const SceneEntry& entry);
+  // Releases the objects of a document that was never committed.
+  void Discard(SceneDocument& document);
+
+ private:
+  class Loader;
+  Engine& engine_;
+};
+
+}  // namespace tales

@@ -1,0 +1,238 @@
+#pragma once
+// The registry of component, command and record types: each type's factory, its field table
+// (to load scene data and copy templates) and its methods callable by name.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/fields.h"
+#include "engine/game_object.h"
+
+namespace tales {
+
+enum class TypeKind { Component, Command, Record };
+
+struct FieldInfo {
+  std::string name;
+  std::string type;
+  // The object pointer is a Component* for components and commands, the record itself otherwise.
+  std::function<void(void* object, const Json& value, LoadContext& context)> load;
+  std::function<void(void* destination, const void* source)> copy;
+  std::function<void(void* object, const RefRemap& remap)> remap;
+};
+
+struct MethodInfo {
+  std::string name;
+  std::string signature;  // "()" or "(text)" and so on, for describe
+  std::function<void(Component& target, const std::optional<std::string>& argument)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  TypeKind kind = TypeKind::Component;
+  const TypeInfo* base = nullptr;
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;  // inherited ones first
+  std::vector<MethodInfo> methods;
+  std::vector<std::pair<std::string, std::string>> notes;  // extra facts shown by describe
+  bool updates = false;                                    // overrides OnUpdate
+  bool fixedUpdates = false;                               // overrides OnFixedUpdate
+
+  bool IsA(const TypeInfo& other) const;
+  const FieldInfo* FindField(std::string_view fieldName) const;
+  const MethodInfo* FindMethod(std::string_view methodName) const;
+};
+
+namespace detail {
+template <class T>
+const TypeInfo*& TypeSlot() {
+  static const TypeInfo* slot = nullptr;
+  return slot;
+}
+template <class V>
+std::optional<V> ParseArgument(const std::optional<std::string>& argument);
+[[noreturn]] void ThrowUnregistered(const char* typeName);
+}  // namespace detail
+
+// The type info of a registered C++ type.
+template <class T>
+const TypeInfo& TypeOf() {
+  const TypeInfo* info = detail::TypeSlot<T>();
+  if (info == nullptr) detail::ThrowUnregistered(typeid(T).name());
+  return *info;
+}
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  // Takes over the fields and methods of a registered base type.
+  template <class B>
+  TypeBuilder& Base() {
+    static_assert(std::is_base_of_v<B, T>);
+    const TypeInfo& base = TypeOf<B>();
+    info_.base = &base;
+    info_.fields.insert(info_.fields.begin(), base.fields.begin(), base.fields.end());
+    info_.methods.insert(info_.methods.begin(), base.methods.begin(), base.methods.end());
+    return *this;
+  }
+
+  template <class V, class Owner>
+  TypeBuilder& Field(std::string name, V Owner::*member) {
+    static_assert(std::is_base_of_v<Owner, T> || std::is_same_v<Owner, T>);
+    FieldInfo field;
+    field.name = std::move(name);
+    field.type = FieldCodec<V>::Name();
+    field.load = [member](void* object, const Json& value, LoadContext& context) {
+      FieldCodec<V>::Load(Self(object).*member, value, context);
+    };
+    field.copy = [member](void* destination, const void* source) {
+      Self(destination).*member = Self(const_cast<void*>(source)).*member;
+    };
+    field.remap = [member](void* object, const RefRemap& remap) {
+      FieldCodec<V>::Remap(Self(object).*member, remap);
+    };
+    info_.fields.push_back(std::move(field));
+    return *this;
+  }
+
+  template <class Owner>
+  TypeBuilder& Method(std::string name, void (Owner::*method)()) {
+    info_.methods.push_back(
+        {std::move(name), "()", [method](Component& c, const std::optional<std::string>&) {
+           (static_cast<T&>(c).*method)();
+         }});
+    return *this;
+  }
+
+  // One argument of text, whole number, float or flag; a missing or unreadable argument
+  // passes the type's default, as message sending does.
+  template <class Owner, class Arg>
+  TypeBuilder& Method(std::string name, void (Owner::*method)(Arg)) {
+    using V = std::remove_cvref_t<Arg>;
+    info_.methods.push_back({std::move(name), "(" + FieldCodec<V>::Name() + ")",
+                             [method](Component& c, const std::optional<std::string>& argument) {
+                               (static_cast<T&>(c).*
+                                method)(detail::ParseArgument<V>(argument).value_or(V{}));
+                             }});
+    return *this;
+  }
+
+  // A routine that can be started by name (message sending, button actions, delayed calls).
+  template <class Owner>
+  TypeBuilder& Method(std::string name, Routine (Owner::*routine)()) {
+    info_.methods.push_back(
+        {std::move(name), "() routine", [routine](Component& c, const std::optional<std::string>&) {
+           auto& self = static_cast<T&>(c);
+           self.StartRoutine((self.*routine)());
+         }});
+    return *this;
+  }
+
+  TypeBuilder& Note(std::string key, std::string value) {
+    info_.notes.emplace_back(std::move(key), std::move(value));
+    return *this;
+  }
+
+ private:
+  static T& Self(void* object) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T&>(*static_cast<Component*>(object));
+    else
+      return *static_cast<T*>(object);
+  }
+  TypeInfo& info_;
+};
+
+class TypeRegistry {
+ public:
+  static TypeRegistry& Global();
+
+  // Registers T under `name` and lets T describe its fields and methods through a static
+  // `Describe(TypeBuilder<T>&)`. Registering a name twice keeps the first.
+  template <class T>
+  const TypeInfo& Register(std::string name, TypeKind kind = TypeKind::Component) {
+    if (const TypeInfo* known = Find(name)) return *known;
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::move(name);
+    info->kind = kind;
+    if constexpr (std::is_base_of_v<Component, T>) {
+      if constexpr (!std::is_abstract_v<T>) info->create = [] { return std::make_unique<T>(); };
+      info->updates = !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
+      info->fixedUpdates = !std::is_same_v<decltype(&T::OnFixedUpdate), void (Component::*)()>;
+    }
+    detail::TypeSlot<T>() = info.get();
+    TypeBuilder<T> builder(*info);
+    if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
+    return Add(std::move(info));
+  }
+
+  const TypeInfo* Find(std::string_view name) const;
+  std::vector<const TypeInfo*> All() const;  // sorted by name
+
+ private:
+  const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> types_;
+};
+
+// Plain records inside components (kTypeName and a static Describe) load field by field.
+template <RecordType V>
+struct FieldCodec<V> {
+  static std::string Name() { return std::string(V::kTypeName); }
+  static const TypeInfo& Info() {
+    static const TypeInfo& info =
+        TypeRegistry::Global().Register<V>(std::string(V::kTypeName), TypeKind::Record);
+    return info;
+  }
+  static void Load(V& v, const Json& j, LoadContext& context) {
+    if (!j.is_object()) detail::ThrowExpected("an object", j);
+    const TypeInfo& info = Info();
+    V loaded{};
+    for (const auto& [key, value] : j.items()) {
+      const FieldInfo* field = info.FindField(key);
+      if (field == nullptr) throw FieldError("." + key + ": unknown field of " + info.name);
+      try {
+        field->load(&loaded, value, context);
+      } catch (const FieldError& e) {
+        const char* rest = e.what();
+        throw FieldError("." + key + (rest[0] == '.' || rest[0] == '[' ? "" : ": ") + rest);
+      }
+    }
+    v = std::move(loaded);
+  }
+  static void Remap(V& v, const RefRemap& remap) {
+    for (const FieldInfo& field : Info().fields)
+      field.remap(&v, remap);
+  }
+};
+
+template <class T>
+struct FieldCodec<ComponentRef<T>> {
+  static std::string Name() { return "ref<" + TypeOf<T>().name + ">"; }
+  static void Load(ComponentRef<T>& v, const Json& j, LoadContext& context) {
+    ObjectRef object;
+    FieldCodec<ObjectRef>::Load(object, j, context);
+    if (!object.empty() && object.get()->template GetComponent<T>() == nullptr)
+      throw FieldError("object '" + object.get()->name + "' has no " + TypeOf<T>().name);
+    v = ComponentRef<T>(object);
+  }
+  static void Remap(ComponentRef<T>& v, const RefRemap& remap) {
+    v.object() = remap.Map(v.object());
+  }
+};
+
+template <class T>
+T& GameObject::AddComponent() {
+  return static_cast<T&>(Attach(std::make_unique<T>(), TypeOf<T>()));
+}
+
+}  // namespace tales

@@ -1,0 +1,63 @@
+#include <SDL.h>
+
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "base/log.h"
+#include "render/png_file.h"
+#include "render/renderer.h"
+#include "services/atomic_file.h"
+
+namespace tales {
+
+OffscreenRenderer::OffscreenRenderer(int width, int height) : width_(width), height_(height) {
+  if (width < 1 || height < 1)
+    throw std::runtime_error("a picture needs a size of at least 1x1, not " +
+                             std::to_string(width) + "x" + std::to_string(height));
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface_ != nullptr) target_ = SDL_CreateSoftwareRenderer(surface_);
+  if (target_ == nullptr) {
+    std::string problem = SDL_GetError();
+    SDL_FreeSurface(surface_);
+    throw std::runtime_error("cannot make a picture of " + std::to_string(width) + "x" +
+                             std::to_string(height) + ": " + problem);
+  }
+  renderer_ = std::make_unique<Renderer>(target_);
+}
+
+OffscreenRenderer::~OffscreenRenderer() {
+  renderer_.reset();
+  SDL_DestroyRenderer(target_);
+  SDL_FreeSurface(surface_);
+}
+
+bool OffscreenRenderer::SavePng(const std::filesystem::path& file) const {
+  if (std::filesystem::exists(file) && !IsOurPicture(file)) {
+    Log("Cannot write the picture " + file.string() +
+        ": a file of another kind is there, and it is kept");
+    return false;
+  }
+  // The frame is opaque; three channels are all a picture of the screen needs.
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0);
+  if (rgb == nullptr) {
+    Log("Cannot write the picture " + file.string() + ": " + SDL_GetError());
+    return false;
+  }
+  std::string bytes =
+      EncodePng(static_cast<const std::uint8_t*>(rgb->pixels), rgb->w, rgb->h, rgb->pitch);
+  SDL_FreeSurface(rgb);
+  if (bytes.empty()) {
+    Log("Cannot write the picture " + file.string() + ": cannot encode it");
+    return false;
+  }
+  try {
+    ReplaceFileAtomically(file, bytes);
+  } catch (const std::system_error& e) {
+    Log("Cannot write the picture " + file.string() + ": " + e.code().message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tales

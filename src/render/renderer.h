@@ -1,0 +1,91 @@
+#pragma once
+// Draws the open scenes through the main camera: sprite displays and widgets sorted by sorting
+// layer (in the order the settings list them), then sorting order, then tree order. The engine's
+// screen is the design resolution; it is scaled to fit the target whole and centred, and the
+// bars left over stay black. Texts are drawn in DejaVu Sans, one line per "\n", aligned in their
+// box and free to overflow it.
+//
+// The same renderer draws into a window (the desktop) or into an off-screen picture (tools and
+// tests), so a picture of any scene can be taken without a display.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "base/math.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace tales {
+
+class Engine;
+
+// Where the design resolution lands in a target of another size.
+struct Letterbox {
+  int designWidth = 1280;
+  int designHeight = 720;
+  float scale = 1;  // target pixels per design pixel
+  float left = 0;   // target pixels left of the design area
+  float top = 0;    // target pixels above it
+
+  static Letterbox Fit(int designWidth, int designHeight, int targetWidth, int targetHeight);
+  // A target pixel, counted from the top-left, as a screen point (design pixels from the
+  // bottom-left, as the camera and the pointer count them); and back.
+  Vec2 ToScreenPoint(Vec2 targetPixel) const;
+  Vec2 ToTargetPixel(Vec2 screenPoint) const;
+};
+
+// What the last frame cost inside SDL's own drawing calls, when timing is on.
+struct RenderStats {
+  std::int64_t drawCalls = 0;
+  double drawSeconds = 0;
+};
+
+class Renderer {
+ public:
+  // Draws into `target`, which the caller keeps and ends after the renderer.
+  explicit Renderer(SDL_Renderer* target);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Clears the target and draws one frame of `engine`, which must be the current engine.
+  void Draw(Engine& engine);
+  // The layout of the last frame drawn.
+  const Letterbox& layout() const;
+
+  void SetTiming(bool on);
+  const RenderStats& stats() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// A renderer that draws into a picture in memory.
+class OffscreenRenderer {
+ public:
+  // Throws std::runtime_error when SDL cannot make the picture.
+  OffscreenRenderer(int width, int height);
+  ~OffscreenRenderer();
+  OffscreenRenderer(const OffscreenRenderer&) = delete;
+  OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+  void Draw(Engine& engine) { renderer_->Draw(engine); }
+  Renderer& renderer() { return *renderer_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+
+  // Writes the last frame as a PNG file; logs one line and returns false when it cannot.
+  bool SavePng(const std::filesystem::path& file) const;
+
+ private:
+  int width_;
+  int height_;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* target_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace tales

@@ -1,0 +1,73 @@
+#pragma once
+// The textures a frame draws, made once and kept while they are in use: pictures of image
+// sprites, masks of drawn shapes and rasterised texts. A texture not drawn for a while is let go.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/assets.h"
+#include "ui/widgets.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace tales::render {
+
+class Fonts;
+
+struct Rgb {
+  std::uint8_t r = 255, g = 255, b = 255;
+};
+
+struct SizedTexture {
+  SDL_Texture* texture = nullptr;  // nullptr: nothing to draw
+  int width = 0;
+  int height = 0;
+};
+
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer* target, Fonts& fonts);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // An image file; one that cannot be read logs one line and draws nothing.
+  SDL_Texture* Picture(const std::filesystem::path& file);
+  // A white mask of a rounded rectangle or circle filling width x height pixels.
+  SDL_Texture* Mask(SpriteShape shape, int width, int height);
+  // A plain white pixel, stretched for rotated rectangles.
+  SDL_Texture* WhitePixel();
+  // Lines split at "\n", in the colour, at a pixel size.
+  // `wrapWidth` in pixels; 0 breaks lines only at line breaks.
+  SizedTexture Text(std::string_view text, int pixelSize, Rgb color, TextAlignment alignment,
+                    int wrapWidth);
+  // A label centred over a shape: the largest size up to a share of the box that fits its width.
+  // At `pixelSize`, or fitted to the box when it is 0.
+  SizedTexture Label(std::string_view text, int boxWidth, int boxHeight, int pixelSize, Rgb color);
+
+  // Called once a frame; forgets what has not been drawn for a while.
+  void EndFrame();
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    SizedTexture texture;
+    std::uint64_t lastUsed = 0;
+  };
+  Entry* Find(const std::string& key);
+  Entry& Add(std::string key, SizedTexture texture);
+  SizedTexture Rasterise(std::string_view text, int pixelSize, Rgb color, TextAlignment alignment,
+                         int wrapWidth);
+
+  SDL_Renderer* target_;
+  Fonts& fonts_;
+  std::unordered_map<std::string, Entry> entries_;
+  std::string key_;  // reused, so a hit allocates nothing
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace tales::render

@@ -1,0 +1,206 @@
+#include "services/settings.h"
+
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+
+#include "base/log.h"
+
+namespace tales {
+namespace {
+
+// Why a settings file cannot be used; the text names the file.
+class UnusableFile : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string ReadBounded(const std::filesystem::path& file) {
+  const std::string name = "the settings file " + file.string();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error))
+    throw UnusableFile(
+        name + (std::filesystem::exists(file, error) ? " is not a file" : " does not exist"));
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw UnusableFile("cannot open " + name);
+  // One byte more than allowed tells a file at the limit from a longer one.
+  std::string text(kMaxSettingsFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) throw UnusableFile("cannot read " + name);
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxSettingsFileBytes)
+    throw UnusableFile(name + " is larger than " + std::to_string(kMaxSettingsFileBytes) +
+                       " bytes");
+  return text;
+}
+
+nlohmann::json ReadObject(const std::filesystem::path& file) {
+  const std::string text = ReadBounded(file);
+  const std::string name = "the settings file " + file.string();
+  // Copying and merging walk the tree recursively; a bound on the depth bounds the stack.
+  const auto limitDepth = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > kMaxSettingsDepth)
+      throw UnusableFile(name + " is nested deeper than " + std::to_string(kMaxSettingsDepth) +
+                         " levels");
+    return true;
+  };
+  nlohmann::json values;
+  try {
+    values = nlohmann::json::parse(text, limitDepth);
+  } catch (const nlohmann::json::parse_error& error) {
+    throw UnusableFile(name + " is not valid JSON: " + error.what());
+  }
+  if (!values.is_object()) throw UnusableFile(name + " does not hold a JSON object");
+  return values;
+}
+
+void LogWrongType(std::string_view key, std::string_view expected) {
+  Log("Setting \"" + std::string(key) + "\" is not " + std::string(expected) +
+      "; using the default");
+}
+
+Settings& CurrentSettings() {
+  static Settings settings;
+  return settings;
+}
+
+}  // namespace
+
+std::string Settings::FirstScene() const {
+  return Text("firstScene");
+}
+
+std::vector<std::string> Settings::SortingLayers() const {
+  return TextList("sortingLayers", kDefaultSortingLayers);
+}
+
+std::string Settings::PrivacyPolicyUrl() const {
+  return Text("privacyPolicyUrl");
+}
+
+std::string Settings::StoreUrl() const {
+  return Text("storeUrl");
+}
+
+std::string Settings::ContentUrl() const {
+  return Text("contentUrl");
+}
+
+std::optional<std::string> Settings::AnalyticsEndpoint() const {
+  std::string endpoint = Text("analyticsEndpoint");
+  if (endpoint.empty()) return std::nullopt;
+  return endpoint;
+}
+
+bool Settings::ShowScreenLog() const {
+  return Bool("showScreenLog");
+}
+
+Resolution Settings::DesignResolution() const {
+  const auto& value = Value("designResolution");
+  if (value.is_null()) return {};
+  const auto side = [](const nlohmann::json& number) {
+    return number.is_number_integer() && number.get<std::int64_t>() >= 1 &&
+           number.get<std::int64_t>() <= kMaxDesignSide;
+  };
+  if (value.is_array() && value.size() == 2 && side(value[0]) && side(value[1]))
+    return {value[0].get<int>(), value[1].get<int>()};
+  LogWrongType("designResolution",
+               "[width, height] of whole numbers from 1 to " + std::to_string(kMaxDesignSide));
+  return {};
+}
+
+std::string Settings::Text(std::string_view key, std::string_view fallback) const {
+  const auto& value = Value(key);
+  if (value.is_string()) return value.get<std::string>();
+  if (!value.is_null()) LogWrongType(key, "a text");
+  return std::string(fallback);
+}
+
+int Settings::Int(std::string_view key, int fallback) const {
+  constexpr auto kMin = std::numeric_limits<int>::min();
+  constexpr auto kMax = std::numeric_limits<int>::max();
+  const auto& value = Value(key);
+  if (value.is_number_unsigned()) {
+    if (const auto number = value.get<std::uint64_t>(); number <= std::uint64_t{kMax})
+      return static_cast<int>(number);
+  } else if (value.is_number_integer()) {
+    if (const auto number = value.get<std::int64_t>(); number >= kMin && number <= kMax)
+      return static_cast<int>(number);
+  }
+  if (!value.is_null()) LogWrongType(key, "a whole number within range");
+  return fallback;
+}
+
+bool Settings::Bool(std::string_view key, bool fallback) const {
+  const auto& value = Value(key);
+  if (value.is_boolean()) return value.get<bool>();
+  if (!value.is_null()) LogWrongType(key, "true or false");
+  return fallback;
+}
+
+std::vector<std::string> Settings::TextList(std::string_view key,
+                                            std::vector<std::string> fallback) const {
+  const auto& value = Value(key);
+  if (value.is_null()) return fallback;
+  if (value.is_array()) {
+    std::vector<std::string> list;
+    for (const auto& item : value) {
+      if (!item.is_string()) break;
+      list.push_back(item.get<std::string>());
+    }
+    if (list.size() == value.size()) return list;
+  }
+  LogWrongType(key, "a list of texts");
+  return fallback;
+}
+
+const nlohmann::json& Settings::Value(std::string_view key) const {
+  static const nlohmann::json missing;
+  const auto found = values_.find(key);
+  return found == values_.end() ? missing : found->second;
+}
+
+SettingsOrError LoadSettings(const std::filesystem::path& shipped,
+                             const std::optional<std::filesystem::path>& user) {
+  nlohmann::json values;
+  try {
+    values = ReadObject(shipped);
+  } catch (const UnusableFile& error) {
+    return {std::nullopt, error.what()};
+  }
+  std::error_code ignored;
+  if (user && std::filesystem::exists(*user, ignored)) {
+    try {
+      MergeSettings(values, ReadObject(*user));
+    } catch (const UnusableFile& error) {
+      Log(std::string("Ignoring the user settings: ") + error.what());
+    }
+  }
+  return {Settings(std::move(values.get_ref<nlohmann::json::object_t&>())), {}};
+}
+
+std::filesystem::path UserSettingsFile(const Folders& folders) {
+  return folders.config / "settings.json";
+}
+
+void MergeSettings(nlohmann::json& base, const nlohmann::json& overlay) {
+  if (!base.is_object() || !overlay.is_object()) {
+    base = overlay;
+    return;
+  }
+  for (const auto& [key, value] : overlay.items())
+    MergeSettings(base[key], value);
+}
+
+const Settings& AppSettings() {
+  return CurrentSettings();
+}
+
+void SetAppSettings(Settings settings) {
+  CurrentSettings() = std::move(settings);
+}
+
+}  // namespace tales

@@ -1,0 +1,123 @@
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "sound/clip_length.h"
+#include "sound/device.h"
+#include "sound/sound.h"
+
+namespace tales {
+namespace {
+
+bool& GlobalPause() {
+  static bool pause = false;
+  return pause;
+}
+
+}  // namespace
+
+void AudioListener::SetPause(bool pause) {
+  if (GlobalPause() == pause) return;
+  GlobalPause() = pause;
+  sound::PauseAllPlayback(pause);
+}
+
+bool AudioListener::pause() {
+  return GlobalPause();
+}
+
+bool AudioSource::Start(const SoundClip& sound, bool loops, float volumeScale, Voice& voice) {
+  std::optional<double> length = sound::ClipLength(sound.file);
+  if (!length) return false;
+  voice = {0, *length, loops, volumeScale, -1, 0};
+  sound::Playback playback =
+      sound::StartPlayback(sound.file, loops, volume * volumeScale, AudioListener::pause());
+  voice.channel = playback.channel;
+  voice.token = playback.token;
+  return true;
+}
+
+void AudioSource::Silence(Voice& voice) {
+  sound::HaltPlayback({voice.channel, voice.token});
+  voice.channel = -1;
+}
+
+void AudioSource::Play() {
+  if (clipPlaying_) {
+    Silence(voices_.front());
+    voices_.erase(voices_.begin());
+    clipPlaying_ = false;
+  }
+  if (!clip) return;
+  Voice voice;
+  if (!Start(*clip, loop, 1, voice)) return;
+  voices_.insert(voices_.begin(), voice);
+  clipPlaying_ = true;
+  heardVolume_ = volume;
+}
+
+void AudioSource::Stop() {
+  for (Voice& voice : voices_)
+    Silence(voice);
+  voices_.clear();
+  clipPlaying_ = false;
+}
+
+void AudioSource::PlayOneShot(const SoundRef& oneShot, float volumeScale) {
+  if (!oneShot) return;
+  Voice voice;
+  if (Start(*oneShot, false, volumeScale, voice)) voices_.push_back(voice);
+}
+
+bool AudioSource::isPlaying() const {
+  return !voices_.empty();
+}
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+  Stop();
+}
+
+void AudioSource::OnUpdate() {
+  if (voices_.empty()) return;
+  if (volume != heardVolume_) {
+    for (const Voice& voice : voices_)
+      sound::SetPlaybackVolume({voice.channel, voice.token}, volume * voice.volumeScale);
+    heardVolume_ = volume;
+  }
+  if (AudioListener::pause()) return;
+  double elapsed = Engine::Current().time().unscaledDeltaTime;
+  for (std::size_t i = 0; i < voices_.size();) {
+    Voice& voice = voices_[i];
+    voice.position += elapsed;
+    if (voice.loops && voice.length > 0) voice.position = std::fmod(voice.position, voice.length);
+    if (voice.loops || voice.position < voice.length) {
+      ++i;
+      continue;
+    }
+    Silence(voice);
+    if (i == 0 && clipPlaying_) clipPlaying_ = false;
+    voices_.erase(voices_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
+  type.Field("clip", &AudioSource::clip)
+      .Field("volume", &AudioSource::volume)
+      .Field("loop", &AudioSource::loop)
+      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Method("Play", &AudioSource::Play)
+      .Method("Stop", &AudioSource::Stop);
+}
+
+std::string AudioSource::DumpState() const {
+  std::string state = "sound " + (clip ? clip->name : std::string("none"));
+  if (clipPlaying_) state += " playing";
+  if (voices_.size() > (clipPlaying_ ? 1u : 0u))
+    state += " +" + std::to_string(voices_.size() - (clipPlaying_ ? 1 : 0)) + " one-shot";
+  return state;
+}
+
+}  // namespace tales

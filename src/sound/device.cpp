@@ -1,0 +1,131 @@
+#include "sound/device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/log.h"
+#include "sound/sound.h"
+
+namespace tales::sound {
+namespace {
+
+constexpr int kChannels = 64;
+constexpr int kFrequency = 44100;
+constexpr int kBufferFrames = 1024;
+
+struct Mixer {
+  bool open = false;
+  std::map<std::filesystem::path, Mix_Chunk*> chunks;  // nullptr: could not be decoded
+  std::vector<std::uint64_t> owners;                   // the token of each channel's voice
+  std::uint64_t nextToken = 1;
+};
+
+Mixer& TheMixer() {
+  static Mixer mixer;
+  return mixer;
+}
+
+Mix_Chunk* Chunk(Mixer& mixer, const std::filesystem::path& file) {
+  if (auto it = mixer.chunks.find(file); it != mixer.chunks.end()) return it->second;
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (chunk == nullptr) Log("Cannot play the sound " + file.string() + ": " + Mix_GetError());
+  mixer.chunks.emplace(file, chunk);
+  return chunk;
+}
+
+bool Owns(const Mixer& mixer, Playback playback) {
+  return mixer.open && playback.channel >= 0 &&
+         static_cast<std::size_t>(playback.channel) < mixer.owners.size() &&
+         mixer.owners[static_cast<std::size_t>(playback.channel)] == playback.token;
+}
+
+int MixVolume(float volume) {
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+bool DeviceOpen() {
+  return TheMixer().open;
+}
+
+Playback StartPlayback(const std::filesystem::path& file, bool loops, float volume, bool paused) {
+  Mixer& mixer = TheMixer();
+  if (!mixer.open) return {};
+  Mix_Chunk* chunk = Chunk(mixer, file);
+  if (chunk == nullptr) return {};
+  int channel = Mix_PlayChannel(-1, chunk, loops ? -1 : 0);
+  if (channel < 0) {
+    Log("No free sound channel for " + file.string());
+    return {};
+  }
+  Playback playback{channel, mixer.nextToken++};
+  mixer.owners[static_cast<std::size_t>(channel)] = playback.token;
+  Mix_Volume(channel, MixVolume(volume));
+  if (paused) Mix_Pause(channel);
+  return playback;
+}
+
+void HaltPlayback(Playback playback) {
+  Mixer& mixer = TheMixer();
+  if (!Owns(mixer, playback)) return;
+  mixer.owners[static_cast<std::size_t>(playback.channel)] = 0;
+  Mix_HaltChannel(playback.channel);
+}
+
+void SetPlaybackVolume(Playback playback, float volume) {
+  if (Owns(TheMixer(), playback)) Mix_Volume(playback.channel, MixVolume(volume));
+}
+
+void PauseAllPlayback(bool pause) {
+  if (!TheMixer().open) return;
+  if (pause)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
+}  // namespace tales::sound
+
+namespace tales {
+
+bool OpenAudioDevice() {
+  sound::Mixer& mixer = sound::TheMixer();
+  if (mixer.open) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log(std::string("No sound: ") + SDL_GetError());
+    return false;
+  }
+  if (Mix_OpenAudio(sound::kFrequency, MIX_DEFAULT_FORMAT, 2, sound::kBufferFrames) != 0) {
+    Log(std::string("No sound: ") + Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  mixer.owners.assign(static_cast<std::size_t>(Mix_AllocateChannels(sound::kChannels)), 0);
+  mixer.open = true;
+  if (AudioListener::pause()) sound::PauseAllPlayback(true);
+  return true;
+}
+
+void CloseAudioDevice() {
+  sound::Mixer& mixer = sound::TheMixer();
+  if (!mixer.open) return;
+  Mix_HaltChannel(-1);
+  for (auto& [file, chunk] : mixer.chunks)
+    if (chunk != nullptr) Mix_FreeChunk(chunk);
+  mixer.chunks.clear();
+  mixer.owners.clear();
+  mixer.open = false;
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace tales

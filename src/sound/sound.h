@@ -1,0 +1,69 @@
+#pragma once
+// Sound players and the global audio pause. A player's state (what plays, how far it has got)
+// follows the engine's real frame time, the same with or without a sound device; when a device
+// is open the clips are heard too. Clips are WAV or Ogg Vorbis files.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/component.h"
+#include "engine/type_registry.h"
+
+namespace tales {
+
+class AudioSource : public Component {
+ public:
+  SoundRef clip;
+  float volume = 1;  // 0 to 1
+  bool loop = false;
+  bool playOnAwake = true;  // plays the clip whenever the source is switched on
+
+  // The clip from its start. A clip that cannot be read logs one line and does not play.
+  void Play();
+  // Ends the clip and the one-shots.
+  void Stop();
+  // Plays a clip once over whatever plays, at volume times the scale.
+  void PlayOneShot(const SoundRef& oneShot, float volumeScale = 1);
+  // The clip or a one-shot is playing; held by the global pause counts as playing.
+  bool isPlaying() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnUpdate() override;
+
+  static void Describe(TypeBuilder<AudioSource>& type);
+  std::string DumpState() const override;
+
+ private:
+  struct Voice {
+    double position = 0;  // seconds into the clip
+    double length = 0;
+    bool loops = false;
+    float volumeScale = 1;
+    int channel = -1;  // on the device; -1 when silent
+    std::uint64_t token = 0;
+  };
+  bool Start(const SoundClip& sound, bool loops, float volumeScale, Voice& voice);
+  void Silence(Voice& voice);
+
+  std::vector<Voice> voices_;  // the clip first when it plays, then the one-shots
+  bool clipPlaying_ = false;
+  float heardVolume_ = -1;  // the volume the device last got
+};
+
+// The global pause: while it holds, every source stands where it is, and sources started
+// meanwhile wait with them.
+class AudioListener {
+ public:
+  static void SetPause(bool pause);
+  static bool pause();
+};
+
+// The sound output, opened by the desktop front end. Where there is no device, opening logs one
+// line and returns false; the sources keep their state silently.
+bool OpenAudioDevice();
+void CloseAudioDevice();
+
+}  // namespace tales

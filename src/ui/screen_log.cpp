@@ -1,0 +1,27 @@
+#include "ui/screen_log.h"
+
+#include "engine/engine.h"
+
+namespace tales {
+
+void ScreenLog::Write(std::string_view line) {
+  lines_.emplace_back(line);
+  writtenAt_.push_back(Engine::HasCurrent() ? Engine::Current().time().realtimeSinceStartup : 0);
+  if (lines_.size() > kKeptLines) {
+    lines_.pop_front();
+    writtenAt_.pop_front();
+  }
+}
+
+std::vector<std::string_view> ScreenLog::Recent(double now) const {
+  std::vector<std::string_view> recent;
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (now - writtenAt_[i] < kShownSeconds) recent.push_back(lines_[i]);
+  return recent;
+}
+
+ScreenLog& OnScreenLog() {
+  return Engine::Current().Service<ScreenLog>();
+}
+
+}  // namespace tales

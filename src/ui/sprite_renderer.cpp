@@ -1,0 +1,37 @@
+#include "ui/sprite_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/game_object.h"
+
+namespace tales {
+
+Rect SpriteRenderer::Bounds() const {
+  const GameObject& object = gameObject();
+  Vec2 center = object.WorldPosition().xy();
+  if (!sprite) return {center, center};
+  Vec3 scale = object.WorldScale();
+  float halfW = std::abs(sprite->size.x * scale.x) / 2;
+  float halfH = std::abs(sprite->size.y * scale.y) / 2;
+  // A rotated sprite covers the box around its rotated corners.
+  float radians = object.WorldRotation() * std::numbers::pi_v<float> / 180;
+  float c = std::abs(std::cos(radians));
+  float s = std::abs(std::sin(radians));
+  Vec2 half{halfW * c + halfH * s, halfW * s + halfH * c};
+  return {center - half, center + half};
+}
+
+void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& type) {
+  type.Field("sprite", &SpriteRenderer::sprite)
+      .Field("color", &SpriteRenderer::color)
+      .Field("sortingLayerName", &SpriteRenderer::sortingLayerName)
+      .Field("sortingOrder", &SpriteRenderer::sortingOrder);
+}
+
+std::string SpriteRenderer::DumpState() const {
+  return "sprite " + (sprite ? sprite->name : std::string("none"));
+}
+
+}  // namespace tales

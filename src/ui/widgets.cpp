@@ -1,0 +1,161 @@
+#include "ui/widgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "services/settings.h"
+
+namespace tales {
+
+Rect Graphic::Bounds() const {
+  Vec2 center = gameObject().WorldPosition().xy();
+  Vec3 scale = gameObject().WorldScale();
+  Vec2 half{std::abs(size.x * scale.x) / 2, std::abs(size.y * scale.y) / 2};
+  return {center - half, center + half};
+}
+
+void Graphic::Describe(TypeBuilder<Graphic>& type) {
+  type.Field("color", &Graphic::color)
+      .Field("size", &Graphic::size)
+      .Field("sortingLayerName", &Graphic::sortingLayerName)
+      .Field("sortingOrder", &Graphic::sortingOrder);
+}
+
+void Text::Describe(TypeBuilder<Text>& type) {
+  type.Base<Graphic>()
+      .Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("alignment", &Text::alignment)
+      .Field("wrap", &Text::wrap);
+}
+
+std::string Text::DumpState() const {
+  return "text \"" + text + "\"";
+}
+
+void TextMesh::Describe(TypeBuilder<TextMesh>& type) {
+  type.Base<Text>();
+}
+
+void Image::Describe(TypeBuilder<Image>& type) {
+  type.Base<Graphic>()
+      .Field("sprite", &Image::sprite)
+      .Field("fillAmount", &Image::fillAmount)
+      .Field("fillMethod", &Image::fillMethod);
+}
+
+std::string Image::DumpState() const {
+  std::string state = "image " + (sprite ? sprite->name : std::string("none"));
+  if (fillAmount < 1)
+    state += " fill " + std::to_string(static_cast<int>(std::lround(fillAmount * 100))) + "%";
+  return state;
+}
+
+void ButtonAction::Describe(TypeBuilder<ButtonAction>& type) {
+  type.Field("target", &ButtonAction::target)
+      .Field("method", &ButtonAction::method)
+      .Field("argument", &ButtonAction::argument);
+}
+
+void Button::AddListener(std::function<void()> action) {
+  listeners_.push_back(std::move(action));
+}
+void Button::RemoveAllListeners() {
+  listeners_.clear();
+}
+void Button::ReplaceListeners(std::function<void()> action) {
+  listeners_.clear();
+  listeners_.push_back(std::move(action));
+}
+
+Image* Button::image() const {
+  return gameObject().GetComponent<Image>();
+}
+
+Rect Button::HitArea() const {
+  if (const auto* graphic = gameObject().GetComponent<Graphic>()) return graphic->Bounds();
+  Vec2 center = gameObject().WorldPosition().xy();
+  Vec3 scale = gameObject().WorldScale();
+  Vec2 half{std::abs(size.x * scale.x) / 2, std::abs(size.y * scale.y) / 2};
+  return {center - half, center + half};
+}
+
+void Button::OnTap() {
+  if (!interactable) return;
+  // Copies: an action may replace the listeners or destroy this button.
+  auto actions = onClick;
+  auto listeners = listeners_;
+  for (const ButtonAction& action : actions)
+    if (GameObject* target = action.target.get())
+      target->SendMessage(action.method, action.argument);
+  for (const auto& listener : listeners)
+    listener();
+}
+
+void Button::Describe(TypeBuilder<Button>& type) {
+  type.Field("interactable", &Button::interactable)
+      .Field("onClick", &Button::onClick)
+      .Field("size", &Button::size);
+}
+
+std::string Button::DumpState() const {
+  return interactable ? "button" : "button (off)";
+}
+
+void Slider::SetValue(float value) {
+  float clamped = std::isnan(value) ? 0 : std::clamp(value, 0.0f, 1.0f);
+  if (clamped == value_) return;
+  value_ = clamped;
+  if (onValueChanged) onValueChanged(value_);
+}
+
+void Slider::Describe(TypeBuilder<Slider>& type) {
+  type.Base<Graphic>();
+}
+
+std::string Slider::DumpState() const {
+  return "slider " + std::to_string(static_cast<int>(std::lround(value_ * 100))) + "%";
+}
+
+std::vector<Button*> ButtonsAt(Vec2 worldPoint) {
+  struct Hit {
+    Button* button;
+    int layer;
+    int order;
+    std::size_t visit;
+  };
+  std::vector<Hit> hits;
+  const auto& layers = AppSettings().SortingLayers();
+  std::size_t visit = 0;
+  Engine::Current().VisitActive([&](GameObject& object) {
+    ++visit;
+    auto* button = object.GetComponent<Button>();
+    if (button == nullptr || !button->enabled() || !button->HitArea().Contains(worldPoint))
+      return true;
+    int layer = 0, order = 0;
+    if (const auto* graphic = object.GetComponent<Graphic>()) {
+      auto it = std::find(layers.begin(), layers.end(), graphic->sortingLayerName);
+      layer = it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
+      order = graphic->sortingOrder;
+    }
+    hits.push_back({button, layer, order, visit});
+    return true;
+  });
+  // Later in the tree draws later, as the drawing does.
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    if (a.layer != b.layer) return a.layer > b.layer;
+    if (a.order != b.order) return a.order > b.order;
+    return a.visit > b.visit;
+  });
+  std::vector<Button*> buttons;
+  for (const Hit& hit : hits)
+    buttons.push_back(hit.button);
+  return buttons;
+}
+
+void SetText(const ComponentRef<Text>& label, std::string text) {
+  if (Text* widget = label.get()) widget->text = std::move(text);
+}
+
+}  // namespace tales

@@ -1,0 +1,214 @@
+#include "delivery/net/zip_archive.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include "support/temp_dir.h"
+
+namespace tales::net {
+namespace {
+
+using testing::FileNames;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+struct RawEntry {
+  std::string name;
+  std::string bytes;
+  zip_uint32_t mode = S_IFREG | 0644;
+};
+
+// An archive built with libzip itself, so it may hold what our writer refuses to write.
+void WriteRawZip(const std::filesystem::path& file, const std::vector<RawEntry>& entries) {
+  int code = 0;
+  zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  ASSERT_NE(archive, nullptr);
+  for (const auto& entry : entries) {
+    auto* source = zip_source_buffer(archive, entry.bytes.data(), entry.bytes.size(), 0);
+    auto index = zip_file_add(archive, entry.name.c_str(), source, 0);
+    ASSERT_GE(index, 0) << entry.name;
+    zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                     entry.mode << 16);
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
+std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[entry.path().lexically_relative(folder).generic_string()] = ReadFile(entry.path());
+  return files;
+}
+
+TEST(ZipEntryName, OnlyRelativeNamesInsideTheFolderAreSafe) {
+  for (const char* name : {"a", "a/b.png", "dir/", "a/.hidden", "a..b/c", "книга/1.json"})
+    EXPECT_TRUE(IsSafeEntryName(name)) << name;
+  for (const char* name : {"", "/etc/passwd", "..", "../x", "a/../../x", "a/..", "./a", "a//b",
+                           "a\\..\\x", "C:\\x", "a/\x01"})
+    EXPECT_FALSE(IsSafeEntryName(name)) << name;
+}
+
+TEST(Zip, WrittenArchiveReadsBackSortedAndExtracts) {
+  TempDir dir;
+  ZipWriter writer;
+  std::string error;
+  std::string big(200'000, 'x');
+  ASSERT_TRUE(writer.Add("scenes/b.json", "{\"b\":1}", &error));
+  ASSERT_TRUE(writer.Add("a.txt", "first", &error));
+  ASSERT_TRUE(writer.Add("art/big.bin", big, &error));
+  EXPECT_FALSE(writer.Add("../escape", "x", &error));
+  EXPECT_FALSE(writer.Add("folder/", "", &error));
+  ASSERT_TRUE(writer.Write(dir / "book.zip", &error)) << error;
+
+  auto reader = ZipReader::Open(dir / "book.zip", &error);
+  ASSERT_TRUE(reader) << error;
+  std::vector<std::string> names;
+  for (const auto& entry : reader->entries())
+    names.push_back(entry.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "art/big.bin", "scenes/b.json"}));
+  EXPECT_EQ(reader->entries()[1].size, big.size());
+  EXPECT_EQ(reader->Read("scenes/b.json", &error), "{\"b\":1}");
+  EXPECT_EQ(reader->Read("nothing", &error), std::nullopt);
+  EXPECT_NE(error.find("nothing"), std::string::npos);
+
+  ASSERT_TRUE(reader->ExtractAll(dir / "out" / "book", &error)) << error;
+  EXPECT_EQ(FolderFiles(dir / "out" / "book"),
+            (std::map<std::string, std::string>{
+                {"a.txt", "first"}, {"art/big.bin", big}, {"scenes/b.json", "{\"b\":1}"}}));
+  EXPECT_EQ(FileNames(dir / "out"), std::vector<std::string>{"book"});
+}
+
+TEST(Zip, ExtractReplacesTheWholeFolder) {
+  TempDir dir;
+  WriteFile(dir / "book" / "stale.txt", "old");
+  ZipWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.Add("fresh.txt", "new", &error));
+  ASSERT_TRUE(writer.Write(dir / "book.zip", &error));
+  auto reader = ZipReader::Open(dir / "book.zip", &error);
+  ASSERT_TRUE(reader) << error;
+  ASSERT_TRUE(reader->ExtractAll(dir / "book", &error)) << error;
+  EXPECT_EQ(FolderFiles(dir / "book"), (std::map<std::string, std::string>{{"fresh.txt", "new"}}));
+  EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"book", "book.zip"}));
+}
+
+TEST(Zip, PackingIsDeterministic) {
+  TempDir dir;
+  // The same files, made in a different order at different times.
+  WriteFile(dir / "one" / "b" / "2.png", "png");
+  WriteFile(dir / "one" / "a.json", "{}");
+  WriteFile(dir / "two" / "a.json", "{}");
+  std::filesystem::last_write_time(
+      dir / "two" / "a.json",
+      std::filesystem::file_time_type::clock::now() - std::chrono::hours(50));
+  WriteFile(dir / "two" / "b" / "2.png", "png");
+  std::string error;
+  ASSERT_TRUE(PackFolder(dir / "one", dir / "one.zip", &error)) << error;
+  ASSERT_TRUE(PackFolder(dir / "two", dir / "two.zip", &error)) << error;
+  ASSERT_TRUE(PackFolder(dir / "one", dir / "again.zip", &error)) << error;
+  EXPECT_EQ(ReadFile(dir / "one.zip"), ReadFile(dir / "two.zip"));
+  EXPECT_EQ(ReadFile(dir / "one.zip"), ReadFile(dir / "again.zip"));
+  auto reader = ZipReader::Open(dir / "one.zip", &error);
+  ASSERT_TRUE(reader) << error;
+  EXPECT_EQ(reader->entries().size(), 2u);
+}
+
+TEST(Zip, PackingRefusesSymbolicLinks) {
+  TempDir dir;
+  WriteFile(dir / "book" / "a.txt", "a");
+  std::filesystem::create_symlink("/etc/passwd", dir / "book" / "link");
+  std::string error;
+  EXPECT_FALSE(PackFolder(dir / "book", dir / "book.zip", &error));
+  EXPECT_NE(error.find("link"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "book.zip"));
+}
+
+TEST(Zip, HostileEntriesRejectTheArchive) {
+  struct Case {
+    const char* name;
+    std::vector<RawEntry> entries;
+  };
+  const Case cases[] = {
+      {"parent folder", {{"ok.txt", "fine"}, {"../escaped.txt", "x"}}},
+      {"deep parent folder", {{"a/b/../../../escaped.txt", "x"}}},
+      {"absolute path", {{"/tmp/escaped.txt", "x"}}},
+      {"backslashes", {{"..\\escaped.txt", "x"}}},
+      {"symbolic link", {{"link", "/etc", S_IFLNK | 0777}, {"link/passwd", "x"}}},
+      {"device", {{"dev", "", S_IFCHR | 0644}}},
+      {"same name twice", {{"a.txt", "1"}, {"a.txt/", "", S_IFDIR | 0755}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteRawZip(dir / "evil.zip", c.entries);
+    WriteFile(dir / "book" / "kept.txt", "kept");
+    std::string error;
+    auto reader = ZipReader::Open(dir / "evil.zip", &error);
+    EXPECT_FALSE(reader);
+    EXPECT_NE(error.find("evil.zip"), std::string::npos) << error;
+    EXPECT_EQ(FolderFiles(dir / "book"),
+              (std::map<std::string, std::string>{{"kept.txt", "kept"}}));
+    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"book", "evil.zip"}));
+  }
+}
+
+ZipLimits Limits(std::uint64_t entries, std::uint64_t entrySize, std::uint64_t total) {
+  ZipLimits limits;
+  limits.maxEntries = entries;
+  limits.maxEntrySize = entrySize;
+  limits.maxTotalSize = total;
+  return limits;
+}
+
+TEST(Zip, LimitsBoundEntriesAndTotals) {
+  TempDir dir;
+  WriteRawZip(dir / "big.zip", {{"a", std::string(1000, 'a')}, {"b", std::string(1000, 'b')}});
+  std::string error;
+  EXPECT_TRUE(ZipReader::Open(dir / "big.zip", &error, Limits(2, 1000, 2000)));
+  EXPECT_FALSE(ZipReader::Open(dir / "big.zip", &error, Limits(2, 999, 2000)));
+  EXPECT_NE(error.find("\"a\""), std::string::npos) << error;
+  EXPECT_FALSE(ZipReader::Open(dir / "big.zip", &error, Limits(2, 1000, 1999)));
+  EXPECT_FALSE(ZipReader::Open(dir / "big.zip", &error, Limits(1, 1000, 2000)));
+}
+
+TEST(Zip, DamagedArchiveGivesAClearErrorAndKeepsTheFolder) {
+  TempDir dir;
+  ZipWriter writer;
+  std::string error;
+  std::string text;
+  for (int i = 0; i < 5000; ++i)
+    text += std::to_string(i * 7919 % 10007) + " ";
+  ASSERT_TRUE(writer.Add("story.txt", text, &error));
+  ASSERT_TRUE(writer.Write(dir / "good.zip", &error));
+  auto good = ReadFile(dir / "good.zip");
+
+  auto flipped = good;
+  flipped[good.size() / 3] = static_cast<char>(flipped[good.size() / 3] ^ 0x20);
+  WriteFile(dir / "flipped.zip", flipped);
+  WriteFile(dir / "cut.zip", good.substr(0, good.size() / 2));
+  WriteFile(dir / "noise.zip", "PK\x03\x04 this is not an archive");
+
+  for (const char* name : {"cut.zip", "noise.zip"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(ZipReader::Open(dir / name, &error));
+    EXPECT_NE(error.find("not a readable zip archive"), std::string::npos) << error;
+  }
+
+  WriteFile(dir / "book" / "kept.txt", "kept");
+  auto reader = ZipReader::Open(dir / "flipped.zip", &error);
+  ASSERT_TRUE(reader) << error;
+  EXPECT_EQ(reader->Read("story.txt", &error), std::nullopt);
+  EXPECT_NE(error.find("story.txt"), std::string::npos) << error;
+  error.clear();
+  EXPECT_FALSE(reader->ExtractAll(dir / "book", &error));
+  EXPECT_NE(error.find("story.txt"), std::string::npos) << error;
+  EXPECT_EQ(FolderFiles(dir / "book"), (std::map<std::string, std::string>{{"kept.txt", "kept"}}));
+  EXPECT_EQ(FileNames(dir.path()),
+            (std::vector<std::string>{"book", "cut.zip", "flipped.zip", "good.zip", "noise.zip"}));
+}
+
+}  // namespace
+}  // namespace tales::net

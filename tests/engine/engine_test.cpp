@@ -1,0 +1,399 @@
+#include "engine/engine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/log.h"
+#include "engine/engine_test_types.h"
+#include "engine/scene_loader.h"
+#include "support/world.h"
+#include "ui/widgets.h"
+
+namespace tales::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest() {
+    RegisterTestTypes();
+    Recorder::journal.clear();
+  }
+  World world;
+  Engine& engine = world.engine;
+};
+
+TEST_F(EngineTest, HooksRunInOrderAndNewComponentsStartNextFrame) {
+  GameObject& a = engine.CreateObject("A");
+  a.AddComponent<Recorder>();
+  EXPECT_THAT(Recorder::journal, ElementsAre("A:create", "A:enable"));
+  world.Step();
+  EXPECT_THAT(Recorder::journal, ElementsAre("A:create", "A:enable", "A:start", "A:update"));
+
+  Recorder::journal.clear();
+  a.SetActive(false);
+  world.Step();
+  a.SetActive(true);
+  world.Step();
+  EXPECT_THAT(Recorder::journal, ElementsAre("A:disable", "A:enable", "A:update"));
+
+  Recorder::journal.clear();
+  a.GetComponent<Recorder>()->SetEnabled(false);
+  world.Step();
+  EXPECT_THAT(Recorder::journal, ElementsAre("A:disable"));
+}
+
+TEST_F(EngineTest, ComponentsStartOnceAndNotAtAllWhenGoneBeforeTheirFirstFrame) {
+  GameObject& toggled = engine.CreateObject("Toggled");
+  toggled.AddComponent<Recorder>();
+  toggled.SetActive(false);
+  toggled.SetActive(true);
+  engine.CreateObject("Gone").AddComponent<Recorder>();
+  engine.Destroy(*engine.Find("Gone"));
+  Recorder::journal.clear();
+  world.Step();
+  EXPECT_THAT(Recorder::journal, ElementsAre("Toggled:start", "Toggled:update", "Gone:destroy"));
+
+  // Switched off until after its first frame: it starts when it is switched on again.
+  GameObject& late = engine.CreateObject("Late");
+  late.AddComponent<Recorder>();
+  late.SetActive(false);
+  world.Step();
+  Recorder::journal.clear();
+  late.SetActive(true);
+  world.Step();
+  EXPECT_THAT(Recorder::journal,
+              ElementsAre("Late:enable", "Late:start", "Toggled:update", "Late:update"));
+}
+
+TEST_F(EngineTest, FindSeesActiveObjectsButPathsSeeInactiveChildren) {
+  GameObject& star = engine.CreateObject("Star");
+  GameObject& three = engine.CreateObject("3", &star);
+  GameObject& on = engine.CreateObject("on", &three);
+  on.tag = "Lamp";
+  three.SetActive(false);
+
+  EXPECT_EQ(star.Find("3/on"), &on);
+  EXPECT_EQ(engine.Find("on"), nullptr);
+  EXPECT_EQ(engine.FindWithTag("Lamp"), nullptr);
+  three.SetActive(true);
+  EXPECT_EQ(engine.Find("on"), &on);
+  EXPECT_EQ(engine.Find("Star/3/on"), &on);
+  EXPECT_EQ(engine.FindWithTag("Lamp"), &on);
+  EXPECT_FALSE(on.activeSelf() && !on.activeInHierarchy());
+}
+
+TEST_F(EngineTest, WorldTransformFollowsParents) {
+  GameObject& parent = engine.CreateObject("Parent");
+  parent.transform.localPosition = {10, 0, 0};
+  parent.transform.localRotation = 90;
+  parent.transform.localScale = {2, 2, 1};
+  GameObject& child = engine.CreateObject("Child", &parent);
+  child.transform.localPosition = {1, 0, 0};
+
+  Vec3 position = child.WorldPosition();
+  EXPECT_NEAR(position.x, 10, 1e-5);
+  EXPECT_NEAR(position.y, 2, 1e-5);
+  child.SetWorldPosition({10, 4, 0});
+  EXPECT_NEAR(child.transform.localPosition.x, 2, 1e-5);
+  EXPECT_NEAR(child.transform.localPosition.y, 0, 1e-5);
+  EXPECT_FLOAT_EQ(child.WorldRotation(), 90);
+}
+
+TEST_F(EngineTest, DestroyIsDeferredAndEmptiesHandles) {
+  GameObject& a = engine.CreateObject("A");
+  GameObject& child = engine.CreateObject("Child", &a);
+  a.AddComponent<Recorder>();
+  ObjectRef handle = a.ref();
+  ObjectRef childHandle = child.ref();
+  world.Step();
+  Recorder::journal.clear();
+
+  engine.Destroy(a);
+  engine.Destroy(a);  // a second request is skipped
+  EXPECT_TRUE(handle) << "still there until the end of the frame";
+  EXPECT_EQ(engine.Find("A"), nullptr) << "but no longer found";
+  world.Step();
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(childHandle);
+  EXPECT_THAT(Recorder::journal, ElementsAre("A:disable", "A:destroy"));
+
+  // A new object in the freed slot does not revive the old handle.
+  engine.CreateObject("B");
+  EXPECT_FALSE(handle);
+}
+
+TEST_F(EngineTest, InstantiateRemapsReferencesInsideTheCopy) {
+  GameObject& outside = engine.CreateObject("Outside");
+  GameObject& original = engine.CreateObject("Template");
+  GameObject& inner = engine.CreateObject("Inner", &original);
+  auto& rootRecorder = original.AddComponent<Recorder>();
+  rootRecorder.partner = inner.ref();
+  rootRecorder.label = "root";
+  auto& innerRecorder = inner.AddComponent<Recorder>();
+  innerRecorder.partner = outside.ref();
+  original.SetActive(false);
+
+  GameObject& copy = engine.Instantiate(original);
+  copy.SetActive(true);
+  auto* copiedRoot = copy.GetComponent<Recorder>();
+  auto* copiedInner = copy.Child("Inner")->GetComponent<Recorder>();
+  EXPECT_EQ(copiedRoot->label, "root");
+  EXPECT_EQ(copiedRoot->partner.get(), copy.Child("Inner"));
+  EXPECT_EQ(copiedInner->partner.get(), &outside);
+  EXPECT_NE(copy.Child("Inner"), &inner);
+  EXPECT_EQ(rootRecorder.partner.get(), &inner) << "the template is untouched";
+}
+
+Routine WaitThenNote(double seconds, std::vector<std::string>& notes) {
+  notes.push_back("begin");
+  co_await WaitSeconds(seconds);
+  notes.push_back("after wait");
+  co_await NextFrame();
+  notes.push_back("next frame");
+  co_await EndOfFrame();
+  notes.push_back("end of frame");
+}
+
+TEST_F(EngineTest, RoutinesWaitInScaledTime) {
+  std::vector<std::string> notes;
+  auto& owner = engine.CreateObject("Owner").AddComponent<Recorder>();
+  owner.StartRoutine(WaitThenNote(1.0, notes));
+  EXPECT_THAT(notes, ElementsAre("begin"));
+
+  engine.time().timeScale = 0;
+  world.Step(120);
+  EXPECT_THAT(notes, ElementsAre("begin")) << "a paused game holds scaled waits";
+
+  engine.time().timeScale = 1;
+  world.Step(59);
+  EXPECT_THAT(notes, ElementsAre("begin"));
+  world.Step();
+  EXPECT_THAT(notes, ElementsAre("begin", "after wait"));
+  world.Step();
+  EXPECT_THAT(notes, ElementsAre("begin", "after wait", "next frame", "end of frame"));
+}
+
+Routine Inner(std::vector<std::string>& notes) {
+  co_await NextFrame();
+  notes.push_back("inner");
+}
+
+Routine Outer(std::vector<std::string>& notes, bool& ready) {
+  co_await Inner(notes);
+  notes.push_back("outer");
+  co_await WaitUntil([&] { return ready; });
+  notes.push_back("ready");
+}
+
+TEST_F(EngineTest, RoutinesAwaitRoutinesAndConditionsAndStopWithTheirObject) {
+  std::vector<std::string> notes;
+  bool ready = false;
+  GameObject& object = engine.CreateObject("Owner");
+  auto& owner = object.AddComponent<Recorder>();
+  owner.StartRoutine(Outer(notes, ready));
+  world.Step(3);
+  EXPECT_THAT(notes, ElementsAre("inner", "outer"));
+  ready = true;
+  world.Step();
+  EXPECT_THAT(notes, ElementsAre("inner", "outer", "ready"));
+
+  notes.clear();
+  ready = false;
+  owner.StartRoutine(Outer(notes, ready));
+  object.SetActive(false);
+  object.SetActive(true);
+  world.Step(3);
+  EXPECT_TRUE(notes.empty()) << "deactivation stops the routines of the object";
+}
+
+TEST_F(EngineTest, FixedStepsFollowScaledTime) {
+  struct Stepper : Component {
+    int steps = 0;
+    void OnFixedUpdate() override { ++steps; }
+  };
+  TypeRegistry::Global().Register<Stepper>("EngineTestStepper");
+  auto& stepper = engine.CreateObject("S").AddComponent<Stepper>();
+  world.Step(60);
+  EXPECT_EQ(stepper.steps, 50);
+  engine.time().timeScale = 0;
+  world.Step(60);
+  EXPECT_EQ(stepper.steps, 50);
+  engine.time().timeScale = 2;
+  world.Step(30);
+  EXPECT_EQ(stepper.steps, 100);
+}
+
+TEST_F(EngineTest, MessagesReachEveryComponentAndMissingReceiversAreFine) {
+  GameObject& a = engine.CreateObject("A");
+  a.AddComponent<Recorder>();
+  a.AddComponent<Text>();
+  Recorder::journal.clear();
+
+  a.SendMessage("Ping");
+  a.SendMessage("Say", std::string("привет"));
+  a.SendMessage("Count", std::string("7"));
+  a.SendMessage("Count", std::string("seven"));  // unreadable: the default
+  a.SendMessage("NoSuchMethod");
+  EXPECT_THAT(Recorder::journal, ElementsAre("A:ping", "A:say привет", "A:count 7", "A:count 0"));
+}
+
+TEST_F(EngineTest, DelayedCallsWaitScaledSecondsAndDieWithTheirObject) {
+  GameObject& a = engine.CreateObject("A");
+  auto& recorder = a.AddComponent<Recorder>();
+  GameObject& b = engine.CreateObject("B");
+  b.AddComponent<Recorder>().Invoke("Ping", 0.5);
+  recorder.Invoke("Ping", 0.5);
+  recorder.Invoke("Missing", 0.1);
+  LogCapture log;
+  engine.Destroy(b);
+  auto pings = [] {
+    return std::count_if(Recorder::journal.begin(), Recorder::journal.end(),
+                         [](const std::string& line) { return line.ends_with("ping"); });
+  };
+  engine.time().timeScale = 0;
+  world.Step(60);
+  EXPECT_EQ(pings(), 0);
+  engine.time().timeScale = 1;
+  world.Step(30);
+  EXPECT_EQ(pings(), 1) << "A pings; B was destroyed before its call";
+  EXPECT_THAT(log.lines(), ElementsAre("Delayed call of Missing: Recorder has no such method"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes.
+
+constexpr std::string_view kMenu = R"({
+  "objects": [
+    {"name": "Menu", "id": "menu", "components": [{"type": "Recorder", "partner": "#title"}],
+     "children": [{"name": "Title", "id": "title", "components": [{"type": "Text", "text": "Hi"}]}]}
+  ]})";
+
+constexpr std::string_view kTale = R"({
+  "objects": [{"name": "Tale", "components": [{"type": "Recorder", "partner": "Tale/Page"}],
+               "children": [{"name": "Page", "active": false}]}]})";
+
+TEST_F(EngineTest, SingleLoadReplacesScenesButKeepsPersistentObjects) {
+  world.LoadScene("Menu", kMenu);
+  GameObject& manager = engine.CreateObject("Manager");
+  engine.DontDestroyOnLoad(manager);
+  auto* menu = engine.Find("Menu")->GetComponent<Recorder>();
+  EXPECT_EQ(menu->partner.get(), engine.Find("Menu/Title"));
+  ObjectRef menuRef = menu->gameObject().ref();
+
+  std::vector<std::string> heard;
+  engine.AddSceneLoadedListener([&](const SceneInfo& scene, LoadSceneMode) {
+    // The new objects exist but have not had their first frame.
+    heard.push_back(scene.name + " " + scene.path + " " +
+                    std::to_string(engine.Find("Tale") != nullptr));
+  });
+  world.AddScene("Tale", kTale, "Scenes/Tales/Tale");
+  engine.LoadScene("Tale");
+  Recorder::journal.clear();
+  world.Step();
+  EXPECT_THAT(heard, ElementsAre("Tale Scenes/Tales/Tale 1"));
+  EXPECT_FALSE(menuRef);
+  EXPECT_EQ(engine.Find("Manager"), &manager);
+  EXPECT_EQ(engine.ActiveScene().name, "Tale");
+  world.Step();
+  EXPECT_EQ(Recorder::journal.back(), "Tale:update");
+  EXPECT_EQ(engine.Find("Tale")->GetComponent<Recorder>()->partner.get(),
+            engine.Find("Tale")->Child("Page"));
+}
+
+TEST_F(EngineTest, AdditiveLoadKeepsTheOpenSceneAndUnloadingClosesOnlyThatOne) {
+  SceneInfo menu = world.LoadScene("Menu", kMenu);
+  world.AddScene("Tale", kTale);
+  engine.LoadScene("Tale", LoadSceneMode::Additive);
+  world.Step();
+  EXPECT_NE(engine.Find("Menu"), nullptr);
+  EXPECT_NE(engine.Find("Tale"), nullptr);
+  ASSERT_EQ(engine.OpenScenes().size(), 2u);
+
+  SceneInfo tale = engine.OpenScenes()[1];
+  Recorder::journal.clear();
+  EXPECT_TRUE(engine.UnloadSceneNow(tale.id));
+  EXPECT_THAT(Recorder::journal, ElementsAre("Tale:disable", "Tale:destroy"));
+  EXPECT_EQ(engine.Find("Tale"), nullptr);
+  EXPECT_NE(engine.Find("Menu"), nullptr);
+  EXPECT_FALSE(engine.UnloadSceneNow(tale.id));
+  EXPECT_FALSE(engine.UnloadSceneNow(kPersistentScene));
+
+  EXPECT_TRUE(engine.UnloadSceneNow(menu.id));
+  EXPECT_TRUE(engine.OpenScenes().empty());
+  EXPECT_EQ(engine.ActiveScene().id, 0u);
+}
+
+TEST_F(EngineTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
+  world.LoadScene("Menu", kMenu);
+  world.AddScene("Tale", kTale);
+  auto operation = engine.LoadSceneAsync("Tale");
+  operation->allowSceneActivation = false;
+  world.Step(10);
+  EXPECT_FLOAT_EQ(operation->progress(), 0.9f);
+  EXPECT_FALSE(operation->isDone());
+  EXPECT_NE(engine.Find("Menu"), nullptr);
+  EXPECT_EQ(engine.Find("Tale"), nullptr);
+
+  operation->allowSceneActivation = true;
+  world.Step();
+  EXPECT_TRUE(operation->isDone());
+  EXPECT_FLOAT_EQ(operation->progress(), 1);
+  EXPECT_EQ(engine.Find("Menu"), nullptr);
+  EXPECT_NE(engine.Find("Tale"), nullptr);
+}
+
+TEST_F(EngineTest, BrokenScenesFailWithTheirPlaceAndKeepTheOpenScene) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"objects": [)", "Broken.json: not valid JSON"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+       "Broken.json: object 'A': unknown component Nope"},
+      {R"({"objects": [{"name": "A", "children": [{"name": "B",
+          "components": [{"type": "Text", "colour": "#fff"}]}]}]})",
+       "Broken.json: object 'A/B': Text: unknown field colour"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontSize": "big"}]}]})",
+       "Broken.json: object 'A': Text: fontSize: expected a whole number"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "partner": "#gone"}]}]})",
+       "Broken.json: object 'A': Recorder: partner: no object with id #gone"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "partner": "A/B"}]}]})",
+       "Broken.json: object 'A': Recorder: partner: no object at A/B"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "sprite": "x"}]}]})",
+       "Broken.json: object 'A': SpriteRenderer: sprite: no sprite named x"},
+      // Downloaded scenes must not reach files outside their own folder.
+      {R"({"sprites": {"x": {"file": "../../secret.png"}}, "objects": []})",
+       "Broken.json: sprite 'x': file: ../../secret.png is not a path inside the scene's folder"},
+      {R"({"sprites": {"x": {"file": "art/../../secret.png"}}, "objects": []})",
+       "sprite 'x': file: art/../../secret.png is not a path inside the scene's folder"},
+      {R"({"sounds": {"s": {"file": "/etc/passwd"}}, "objects": []})",
+       "Broken.json: sound 's': file: /etc/passwd is not a path inside the scene's folder"},
+  };
+  world.LoadScene("Menu", kMenu);
+  std::size_t objects = engine.ObjectCount();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    world.AddScene("Broken", c.json);
+    try {
+      engine.LoadSceneNow("Broken");
+      ADD_FAILURE() << "loaded";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    EXPECT_NE(engine.Find("Menu/Title"), nullptr);
+    EXPECT_EQ(engine.ObjectCount(), objects) << "nothing of the broken scene is left";
+  }
+
+  // A broken scene asked for during a frame is logged, and the menu stays.
+  LogCapture log;
+  engine.LoadScene("Broken");
+  world.Step();
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(engine.Find("Menu"), nullptr);
+}
+
+}  // namespace
+}  // namespace tales::testing

@@ -1,0 +1,383 @@
+#include "render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/log.h"
+#include "engine/type_registry.h"
+#include "services/settings.h"
+#include "support/picture.h"
+#include "support/world.h"
+#include "ui/camera.h"
+#include "ui/pointer.h"
+#include "ui/screen_log.h"
+#include "ui/widgets.h"
+
+namespace tales {
+namespace {
+
+using testing::LoadPicture;
+using testing::Near;
+using testing::Picture;
+using testing::Pixel;
+
+constexpr Pixel kWhite{255, 255, 255};
+constexpr Pixel kBlack{0, 0, 0};
+constexpr Pixel kRed{255, 0, 0};
+constexpr Pixel kBlue{0, 0, 255};
+constexpr Pixel kGreen{0, 255, 0};
+
+// A white camera at the origin showing 10 units of height: 72 design pixels a unit.
+constexpr const char* kCamera =
+    R"({"name": "Camera", "position": [0, 0, -10], "components": [
+        {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#ffffff"}]})";
+
+class Renderer : public ::testing::Test {
+ protected:
+  Renderer() { SetAppSettings(Settings()); }
+
+  // Loads a scene of the camera, `objects` (a JSON list body) and `sprites` (an object body).
+  void Show(const std::string& objects, const std::string& sprites = "") {
+    world.LoadScene("Drawn", R"({"sprites": {)" + sprites + R"(}, "objects": [)" + kCamera +
+                                 (objects.empty() ? "" : ", ") + objects + "]}");
+  }
+
+  Picture Draw(int width = 1280, int height = 720) {
+    OffscreenRenderer renderer(width, height);
+    renderer.Draw(world.engine);
+    auto file = world.dir / "frame.png";
+    EXPECT_TRUE(renderer.SavePng(file));
+    return LoadPicture(file);
+  }
+
+  testing::World world;
+};
+
+constexpr const char* kRedSquare =
+    R"("red": {"shape": "rectangle", "color": "#ff0000", "size": [2, 2]})";
+
+TEST_F(Renderer, SpritesLandWhereTheCameraShowsThem) {
+  Show(R"({"name": "Box", "position": [3, 1], "components": [
+          {"type": "SpriteRenderer", "sprite": "red"}]})",
+       kRedSquare);
+  Picture picture = Draw();
+  ASSERT_EQ(picture.width, 1280);
+  ASSERT_EQ(picture.height, 720);
+  // (3, 1) is 216 pixels right of the centre and 72 above it; the square spans 144 pixels.
+  EXPECT_EQ(picture.At(856, 288), kRed);
+  EXPECT_EQ(picture.At(786, 218), kRed);
+  EXPECT_EQ(picture.At(926, 358), kRed);
+  EXPECT_EQ(picture.At(781, 288), kWhite);
+  EXPECT_EQ(picture.At(931, 288), kWhite);
+  EXPECT_EQ(picture.At(856, 213), kWhite);
+  EXPECT_EQ(picture.At(856, 363), kWhite);
+
+  world.engine.Find("Camera")->transform.localPosition = {3, 1, -10};
+  picture = Draw();
+  EXPECT_EQ(picture.At(640, 360), kRed);
+  EXPECT_EQ(picture.At(856, 288), kWhite);
+}
+
+TEST_F(Renderer, TheDesignAreaIsFittedWholeBetweenBlackBars) {
+  Show(R"({"name": "Box", "position": [3, 1], "components": [
+          {"type": "SpriteRenderer", "sprite": "red"}]})",
+       kRedSquare);
+  const struct {
+    int width, height;
+    int barX, barY;  // a pixel in a bar
+  } cases[] = {
+      {960, 720, 480, 40},     // 4:3, bars of 90 above and below
+      {960, 720, 480, 680},    //
+      {1600, 720, 80, 360},    // wider: bars of 160 left and right
+      {1600, 720, 1520, 360},  //
+      {640, 640, 320, 50},     // square: a 360 high band in the middle
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Picture picture = Draw(c.width, c.height);
+    ASSERT_EQ(picture.width, c.width);
+    ASSERT_EQ(picture.height, c.height);
+    EXPECT_EQ(picture.At(c.barX, c.barY), kBlack);
+    Letterbox layout = Letterbox::Fit(1280, 720, c.width, c.height);
+    Vec2 square = layout.ToTargetPixel({856, 432});  // the square's centre, from the bottom
+    EXPECT_EQ(picture.At(static_cast<int>(square.x), static_cast<int>(square.y)), kRed);
+    Vec2 corner = layout.ToTargetPixel({4, 716});
+    EXPECT_EQ(picture.At(static_cast<int>(corner.x), static_cast<int>(corner.y)), kWhite);
+  }
+}
+
+TEST_F(Renderer, LayerThenOrderThenTreeOrderDecideWhatIsOnTop) {
+  const struct {
+    const char* what;
+    const char* first;   // the components of the first object in the tree (red)
+    const char* second;  // of the second (blue)
+    Pixel top;
+  } cases[] = {
+      {"same place in the order: the later object",
+       R"({"type": "SpriteRenderer", "sprite": "square", "color": "#ff0000"})",
+       R"({"type": "SpriteRenderer", "sprite": "square", "color": "#0000ff"})", kBlue},
+      {"higher order",
+       R"({"type": "SpriteRenderer", "sprite": "square", "color": "#ff0000", "sortingOrder": 2})",
+       R"({"type": "SpriteRenderer", "sprite": "square", "color": "#0000ff", "sortingOrder": 1})",
+       kRed},
+      {"a later layer beats a higher order",
+       R"({"type": "SpriteRenderer", "sprite": "square", "color": "#ff0000", "sortingLayerName": "Foreground"})",
+       R"({"type": "SpriteRenderer", "sprite": "square", "color": "#0000ff", "sortingOrder": 50})",
+       kRed},
+      {"an unknown layer counts as the first",
+       R"({"type": "SpriteRenderer", "sprite": "square", "color": "#ff0000", "sortingLayerName": "Nowhere"})",
+       R"({"type": "SpriteRenderer", "sprite": "square", "color": "#0000ff", "sortingLayerName": "Background"})",
+       kBlue},
+      {"widgets draw in the UI layer, over sprites",
+       R"({"type": "Image", "size": [2, 2], "color": "#ff0000"})",
+       R"({"type": "SpriteRenderer", "sprite": "square", "color": "#0000ff", "sortingOrder": 100})",
+       kRed},
+      {"a text mesh sorts with the sprites",
+       R"({"type": "SpriteRenderer", "sprite": "square", "color": "#ff0000", "sortingOrder": 1})",
+       R"({"type": "TextMesh", "text": "■", "fontSize": 200, "color": "#0000ff"})", kRed},
+      {"a text mesh with a higher order is over a sprite",
+       R"({"type": "SpriteRenderer", "sprite": "square", "color": "#ff0000", "sortingOrder": 1})",
+       R"({"type": "TextMesh", "text": "■", "fontSize": 200, "color": "#0000ff", "sortingOrder": 2})",
+       kBlue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(std::string(R"({"name": "First", "components": [)") + c.first + R"(]},
+                        {"name": "Second", "components": [)" +
+             c.second + "]}",
+         R"("square": {"shape": "rectangle", "color": "#ffffff", "size": [2, 2]})");
+    EXPECT_EQ(Draw().At(640, 360), c.top);
+  }
+}
+
+TEST_F(Renderer, OpacityBlendsWithWhatIsBelow) {
+  Show(R"({"name": "Glass", "components": [
+          {"type": "SpriteRenderer", "sprite": "red", "color": [1, 1, 1, 0.5]}]})",
+       kRedSquare);
+  EXPECT_TRUE(Near(Draw().At(640, 360), {255, 128, 128}));
+}
+
+TEST_F(Renderer, ShapesCoverTheirOutlineOnly) {
+  Show(
+      R"({"name": "Ball", "position": [-3, 0], "components": [{"type": "SpriteRenderer", "sprite": "ball"}]},
+          {"name": "Card", "position": [3, 0], "components": [{"type": "SpriteRenderer", "sprite": "card"}]})",
+      R"("ball": {"shape": "circle", "color": "#0000ff", "size": [2, 2]},
+          "card": {"shape": "rounded", "color": "#00ff00", "size": [4, 2]})");
+  Picture picture = Draw();
+  // The ball spans 352..496 across and 288..432 down; the card 712..1000 and 288..432.
+  EXPECT_EQ(picture.At(424, 360), kBlue);
+  EXPECT_EQ(picture.At(354, 360), kBlue);
+  EXPECT_EQ(picture.At(356, 292), kWhite);  // the corner of the ball's box
+  EXPECT_EQ(picture.At(856, 360), kGreen);
+  EXPECT_EQ(picture.At(856, 290), kGreen);  // the middle of the top edge
+  EXPECT_EQ(picture.At(713, 289), kWhite);  // the rounded-off corner
+}
+
+TEST_F(Renderer, ImagesShowTheShareTheirFillAmountGives) {
+  Show(R"({"name": "Across", "position": [0, 2], "components": [
+            {"type": "Image", "size": [4, 1], "color": "#ff0000", "fillAmount": 0.5}]},
+          {"name": "Up", "position": [0, -2], "components": [
+            {"type": "Image", "size": [1, 4], "color": "#0000ff", "fillAmount": 0.25,
+             "fillMethod": "vertical"}]},
+          {"name": "Empty", "position": [4, 0], "components": [
+            {"type": "Image", "size": [1, 1], "color": "#0000ff", "fillAmount": 0}]})");
+  Picture picture = Draw();
+  // Across spans 496..784 at row 216; Up spans rows 360..648 at column 640.
+  EXPECT_EQ(picture.At(500, 216), kRed);
+  EXPECT_EQ(picture.At(636, 216), kRed);
+  EXPECT_EQ(picture.At(644, 216), kWhite);
+  EXPECT_EQ(picture.At(640, 640), kBlue);
+  EXPECT_EQ(picture.At(640, 580), kBlue);
+  EXPECT_EQ(picture.At(640, 570), kWhite);
+  EXPECT_EQ(picture.At(928, 360), kWhite);
+}
+
+// The pixels of a box that differ from the white background, and their mean column.
+struct Ink {
+  int count = 0;
+  double meanX = 0;
+  Pixel darkest = kWhite;
+};
+
+Ink InkIn(const Picture& picture, int left, int top, int right, int bottom) {
+  Ink ink;
+  double sumX = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      Pixel p = picture.At(x, y);
+      if (p == kWhite) continue;
+      ++ink.count;
+      sumX += x;
+      if (p.r + p.g + p.b < ink.darkest.r + ink.darkest.g + ink.darkest.b) ink.darkest = p;
+    }
+  if (ink.count > 0) ink.meanX = sumX / ink.count;
+  return ink;
+}
+
+TEST_F(Renderer, TextsDrawTheirLettersInTheirColourWhereTheyAlign) {
+  const struct {
+    const char* text;
+    const char* alignment;
+    double meanFrom, meanTo;  // where the letters' mean column lies within the 640 wide box
+  } cases[] = {
+      {"Tales", "left", 320, 420},          {"Сказки", "left", 320, 440},
+      {"Сказки", "center", 600, 680},       {"Tales", "right", 860, 960},
+      {"Две\\nстроки", "center", 600, 680},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + c.alignment);
+    Show(std::string(R"({"name": "Label", "components": [{"type": "Text", "text": ")") + c.text +
+         R"(", "fontSize": 48, "size": [8.889, 2], "color": "#000080", "alignment": ")" +
+         c.alignment + R"("}]})");
+    Ink ink = InkIn(Draw(), 320, 288, 960, 432);
+    EXPECT_GT(ink.count, 300);
+    EXPECT_GE(ink.meanX, c.meanFrom);
+    EXPECT_LE(ink.meanX, c.meanTo);
+    EXPECT_TRUE(Near(ink.darkest, {0, 0, 128}, 24));
+  }
+  Show(R"({"name": "Label", "components": [{"type": "Text", "text": "", "size": [8, 2]}]})");
+  EXPECT_EQ(InkIn(Draw(), 320, 288, 960, 432).count, 0);
+}
+
+TEST_F(Renderer, AWrappingTextBreaksItsLinesWithinItsWidth) {
+  // A 4 unit (288 pixel) wide box at the centre: columns 496 to 784.
+  auto show = [&](bool wrap) {
+    Show(std::string(R"({"name": "Label", "components": [{"type": "Text", "fontSize": 40,
+        "size": [4, 6], "text": "Жили-были дед да баба, и была у них курочка Ряба", "wrap": )") +
+         (wrap ? "true" : "false") + "}]}");
+    return Draw();
+  };
+  Picture wrapped = show(true);
+  EXPECT_EQ(InkIn(wrapped, 0, 0, 490, 720).count + InkIn(wrapped, 790, 0, 1280, 720).count, 0);
+  EXPECT_GT(InkIn(wrapped, 496, 0, 784, 300).count, 100);
+  EXPECT_GT(InkIn(wrapped, 496, 420, 784, 720).count, 100);  // lines above and below the middle
+
+  Picture oneLine = show(false);
+  EXPECT_GT(InkIn(oneLine, 0, 0, 490, 720).count, 100);
+}
+
+TEST_F(Renderer, TheScreenLogIsDrawnOnlyWhenTheSettingsAskForIt) {
+  Show("");
+  world.engine.Service<ScreenLog>().Write("Starting scene download");
+  EXPECT_EQ(InkIn(Draw(), 0, 0, 320, 60).count, 0);
+  SetAppSettings(Settings(nlohmann::json::object_t{{"showScreenLog", true}}));
+  EXPECT_GT(InkIn(Draw(), 0, 0, 320, 60).count, 100);
+}
+
+TEST_F(Renderer, ShapeLabelsAreDrawnOverTheShape) {
+  Show(R"({"name": "Card", "components": [{"type": "SpriteRenderer", "sprite": "card"}]})",
+       R"("card": {"shape": "rectangle", "color": "#ffffff", "size": [4, 2], "label": "Колобок",
+                   "labelColor": "#ff0000"})");
+  Ink ink = InkIn(Draw(), 496, 288, 784, 432);
+  EXPECT_GT(ink.count, 300);
+  EXPECT_TRUE(Near(ink.darkest, kRed, 40));
+}
+
+TEST_F(Renderer, LabelsFitTheirShapeLineByLineOrTakeTheirOwnSize) {
+  // The rows of the 4 by 3 card (288 by 216 pixels at the centre) that hold letters.
+  auto inkedRows = [&](const std::string& label, int labelSize) {
+    Show(R"({"name": "Card", "components": [{"type": "SpriteRenderer", "sprite": "card"}]})",
+         R"("card": {"shape": "rectangle", "color": "#ffffff", "size": [4, 3], "label": ")" +
+             label + R"(", "labelColor": "#ff0000", "labelSize": )" + std::to_string(labelSize) +
+             "}");
+    Picture picture = Draw();
+    int rows = 0;
+    for (int y = 252; y < 468; ++y)
+      if (InkIn(picture, 496, y, 784, y + 1).count > 0) ++rows;
+    return rows;
+  };
+  int oneLine = inkedRows("Колобок", 0);
+  int twoLines = inkedRows("Колобок\\nКолобок", 0);
+  // Each line is fitted on its own: they are not shrunk as if they were one long line.
+  EXPECT_GT(twoLines, oneLine * 13 / 10) << oneLine;
+  EXPECT_LT(twoLines, 2 * oneLine + 20) << oneLine;
+  EXPECT_LT(inkedRows("Колобок", 20), inkedRows("Колобок", 40));
+}
+
+TEST_F(Renderer, ImageFilesAreDrawnAndABrokenOneLogsOnce) {
+  testing::WritePicture(world.dir / "green.png", 4, 4, kGreen);
+  testing::WriteFile(world.dir / "broken.png", "not a picture");
+  Show(
+      R"({"name": "Good", "position": [-3, 0], "components": [{"type": "SpriteRenderer", "sprite": "good"}]},
+          {"name": "Bad", "position": [3, 0], "components": [{"type": "SpriteRenderer", "sprite": "bad"}]})",
+      R"("good": {"file": "green.png", "size": [2, 2]}, "bad": {"file": "broken.png", "size": [2, 2]})");
+  LogCapture log;
+  OffscreenRenderer renderer(1280, 720);
+  renderer.Draw(world.engine);
+  renderer.Draw(world.engine);
+  ASSERT_TRUE(renderer.SavePng(world.dir / "frame.png"));
+  Picture picture = LoadPicture(world.dir / "frame.png");
+  EXPECT_EQ(picture.At(424, 360), kGreen);
+  EXPECT_EQ(picture.At(856, 360), kWhite);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].rfind(
+                "Cannot draw the image " + (world.dir / "broken.png").string() + ": ", 0),
+            0u)
+      << log.lines()[0];
+}
+
+TEST_F(Renderer, PicturesAreRealPngFilesAndAFailedWriteSaysWhere) {
+  Show("");
+  OffscreenRenderer renderer(320, 200);
+  renderer.Draw(world.engine);
+  ASSERT_TRUE(renderer.SavePng(world.dir / "small.png"));
+  EXPECT_EQ(testing::ReadFile(world.dir / "small.png").substr(0, 8), "\x89PNG\r\n\x1a\n");
+  Picture picture = LoadPicture(world.dir / "small.png");
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 200);
+
+  LogCapture log;
+  auto missing = world.dir / "no" / "such" / "folder.png";
+  EXPECT_FALSE(renderer.SavePng(missing));
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].rfind("Cannot write the picture " + missing.string() + ": ", 0), 0u);
+  EXPECT_THROW(OffscreenRenderer(0, 10), std::runtime_error);
+}
+
+TEST_F(Renderer, WithoutACameraTheFrameIsBlack) {
+  world.LoadScene("Dark", R"({"objects": [{"name": "Box", "components": [
+                               {"type": "Image", "size": [2, 2], "color": "#ff0000"}]}]})");
+  EXPECT_EQ(Draw().At(640, 360), kBlack);
+}
+
+class TapCounter : public Component {
+ public:
+  void OnTap() override { ++taps; }
+  int taps = 0;
+};
+
+TEST_F(Renderer, ATapWhereAButtonIsSeenTapsIt) {
+  TypeRegistry::Global().Register<TapCounter>("RendererTestTapCounter");
+  InstallPointerDispatch(world.engine);
+  Show(R"({"name": "Play", "position": [4, -2], "components": [
+          {"type": "Image", "size": [2, 1], "color": "#ff0000"}, {"type": "Button"},
+          {"type": "RendererTestTapCounter"}]})");
+  // A square window: the design area is a band across its middle.
+  Picture picture = Draw(1000, 1000);
+  int left = 1000, right = 0, top = 1000, bottom = 0;
+  for (int y = 0; y < 1000; ++y)
+    for (int x = 0; x < 1000; ++x)
+      if (picture.At(x, y) == kRed) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_LT(left, right);
+  Letterbox layout = Letterbox::Fit(1280, 720, 1000, 1000);
+  auto tapAt = [&](float x, float y) {
+    Vec2 point = layout.ToScreenPoint({x, y});
+    world.engine.input().Report(true, point);
+    world.Step();
+    world.engine.input().Report(false, point);
+    world.Step();
+  };
+  auto* counter = world.engine.Find("Play")->GetComponent<TapCounter>();
+  tapAt(static_cast<float>(left + 2), static_cast<float>(bottom - 2));
+  EXPECT_EQ(counter->taps, 1);
+  tapAt(static_cast<float>(right + 4), static_cast<float>(top + 1));
+  tapAt(static_cast<float>(left + 1), static_cast<float>(top - 4));
+  EXPECT_EQ(counter->taps, 1);
+}
+
+}  // namespace
+}  // namespace tales
