@@ -1,6 +1,7 @@
 #include "app/arguments.h"
 
-#include <charconv>
+#include "app/numbers.h"
+
 #include <ostream>
 
 namespace tales::app {
@@ -44,14 +45,15 @@ std::optional<std::string> Arguments::Value(const std::string& option) const {
   return it->second;
 }
 
-double Arguments::Number(const std::string& option, double fallback) const {
+double Arguments::Number(const std::string& option, double fallback, double least,
+                         double most) const {
   auto text = Value(option);
   if (!text) return fallback;
-  double value = 0;
-  const char* end = text->data() + text->size();
-  auto [ptr, error] = std::from_chars(text->data(), end, value);
-  if (error != std::errc() || ptr != end) throw UsageError("--" + option + " needs a number");
-  return value;
+  auto value = ReadNumber(*text, least, most);
+  if (!value)
+    throw UsageError("--" + option + " needs a number from " + ShowNumber(least) + " to " +
+                     ShowNumber(most));
+  return *value;
 }
 
 }  // namespace tales::app

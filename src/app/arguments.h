@@ -30,7 +30,8 @@ class Arguments {
             const std::set<std::string>& switches);
 
   std::optional<std::string> Value(const std::string& option) const;
-  double Number(const std::string& option, double fallback) const;
+  // The option's number in [least, most], or the fallback when it is not given.
+  double Number(const std::string& option, double fallback, double least, double most) const;
   bool Has(const std::string& switchName) const { return switches_.count(switchName) > 0; }
   const std::vector<std::string>& positional() const { return positional_; }
 

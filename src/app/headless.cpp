@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/numbers.h"
 #include "app/scene_dump.h"
 #include "app/script.h"
 #include "base/log.h"
@@ -96,10 +97,8 @@ std::pair<int, int> ParsePictureSize(const std::string& text) {
 
 HeadlessOptions ReadHeadlessOptions(const Arguments& args) {
   HeadlessOptions options;
-  double frames = args.Number("frames", 60);
-  options.dt = args.Number("dt", 1.0 / 60);
-  if (frames < 0 || options.dt <= 0) throw UsageError("--frames and --dt must be positive");
-  options.frames = static_cast<long long>(frames);
+  options.frames = static_cast<long long>(args.Number("frames", 60, 0, kMostFrames));
+  options.dt = args.Number("dt", 1.0 / 60, kShortestFrame, kLongestFrame);
   options.scriptFile = args.Value("script");
   if (auto dir = args.Value("screenshot-dir")) options.screenshotDir = *dir;
   if (auto size = args.Value("size")) options.pictureSize = ParsePictureSize(*size);

@@ -1,10 +1,10 @@
 #include "app/script.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <sstream>
 
+#include "app/numbers.h"
 #include "engine/engine.h"
 #include "engine/type_registry.h"
 #include "ui/camera.h"
@@ -19,12 +19,6 @@ std::vector<std::string> Words(const std::string& line) {
   for (std::string word; in >> word;)
     words.push_back(word);
   return words;
-}
-
-bool ParseNumber(std::string_view text, double& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && ptr == end;
 }
 
 // The text after the first `count` words of a line, as written.
@@ -69,10 +63,12 @@ Script Script::Parse(std::string_view text, std::string fileName) {
     auto fail = [&](const std::string& problem) { script.Fail(action, problem); };
     const std::string& verb = words[0];
     auto number_at = [&](std::size_t i) {
-      double value = 0;
-      if (i >= words.size() || !ParseNumber(words[i], value))
-        fail(verb + ": expected a number as word " + std::to_string(i + 1));
-      return value;
+      auto value =
+          i < words.size() ? ReadNumber(words[i], -kFarthestPoint, kFarthestPoint) : std::nullopt;
+      if (!value)
+        fail(verb + ": expected a number from " + ShowNumber(-kFarthestPoint) + " to " +
+             ShowNumber(kFarthestPoint) + " as word " + std::to_string(i + 1));
+      return *value;
     };
     auto point = [&](std::size_t first) {
       if (words.size() == first) return;
@@ -87,11 +83,18 @@ Script Script::Parse(std::string_view text, std::string fileName) {
       std::string amount = words[1];
       action.kind = amount.ends_with('s') ? Kind::WaitSeconds : Kind::WaitFrames;
       if (action.kind == Kind::WaitSeconds) amount.pop_back();
-      if (!ParseNumber(amount, action.amount) || action.amount < 0)
-        fail("wait: expected a number of frames or seconds such as 30 or 1.5s");
+      auto most = action.kind == Kind::WaitSeconds ? kLongestWaitSeconds : kMostFrames;
+      auto value = ReadNumber(amount, 0, most);
+      if (!value)
+        fail("wait: expected a number of frames or seconds such as 30 or 1.5s, at most " +
+             ShowNumber(kMostFrames) + " frames or " + ShowNumber(kLongestWaitSeconds) +
+             " seconds");
+      action.amount = *value;
     } else if (verb == "at" && words.size() == 2) {
       action.kind = Kind::AtFrame;
-      action.amount = number_at(1);
+      auto value = ReadNumber(words[1], 0, kMostFrames);
+      if (!value) fail("at: expected a frame number from 0 to " + ShowNumber(kMostFrames));
+      action.amount = *value;
     } else if (verb == "call" && words.size() >= 3) {
       action.kind = Kind::Call;
       action.object = words[1];

@@ -98,6 +98,17 @@ TEST_F(HeadlessTest, ScriptErrorsNameTheirLine) {
       {"tap Bird/Egg\n", "script.txt:1: no active object named Bird/Egg"},
       {"call Bird Fly\n", "script.txt:1: no component of Bird has a method Fly"},
       {"wait 100\ntap Bird\n", "script.txt:2: not reached in 10 frames"},
+      // Numbers that would overflow a frame count or never end.
+      {"at 2000\nwait 9223372036854774784\n", "script.txt:2: wait: expected a number"},
+      {"wait 1e19\n", "script.txt:1: wait: expected a number"},
+      {"wait 1e19s\n", "script.txt:1: wait: expected a number"},
+      {"wait inf\n", "script.txt:1: wait: expected a number"},
+      {"wait nans\n", "script.txt:1: wait: expected a number"},
+      {"wait -1\n", "script.txt:1: wait: expected a number"},
+      {"at nan\n", "script.txt:1: at: expected a frame number from 0 to 1000000000"},
+      {"at 1e10\n", "script.txt:1: at: expected a frame number"},
+      {"press nan 1\n", "script.txt:1: press: expected a number from -1000000 to 1000000"},
+      {"drag 0 1e30\n", "script.txt:1: drag: expected a number from -1000000 to 1000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -112,6 +123,14 @@ TEST_F(HeadlessTest, BadStartsAreClearFailures) {
   EXPECT_EQ(Run({"--headless", "--frames"}), 2);
   EXPECT_THAT(err.str(), HasSubstr("--frames needs a value"));
   EXPECT_EQ(Run({"--headless", "--speed", "2"}), 2);
+  for (const char* frames : {"nan", "1e30", "-1", "inf", "ten"}) {
+    EXPECT_EQ(Run({"--headless", "--frames", frames}), 2) << frames;
+    EXPECT_THAT(err.str(), HasSubstr("--frames needs a number from 0 to 1000000000"));
+  }
+  for (const char* dt : {"nan", "0", "-0.1", "1e9"}) {
+    EXPECT_EQ(Run({"--headless", "--dt", dt}), 2) << dt;
+    EXPECT_THAT(err.str(), HasSubstr("--dt needs a number from 0.000001 to 10"));
+  }
   WriteFile(content / "settings.json", "{");
   EXPECT_EQ(Run({"--headless"}), 1);
   EXPECT_THAT(err.str(), HasSubstr("settings.json"));
