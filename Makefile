@@ -5,7 +5,10 @@ TOUR_DIR ?= $(CURDIR)/build/tour
 # The packed demo books (built with the application), served on loopback inside it.
 CONTENT_DIR ?= $(CURDIR)/build/demo-content
 
-.PHONY: run test deps build build-asan bench format
+# Seconds each fuzzing harness runs under `make fuzz`; the test run gives each 20.
+FUZZ_SECONDS ?= 600
+
+.PHONY: run test deps build build-asan build-fuzz bench fuzz format
 
 # A window where there is a display; elsewhere the demo tour, headless, with its pictures.
 run: build
@@ -17,9 +20,10 @@ run: build
 	  echo "No display: the pictures of the demo tour are in $(TOUR_DIR):" && ls $(TOUR_DIR); \
 	fi
 
-test: build build-asan
+test: build build-asan build-fuzz
 	ctest --preset release -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+	tools/run-fuzzers.sh 20
 
 deps:
 	tools/install-deps.sh
@@ -31,6 +35,13 @@ build: deps
 build-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
+
+build-fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: build-fuzz
+	tools/run-fuzzers.sh $(FUZZ_SECONDS)
 
 bench: build
 	for program in build/bin/*_bench; do $$program; done

@@ -10,3 +10,10 @@ if(TALES_SANITIZE)
                                                  -fno-sanitize-recover=undefined)
   target_link_options(tales_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(TALES_FUZZ)
+  # Every library is instrumented for coverage; the harnesses link libFuzzer's own main.
+  target_compile_options(tales_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all
+    -fno-omit-frame-pointer -fsized-deallocation)
+  target_link_options(tales_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+endif()

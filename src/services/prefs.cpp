@@ -128,8 +128,8 @@ void PreferenceStore::SetString(const std::string& key, std::string value) {
 
 bool PreferenceStore::Save() {
   nlohmann::json document = nlohmann::json::object();
-  for (const auto& [key, value] : values_)
-    std::visit([&document, &key](const auto& held) { document[key] = held; }, value);
+  for (const auto& entry : values_)
+    std::visit([&](const auto& held) { document[entry.first] = held; }, entry.second);
   try {
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path());
     ReplaceFileAtomically(
