@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "engine/game_object.h"
+#include "localisation/language.h"
 #include "services/prefs.h"
 #include "services/system.h"
 #include "ui/sprite_renderer.h"
@@ -18,7 +19,7 @@ std::string LanguageOfDevice() {
 
 void StoreLanguage(const std::string& lang) {
   PreferenceStore& prefs = Prefs();
-  prefs.SetString(LanguageController::kLanguageKey, lang);
+  prefs.SetString(kLanguageKey, lang);
   prefs.Save();
 }
 
@@ -35,6 +36,14 @@ std::string WithLineBreaks(const std::string& text) {
     }
   }
   return result;
+}
+
+template <class Display, const char* Name>
+void SwapSprites(const std::vector<LObjectSprite<Display, Name>>& elements, bool english) {
+  for (const LObjectSprite<Display, Name>& element : elements)
+    if (GameObject* object = element.mimage.get())
+      if (auto* display = object->GetComponent<Display>())
+        display->sprite = english ? element.enImage : element.ruImage;
 }
 
 }  // namespace
@@ -70,14 +79,8 @@ void LanguageController::SwapElements(bool english) const {
     if (Button* button = element.button.get())
       if (Image* image = button->image())
         image->sprite = english ? element.enImage : element.ruImage;
-  for (const LImage& element : images)
-    if (GameObject* object = element.mimage.get())
-      if (auto* image = object->GetComponent<Image>())
-        image->sprite = english ? element.enImage : element.ruImage;
-  for (const LSprites& element : sprites)
-    if (GameObject* object = element.mimage.get())
-      if (auto* display = object->GetComponent<SpriteRenderer>())
-        display->sprite = english ? element.enImage : element.ruImage;
+  SwapSprites(images, english);
+  SwapSprites(sprites, english);
   for (const LText& element : texts)
     if (Text* text = element.text.get()) text->text = english ? element.enText : element.ruText;
   for (const LTextMesh& element : textmeshes)

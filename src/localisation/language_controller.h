@@ -1,6 +1,6 @@
 #pragma once
 // Decides the language of the scene ("ru" or "en") when the scene starts, keeps it under the
-// preference key "currentLang", swaps the scene's localised elements to it and tells a flowchart
+// preference key kLanguageKey, swaps the scene's localised elements to it and tells a flowchart
 // which language is in force by running its block "RU" or "EN".
 
 #include <string>
@@ -16,8 +16,6 @@ namespace tales {
 
 class LanguageController : public Component {
  public:
-  static constexpr const char* kLanguageKey = "currentLang";
-
   // The language in force, and the configured one when nothing is stored or it is forced.
   std::string currentLang = "ru";
   bool forceCurrentLanguage = false;

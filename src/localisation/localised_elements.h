@@ -22,25 +22,27 @@ struct LButton {
   static void Describe(TypeBuilder<LButton>& type);
 };
 
+// The sprite of the display of kind `Display` on an object; scene data names the record `Name`.
+template <class Display, const char* Name>
+struct LObjectSprite {
+  static constexpr const char* kTypeName = Name;
+  ObjectRef mimage;
+  SpriteRef ruImage;
+  SpriteRef enImage;
+
+  static void Describe(TypeBuilder<LObjectSprite>& type) {
+    type.Field("mimage", &LObjectSprite::mimage)
+        .Field("ruImage", &LObjectSprite::ruImage)
+        .Field("enImage", &LObjectSprite::enImage);
+  }
+};
+
+inline constexpr char kLImageName[] = "LImage";
+inline constexpr char kLSpritesName[] = "LSprites";
 // The sprite of the UI image on an object.
-struct LImage {
-  static constexpr const char* kTypeName = "LImage";
-  ObjectRef mimage;
-  SpriteRef ruImage;
-  SpriteRef enImage;
-
-  static void Describe(TypeBuilder<LImage>& type);
-};
-
+using LImage = LObjectSprite<Image, kLImageName>;
 // The sprite of the sprite display on an object.
-struct LSprites {
-  static constexpr const char* kTypeName = "LSprites";
-  ObjectRef mimage;
-  SpriteRef ruImage;
-  SpriteRef enImage;
-
-  static void Describe(TypeBuilder<LSprites>& type);
-};
+using LSprites = LObjectSprite<SpriteRenderer, kLSpritesName>;
 
 // The content of a UI text, as written.
 struct LText {
