@@ -4,10 +4,14 @@
 
 namespace tales {
 
+Language LanguageOf(const std::optional<std::string>& code) {
+  return code == "en" ? Language::English : Language::Russian;
+}
+
 StoredLanguage ReadStoredLanguage() {
   StoredLanguage stored;
   if (Prefs().HasKey(kLanguageKey)) stored.code = Prefs().GetString(kLanguageKey);
-  if (stored.code == "en") stored.language = Language::English;
+  stored.language = LanguageOf(stored.code);
   return stored;
 }
 

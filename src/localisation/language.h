@@ -11,9 +11,12 @@ inline constexpr const char* kLanguageKey = "currentLang";
 
 enum class Language { Russian, English };
 
+// English exactly for "en"; any other code, or none, reads Russian.
+Language LanguageOf(const std::optional<std::string>& code);
+
 struct StoredLanguage {
   std::optional<std::string> code;        // the text as stored; none when nothing is
-  Language language = Language::Russian;  // English exactly when the code is "en"
+  Language language = Language::Russian;  // of the code
 };
 
 StoredLanguage ReadStoredLanguage();

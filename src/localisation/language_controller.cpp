@@ -2,7 +2,6 @@
 
 #include "base/log.h"
 #include "engine/game_object.h"
-#include "localisation/language.h"
 #include "services/prefs.h"
 #include "services/system.h"
 #include "ui/sprite_renderer.h"
@@ -38,12 +37,12 @@ std::string WithLineBreaks(const std::string& text) {
   return result;
 }
 
-template <class Display, const char* Name>
-void SwapSprites(const std::vector<LObjectSprite<Display, Name>>& elements, bool english) {
-  for (const LObjectSprite<Display, Name>& element : elements)
-    if (GameObject* object = element.mimage.get())
-      if (auto* display = object->GetComponent<Display>())
-        display->sprite = english ? element.enImage : element.ruImage;
+// Sets the sprite of the `Display` on each element's object.
+template <class Display, class Element>
+void SwapSprites(const std::vector<Element>& elements, Language language) {
+  for (const Element& element : elements)
+    if (GameObject* object = element.target.get())
+      if (auto* display = object->GetComponent<Display>()) display->sprite = element.In(language);
 }
 
 }  // namespace
@@ -61,8 +60,9 @@ void LanguageController::OnStart() {
 void LanguageController::UpdateLang() {
   // No key, or a number under it, is no stored choice: the current language stays.
   currentLang = Prefs().GetString(kLanguageKey, currentLang);
-  bool english = currentLang == "en";
-  SwapElements(english);
+  const Language language = LanguageOf(currentLang);
+  SwapElements(language);
+  const bool english = language == Language::English;
   StoreLanguage(english ? "en" : "ru");
   if (Flowchart* chart = flowchart.get()) chart->ExecuteBlock(english ? "EN" : "RU");
 }
@@ -74,18 +74,16 @@ void LanguageController::SetCurrentLanguage(const std::string& lang) {
 }
 
 // Elements whose target is gone, or shows nothing of the needed kind, are left out.
-void LanguageController::SwapElements(bool english) const {
+void LanguageController::SwapElements(Language language) const {
   for (const LButton& element : buttons)
-    if (Button* button = element.button.get())
-      if (Image* image = button->image())
-        image->sprite = english ? element.enImage : element.ruImage;
-  SwapSprites(images, english);
-  SwapSprites(sprites, english);
+    if (Button* button = element.target.get())
+      if (Image* image = button->image()) image->sprite = element.In(language);
+  SwapSprites<Image>(images, language);
+  SwapSprites<SpriteRenderer>(sprites, language);
   for (const LText& element : texts)
-    if (Text* text = element.text.get()) text->text = english ? element.enText : element.ruText;
+    if (Text* text = element.target.get()) text->text = element.In(language);
   for (const LTextMesh& element : textmeshes)
-    if (TextMesh* mesh = element.text.get())
-      mesh->text = WithLineBreaks(english ? element.enText : element.ruText);
+    if (TextMesh* mesh = element.target.get()) mesh->text = WithLineBreaks(element.In(language));
 }
 
 void LanguageController::Describe(TypeBuilder<LanguageController>& type) {

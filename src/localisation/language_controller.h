@@ -10,6 +10,7 @@
 #include "engine/object_ref.h"
 #include "engine/type_registry.h"
 #include "flowchart/flowchart.h"
+#include "localisation/language.h"
 #include "localisation/localised_elements.h"
 
 namespace tales {
@@ -39,7 +40,7 @@ class LanguageController : public Component {
   std::string DumpState() const override;
 
  private:
-  void SwapElements(bool english) const;
+  void SwapElements(Language language) const;
 };
 
 }  // namespace tales
