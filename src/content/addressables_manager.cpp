@@ -39,11 +39,6 @@ void AddressablesManager::OnStart() {
   noConnectionText = texts::kNoConnection.In(language);
 }
 
-ObjectRef FindAddressablesManager() {
-  GameObject* manager = Engine::Current().Find("AddressablesManager");
-  return manager ? manager->ref() : ObjectRef{};
-}
-
 void AddressablesManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
@@ -182,6 +177,11 @@ void AddressablesManager::Validate(std::vector<std::string>& problems) const {
       up = up->parent();
     if (up == nullptr) problems.push_back("window is not a part of the manager's object");
   }
+}
+
+ObjectRef FindAddressablesManager() {
+  GameObject* manager = Engine::Current().Find("AddressablesManager");
+  return manager ? manager->ref() : ObjectRef{};
 }
 
 }  // namespace tales

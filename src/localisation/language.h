@@ -1,6 +1,7 @@
 #pragma once
 // The language the child reads, kept in the preferences under kLanguageKey as "ru" or "en".
-// Components read it once, when they start, through ReadStoredLanguage.
+// The language controller decides and stores it; every other component reads it once, when it
+// starts, through ReadStoredLanguage.
 
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@ enum class Language { Russian, English };
 Language LanguageOf(const std::optional<std::string>& code);
 
 struct StoredLanguage {
-  std::optional<std::string> code;        // the text as stored; none when nothing is
+  std::optional<std::string> code;        // as stored, "" for a number; none when nothing is
   Language language = Language::Russian;  // of the code
 };
 

@@ -14,25 +14,25 @@ namespace {
 TEST(StoredLanguage, EnglishOnlyForExactlyEnAndTheCodeAsStored) {
   struct Case {
     const char* name;
-    void (*store)(PreferenceStore&);
+    std::optional<std::string> text;  // stored under the key
+    std::optional<int> number;        // stored there instead
     std::optional<std::string> code;
     Language language;
   };
   const Case cases[] = {
-      {"nothing stored", [](PreferenceStore&) {}, std::nullopt, Language::Russian},
-      {"ru", [](PreferenceStore& p) { p.SetString("currentLang", "ru"); }, "ru", Language::Russian},
-      {"en", [](PreferenceStore& p) { p.SetString("currentLang", "en"); }, "en", Language::English},
-      {"upper case", [](PreferenceStore& p) { p.SetString("currentLang", "EN"); }, "EN",
-       Language::Russian},
-      {"another language", [](PreferenceStore& p) { p.SetString("currentLang", "de"); }, "de",
-       Language::Russian},
-      {"a number", [](PreferenceStore& p) { p.SetInt("currentLang", 1); }, "", Language::Russian},
+      {"nothing stored", {}, {}, {}, Language::Russian},
+      {"ru", "ru", {}, "ru", Language::Russian},
+      {"en", "en", {}, "en", Language::English},
+      {"upper case", "EN", {}, "EN", Language::Russian},
+      {"another language", "de", {}, "de", Language::Russian},
+      {"a number", {}, 1, "", Language::Russian},
   };
   testing::TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PreferenceStore prefs(dir / (std::string(c.name) + ".json"));
-    c.store(prefs);
+    if (c.text) prefs.SetString("currentLang", *c.text);
+    if (c.number) prefs.SetInt("currentLang", *c.number);
     SetPrefs(&prefs);
     StoredLanguage stored = ReadStoredLanguage();
     SetPrefs(nullptr);
