@@ -4,9 +4,7 @@
 
 #include "base/log.h"
 #include "content/addressables_manager.h"
-#include "engine/engine.h"
 #include "engine/game_object.h"
-#include "shell/stored_language.h"
 #include "ui/widgets.h"
 
 namespace tales {
@@ -60,9 +58,8 @@ void MainMenuManager::Describe(TypeBuilder<MainMenuManager>& type) {
 }
 
 void MainMenuManager::OnStart() {
-  currentLang = StoredLanguage();
-  GameObject* manager = Engine::Current().Find("AddressablesManager");
-  AddressablesManager = manager ? manager->ref() : ObjectRef{};
+  currentLang = ReadStoredLanguage();
+  AddressablesManager = FindAddressablesManager();
   allMyBooks.clear();
   allVipBooks.clear();
   openedBooks.clear();
@@ -87,7 +84,7 @@ void MainMenuManager::OnStart() {
 bool MainMenuManager::Shown(const LumBook& book) const {
   if (book.isHidden) return false;
   return std::none_of(book.hideInLanguages.begin(), book.hideInLanguages.end(),
-                      [this](const std::string& lang) { return lang == currentLang; });
+                      [this](const std::string& lang) { return lang == currentLang.code; });
 }
 
 bool MainMenuManager::Place(LumBook& book) {
@@ -119,7 +116,7 @@ void MainMenuManager::DrawShelf(const std::vector<LumBook*>& shelf, std::int32_t
                                 const std::vector<ObjectRef>& slots, bool previewsOfInactive) {
   const std::size_t first = static_cast<std::size_t>(std::max(page, 0)) * kSlotsPerPage;
   const std::size_t shown = std::min(kSlotsPerPage, slots.size());
-  const bool english = IsEnglish(currentLang);
+  const bool english = currentLang.language == Language::English;
   for (std::size_t i = 0; i < shown && first + i < shelf.size(); ++i) {
     const LumBook* book = shelf[first + i];
     GameObject* slot = slots[i].get();

@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "engine/component.h"
 #include "engine/object_ref.h"
 #include "engine/type_registry.h"
+#include "localisation/language.h"
 
 namespace tales {
 
@@ -43,7 +43,7 @@ class MainMenuManager : public Component {
   std::int32_t currentVipBookPage = 0;
   // Scene names of opened books; a game entry named here becomes active. Nothing adds to it.
   std::vector<std::string> openedBooks;
-  std::optional<std::string> currentLang;
+  StoredLanguage currentLang;
 
   void UpdateBooks();
   void MyBookPageUp();

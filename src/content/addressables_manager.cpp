@@ -6,7 +6,7 @@
 #include "content/percent.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "services/prefs.h"
+#include "localisation/captions.h"
 #include "ui/screen_log.h"
 
 namespace tales {
@@ -34,11 +34,9 @@ void AddressablesManager::OnStart() {
     Engine::Current().Destroy(gameObject());
   Engine::Current().DontDestroyOnLoad(gameObject());
 
-  if (Prefs().HasKey("currentLang")) currentLang = Prefs().GetString("currentLang", "ru");
-  bool english = currentLang == "en";
-  SetText(loadingText, english ? "Loading..." : "Идет загрузка...");
-  SetText(tryAgainText, english ? "Try again." : "Попробовать еще раз.");
-  noConnectionText = english ? "No connection!" : "Нет подключения.";
+  const Language language = ReadStoredLanguage().language;
+  ShowCaptions(language, {{loadingText, texts::kLoading}, {tryAgainText, texts::kTryAgain}});
+  noConnectionText = texts::kNoConnection.In(language);
 }
 
 void AddressablesManager::OnDestroy() {
@@ -179,6 +177,11 @@ void AddressablesManager::Validate(std::vector<std::string>& problems) const {
       up = up->parent();
     if (up == nullptr) problems.push_back("window is not a part of the manager's object");
   }
+}
+
+ObjectRef FindAddressablesManager() {
+  GameObject* manager = Engine::Current().Find("AddressablesManager");
+  return manager ? manager->ref() : ObjectRef{};
 }
 
 }  // namespace tales

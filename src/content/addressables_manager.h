@@ -36,7 +36,6 @@ class AddressablesManager : public Component {
   float targetProgress = 0;
   float fillSpeed = 0.5f;  // bar units per second of scaled time
   bool isLoadScreenShow = false;
-  std::string currentLang;
 
   // All return at once; the work goes on across later frames.
   void LoadSceneByName(std::string key);
@@ -58,5 +57,8 @@ class AddressablesManager : public Component {
   void ShowFailure();
   void WriteBothLogs(const std::string& line);
 };
+
+// The active object of that name, for components that hand it content keys; none when absent.
+ObjectRef FindAddressablesManager();
 
 }  // namespace tales

@@ -2,7 +2,7 @@
 
 #include "base/log.h"
 #include "content/addressables_manager.h"
-#include "content/percent.h"
+#include "content/bundle_download.h"
 #include "delivery/bundles.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -60,14 +60,8 @@ void LoadSceneScript::LoadScene(std::string sceneName) {
 }
 
 Routine LoadSceneScript::DownloadRoutine(std::string sceneName) {
-  while (!BundleCache().ready())
-    co_await NextFrame();
-  auto request = BundleCache().GetAssetBundle(bandleURL, version, 0);
-  while (!request->isDone()) {
-    SetText(progress, WholePercent(request->downloadProgress()));
-    co_await NextFrame();
-  }
-  SetText(progress, "100%");
+  std::shared_ptr<BundleWebRequest> request;
+  co_await DownloadBundle(bandleURL, version, progress, request);
   if (request->isHttpError() || request->isNetworkError()) {
     SetText(progress, "Нет подключения");
     SetActive(tryAgain, true);

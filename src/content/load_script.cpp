@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "base/log.h"
-#include "content/percent.h"
+#include "content/bundle_download.h"
 #include "delivery/bundles.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -99,14 +99,8 @@ void LoadScript::GoToIntroScreen() {
 }
 
 Routine LoadScript::DownloadRoutine() {
-  while (!BundleCache().ready())
-    co_await NextFrame();
-  auto request = BundleCache().GetAssetBundle(bandleURL, version, 0);
-  while (!request->isDone()) {
-    SetText(progress, WholePercent(request->downloadProgress()));
-    co_await NextFrame();
-  }
-  SetText(progress, "100%");
+  std::shared_ptr<BundleWebRequest> request;
+  co_await DownloadBundle(bandleURL, version, progress, request);
   auto bundle = request->bundle();
   // No bundle at all (an archive that could not be used) reads as a failed download.
   if (request->isHttpError() || request->isNetworkError() || !bundle) {

@@ -18,7 +18,7 @@ std::string LanguageOfDevice() {
 
 void StoreLanguage(const std::string& lang) {
   PreferenceStore& prefs = Prefs();
-  prefs.SetString(LanguageController::kLanguageKey, lang);
+  prefs.SetString(kLanguageKey, lang);
   prefs.Save();
 }
 
@@ -37,6 +37,14 @@ std::string WithLineBreaks(const std::string& text) {
   return result;
 }
 
+// Sets the sprite of the `Display` on each element's object.
+template <class Display, class Element>
+void SwapSprites(const std::vector<Element>& elements, Language language) {
+  for (const Element& element : elements)
+    if (GameObject* object = element.target.get())
+      if (auto* display = object->GetComponent<Display>()) display->sprite = element.In(language);
+}
+
 }  // namespace
 
 void LanguageController::OnStart() {
@@ -52,8 +60,9 @@ void LanguageController::OnStart() {
 void LanguageController::UpdateLang() {
   // No key, or a number under it, is no stored choice: the current language stays.
   currentLang = Prefs().GetString(kLanguageKey, currentLang);
-  bool english = currentLang == "en";
-  SwapElements(english);
+  const Language language = LanguageOf(currentLang);
+  SwapElements(language);
+  const bool english = language == Language::English;
   StoreLanguage(english ? "en" : "ru");
   if (Flowchart* chart = flowchart.get()) chart->ExecuteBlock(english ? "EN" : "RU");
 }
@@ -65,24 +74,16 @@ void LanguageController::SetCurrentLanguage(const std::string& lang) {
 }
 
 // Elements whose target is gone, or shows nothing of the needed kind, are left out.
-void LanguageController::SwapElements(bool english) const {
+void LanguageController::SwapElements(Language language) const {
   for (const LButton& element : buttons)
-    if (Button* button = element.button.get())
-      if (Image* image = button->image())
-        image->sprite = english ? element.enImage : element.ruImage;
-  for (const LImage& element : images)
-    if (GameObject* object = element.mimage.get())
-      if (auto* image = object->GetComponent<Image>())
-        image->sprite = english ? element.enImage : element.ruImage;
-  for (const LSprites& element : sprites)
-    if (GameObject* object = element.mimage.get())
-      if (auto* display = object->GetComponent<SpriteRenderer>())
-        display->sprite = english ? element.enImage : element.ruImage;
+    if (Button* button = element.target.get())
+      if (Image* image = button->image()) image->sprite = element.In(language);
+  SwapSprites<Image>(images, language);
+  SwapSprites<SpriteRenderer>(sprites, language);
   for (const LText& element : texts)
-    if (Text* text = element.text.get()) text->text = english ? element.enText : element.ruText;
+    if (Text* text = element.target.get()) text->text = element.In(language);
   for (const LTextMesh& element : textmeshes)
-    if (TextMesh* mesh = element.text.get())
-      mesh->text = WithLineBreaks(english ? element.enText : element.ruText);
+    if (TextMesh* mesh = element.target.get()) mesh->text = WithLineBreaks(element.In(language));
 }
 
 void LanguageController::Describe(TypeBuilder<LanguageController>& type) {

@@ -1,6 +1,6 @@
 #pragma once
 // Decides the language of the scene ("ru" or "en") when the scene starts, keeps it under the
-// preference key "currentLang", swaps the scene's localised elements to it and tells a flowchart
+// preference key kLanguageKey, swaps the scene's localised elements to it and tells a flowchart
 // which language is in force by running its block "RU" or "EN".
 
 #include <string>
@@ -10,14 +10,13 @@
 #include "engine/object_ref.h"
 #include "engine/type_registry.h"
 #include "flowchart/flowchart.h"
+#include "localisation/language.h"
 #include "localisation/localised_elements.h"
 
 namespace tales {
 
 class LanguageController : public Component {
  public:
-  static constexpr const char* kLanguageKey = "currentLang";
-
   // The language in force, and the configured one when nothing is stored or it is forced.
   std::string currentLang = "ru";
   bool forceCurrentLanguage = false;
@@ -41,7 +40,7 @@ class LanguageController : public Component {
   std::string DumpState() const override;
 
  private:
-  void SwapElements(bool english) const;
+  void SwapElements(Language language) const;
 };
 
 }  // namespace tales

@@ -7,59 +7,52 @@
 #include "engine/assets.h"
 #include "engine/object_ref.h"
 #include "engine/type_registry.h"
+#include "localisation/language.h"
 #include "ui/sprite_renderer.h"
 #include "ui/widgets.h"
 
 namespace tales {
 
+// How scene data names an element's record and its three fields.
+struct ElementNames {
+  const char* type;
+  const char* target;
+  const char* russian;
+  const char* english;
+};
+
+// What one element changes, and its Russian and its English variant.
+template <class Target, class Variant, const ElementNames& Names>
+struct LocalisedElement {
+  static constexpr const char* kTypeName = Names.type;
+  Target target;
+  Variant ru;
+  Variant en;
+
+  const Variant& In(Language language) const { return language == Language::English ? en : ru; }
+
+  static void Describe(TypeBuilder<LocalisedElement>& type) {
+    type.Field(Names.target, &LocalisedElement::target)
+        .Field(Names.russian, &LocalisedElement::ru)
+        .Field(Names.english, &LocalisedElement::en);
+  }
+};
+
+inline constexpr ElementNames kLButtonNames{"LButton", "button", "ruImage", "enImage"};
+inline constexpr ElementNames kLImageNames{"LImage", "mimage", "ruImage", "enImage"};
+inline constexpr ElementNames kLSpritesNames{"LSprites", "mimage", "ruImage", "enImage"};
+inline constexpr ElementNames kLTextNames{"LText", "text", "ruText", "enText"};
+inline constexpr ElementNames kLTextMeshNames{"LTextMesh", "text", "ruText", "enText"};
+
 // The sprite of a button's own image.
-struct LButton {
-  static constexpr const char* kTypeName = "LButton";
-  ComponentRef<Button> button;
-  SpriteRef ruImage;
-  SpriteRef enImage;
-
-  static void Describe(TypeBuilder<LButton>& type);
-};
-
+using LButton = LocalisedElement<ComponentRef<Button>, SpriteRef, kLButtonNames>;
 // The sprite of the UI image on an object.
-struct LImage {
-  static constexpr const char* kTypeName = "LImage";
-  ObjectRef mimage;
-  SpriteRef ruImage;
-  SpriteRef enImage;
-
-  static void Describe(TypeBuilder<LImage>& type);
-};
-
+using LImage = LocalisedElement<ObjectRef, SpriteRef, kLImageNames>;
 // The sprite of the sprite display on an object.
-struct LSprites {
-  static constexpr const char* kTypeName = "LSprites";
-  ObjectRef mimage;
-  SpriteRef ruImage;
-  SpriteRef enImage;
-
-  static void Describe(TypeBuilder<LSprites>& type);
-};
-
+using LSprites = LocalisedElement<ObjectRef, SpriteRef, kLSpritesNames>;
 // The content of a UI text, as written.
-struct LText {
-  static constexpr const char* kTypeName = "LText";
-  ComponentRef<Text> text;
-  std::string ruText;
-  std::string enText;
-
-  static void Describe(TypeBuilder<LText>& type);
-};
-
+using LText = LocalisedElement<ComponentRef<Text>, std::string, kLTextNames>;
 // The content of a text mesh; a backslash followed by "n" in a variant starts a new line.
-struct LTextMesh {
-  static constexpr const char* kTypeName = "LTextMesh";
-  ComponentRef<TextMesh> text;
-  std::string ruText;
-  std::string enText;
-
-  static void Describe(TypeBuilder<LTextMesh>& type);
-};
+using LTextMesh = LocalisedElement<ComponentRef<TextMesh>, std::string, kLTextMeshNames>;
 
 }  // namespace tales

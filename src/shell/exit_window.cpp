@@ -3,8 +3,8 @@
 #include "content/addressables_manager.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "localisation/captions.h"
 #include "shell/scene_names.h"
-#include "shell/stored_language.h"
 
 namespace tales {
 void ExitWindow::Describe(TypeBuilder<ExitWindow>& type) {
@@ -21,14 +21,10 @@ void ExitWindow::Describe(TypeBuilder<ExitWindow>& type) {
 }
 
 void ExitWindow::OnStart() {
-  currentLang = StoredLanguage();
-  const bool english = IsEnglish(currentLang);
-  SetText(continueGameText, english ? "Continue game?" : "Продолжить игру?");
-  SetText(yesText, english ? "Yes!" : "Да!");
-  SetText(exitText, english ? "Exit" : "Выйти");
-  GameObject* manager = Engine::Current().Find("AddressablesManager");
-  addressablesManager =
-      ComponentRef<tales::AddressablesManager>(manager ? manager->ref() : ObjectRef{});
+  ShowCaptions(
+      ReadStoredLanguage().language,
+      {{continueGameText, texts::kContinueGame}, {yesText, texts::kYes}, {exitText, texts::kExit}});
+  addressablesManager = ComponentRef<tales::AddressablesManager>(FindAddressablesManager());
 }
 
 void ExitWindow::exitBtnClick() {

@@ -2,7 +2,6 @@
 // A tale's exit confirmation ("Continue game?" with yes and exit). It does not pause the game.
 // Leaving loads the scene "LoadIntro", a scene by name or a content scene by its key.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,6 @@ class ExitWindow : public Component {
   static void Describe(TypeBuilder<ExitWindow>& type);
 
  private:
-  std::optional<std::string> currentLang;
   ComponentRef<tales::AddressablesManager> addressablesManager;
 };
 

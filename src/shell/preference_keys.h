@@ -1,10 +1,8 @@
 #pragma once
-// Every key the application keeps in the preference store.
+// The keys the shell keeps in the preference store; the language's is in localisation/language.h.
 
 namespace tales {
 
-// Text, "ru" or "en": the language the child reads. English exactly when it equals "en".
-inline constexpr const char* kCurrentLangKey = "currentLang";
 // Integer, 0 or 1: whether the privacy policy has been accepted; 0 when missing.
 inline constexpr const char* kAcceptPolicyKey = "isAcceptPlolicy";
 

@@ -3,9 +3,9 @@
 #include "content/addressables_manager.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "localisation/captions.h"
 #include "shell/game_pause.h"
 #include "shell/scene_names.h"
-#include "shell/stored_language.h"
 
 namespace tales {
 void TaleMenu::Describe(TypeBuilder<TaleMenu>& type) {
@@ -22,14 +22,11 @@ void TaleMenu::Describe(TypeBuilder<TaleMenu>& type) {
 }
 
 void TaleMenu::OnStart() {
-  currentLang = StoredLanguage();
-  const bool english = IsEnglish(currentLang);
-  SetText(menuHeaderTxt, english ? "Menu" : "Меню");
-  SetText(menuNewGameTxt, english ? "New Game" : "Новая игра");
-  SetText(menuToMainTxt, english ? "To main menu" : "Выйти в меню");
-  SetText(menuContinueTxt, english ? "Continue" : "Продолжить");
-  GameObject* manager = Engine::Current().Find("AddressablesManager");
-  AddressablesManager = manager ? manager->ref() : ObjectRef{};
+  ShowCaptions(ReadStoredLanguage().language, {{menuHeaderTxt, texts::kMenu},
+                                               {menuNewGameTxt, texts::kNewGame},
+                                               {menuToMainTxt, texts::kToMainMenu},
+                                               {menuContinueTxt, texts::kContinue}});
+  AddressablesManager = FindAddressablesManager();
 }
 
 void TaleMenu::PauseGame() {

@@ -3,7 +3,6 @@
 // child continues, starts the book again or goes back to the main menu. Time and sound run
 // again before either way out of the tale.
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,7 +36,6 @@ class TaleMenu : public Component {
 
  private:
   ObjectRef AddressablesManager;
-  std::optional<std::string> currentLang;
   bool isPaused = false;
 };
 

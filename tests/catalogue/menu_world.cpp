@@ -8,6 +8,7 @@
 #include "catalogue/catalogue_types.h"
 #include "engine/engine.h"
 #include "shell/shell_types.h"
+#include "support/object_path.h"
 #include "ui/widgets.h"
 
 namespace tales::testing {
@@ -161,23 +162,12 @@ LoadSceneScript& MenuWorld::Loader() {
   return *Object("Loader").GetComponent<LoadSceneScript>();
 }
 
-// Inactive objects too, unlike the engine's lookup.
 GameObject& MenuWorld::Object(const std::string& path) {
-  const auto slash = path.find('/');
-  std::vector<SceneId> scenes = {kPersistentScene};
-  for (const SceneInfo& scene : engine.OpenScenes())
-    scenes.push_back(scene.id);
-  for (SceneId scene : scenes)
-    for (GameObject* root : engine.RootObjects(scene))
-      if (root->name == path.substr(0, slash)) {
-        GameObject* found = slash == std::string::npos ? root : root->Find(path.substr(slash + 1));
-        if (found != nullptr) return *found;
-      }
-  throw std::runtime_error("no object " + path);
+  return ObjectAt(engine, path);
 }
 
 bool MenuWorld::Active(const std::string& path) {
-  return Object(path).activeInHierarchy();
+  return ActiveAt(engine, path);
 }
 
 std::string MenuWorld::ShelfList(bool second) {

@@ -7,6 +7,7 @@
 #include "delivery/bundles.h"
 #include "delivery/patcher.h"
 #include "engine/engine.h"
+#include "support/object_path.h"
 
 namespace tales::testing {
 
@@ -87,16 +88,11 @@ AddressablesManager& ContentTest::Manager() {
 }
 
 GameObject& ContentTest::Object(const std::string& path) {
-  auto slash = path.find('/');
-  GameObject* root = world->engine.Find(path.substr(0, slash));
-  if (root == nullptr) throw std::runtime_error("no object " + path);
-  GameObject* found = slash == std::string::npos ? root : root->Find(path.substr(slash + 1));
-  if (found == nullptr) throw std::runtime_error("no object " + path);
-  return *found;
+  return ObjectAt(world->engine, path);
 }
 
 bool ContentTest::Active(const std::string& path) {
-  return Object(path).activeInHierarchy();
+  return ActiveAt(world->engine, path);
 }
 
 bool ContentTest::StepUntilLogged(const std::string& line) {

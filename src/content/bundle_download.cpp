@@ -1,0 +1,20 @@
+#include "content/bundle_download.h"
+
+#include "content/percent.h"
+
+namespace tales {
+
+Routine DownloadBundle(const std::string& url, std::uint32_t version,
+                       const ComponentRef<Text>& progress,
+                       std::shared_ptr<BundleWebRequest>& request) {
+  while (!BundleCache().ready())
+    co_await NextFrame();
+  request = BundleCache().GetAssetBundle(url, version, 0);
+  while (!request->isDone()) {
+    SetText(progress, WholePercent(request->downloadProgress()));
+    co_await NextFrame();
+  }
+  SetText(progress, "100%");
+}
+
+}  // namespace tales

@@ -1,0 +1,18 @@
+#include "localisation/language.h"
+
+#include "services/prefs.h"
+
+namespace tales {
+
+Language LanguageOf(const std::optional<std::string>& code) {
+  return code == "en" ? Language::English : Language::Russian;
+}
+
+StoredLanguage ReadStoredLanguage() {
+  StoredLanguage stored;
+  if (Prefs().HasKey(kLanguageKey)) stored.code = Prefs().GetString(kLanguageKey);
+  stored.language = LanguageOf(stored.code);
+  return stored;
+}
+
+}  // namespace tales

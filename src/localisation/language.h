@@ -1,0 +1,25 @@
+#pragma once
+// The language the child reads, kept in the preferences under kLanguageKey as "ru" or "en".
+// The language controller decides and stores it; every other component reads it once, when it
+// starts, through ReadStoredLanguage.
+
+#include <optional>
+#include <string>
+
+namespace tales {
+
+inline constexpr const char* kLanguageKey = "currentLang";
+
+enum class Language { Russian, English };
+
+// English exactly for "en"; any other code, or none, reads Russian.
+Language LanguageOf(const std::optional<std::string>& code);
+
+struct StoredLanguage {
+  std::optional<std::string> code;        // as stored, "" for a number; none when nothing is
+  Language language = Language::Russian;  // of the code
+};
+
+StoredLanguage ReadStoredLanguage();
+
+}  // namespace tales

@@ -1,0 +1,54 @@
+#pragma once
+// Every text the application shows the child in both languages. A phrase is built at compile
+// time and refuses a Russian variant without a Cyrillic letter or an English one that is empty
+// or has one, so a text left untranslated (missing, or copied into the other slot) does not
+// build. A component picks its phrases once, when it starts, in the stored language.
+
+#include "localisation/language.h"
+
+namespace tales {
+
+class Phrase {
+ public:
+  consteval Phrase(const char* russian, const char* english)
+      : russian_(russian), english_(english) {
+    if (!HasCyrillic(russian) || *english == '\0' || HasCyrillic(english))
+      throw "a phrase needs its Russian and its English text";
+  }
+
+  const char* In(Language language) const {
+    return language == Language::English ? english_ : russian_;
+  }
+
+ private:
+  // UTF-8 starts every Russian letter with the byte 0xD0 or 0xD1.
+  static consteval bool HasCyrillic(const char* text) {
+    for (; *text != '\0'; ++text)
+      if (*text == '\xD0' || *text == '\xD1') return true;
+    return false;
+  }
+
+  const char* russian_;
+  const char* english_;
+};
+
+namespace texts {
+
+// The loading window of the addressable scene manager.
+inline constexpr Phrase kLoading{"Идет загрузка...", "Loading..."};
+inline constexpr Phrase kTryAgain{"Попробовать еще раз.", "Try again."};
+inline constexpr Phrase kNoConnection{"Нет подключения.", "No connection!"};
+
+// A tale's exit confirmation.
+inline constexpr Phrase kContinueGame{"Продолжить игру?", "Continue game?"};
+inline constexpr Phrase kYes{"Да!", "Yes!"};
+inline constexpr Phrase kExit{"Выйти", "Exit"};
+
+// The menu inside a tale.
+inline constexpr Phrase kMenu{"Меню", "Menu"};
+inline constexpr Phrase kNewGame{"Новая игра", "New Game"};
+inline constexpr Phrase kToMainMenu{"Выйти в меню", "To main menu"};
+inline constexpr Phrase kContinue{"Продолжить", "Continue"};
+
+}  // namespace texts
+}  // namespace tales
