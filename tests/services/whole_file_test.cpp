@@ -50,5 +50,30 @@ TEST(ReplaceFile, AFailedReplaceLeavesTheFolderAsItWas) {
   EXPECT_EQ(ReadFile(dir / "taken.bin" / "inside"), "kept");
 }
 
+TEST(WholeFile, AFailureNamesTheFileAndTheReason) {
+  TempDir dir;
+  WriteFile(dir / "big.bin", std::string(101, 'x'));
+  std::filesystem::create_directory(dir / "folder.bin");
+  struct Case {
+    std::filesystem::path file;
+    std::string says;
+  };
+  const Case cases[] = {
+      {dir / "big.bin", (dir / "big.bin").string() + " is larger than 100 bytes"},
+      {dir / "folder.bin", (dir / "folder.bin").string() + " is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    const auto read = ReadWholeFile(c.file, 100);
+    ASSERT_FALSE(read) << c.file;
+    EXPECT_EQ(read.error(), c.says);
+  }
+  const auto missing = dir / "missing" / "a.bin";
+  const Result<void> written = ReplaceFile(missing, "x");
+  ASSERT_FALSE(written);
+  EXPECT_EQ(written.error(),
+            "cannot create " + missing.string() + ".tmp: No such file or directory");
+  EXPECT_EQ(written.failure().code, std::errc::no_such_file_or_directory);
+}
+
 }  // namespace
 }  // namespace tales
