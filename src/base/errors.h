@@ -1,7 +1,7 @@
 #pragma once
 // How failures are reported, in three shapes:
-// - bad outside data (scene files, settings, saves, catalogues, bundle lists) throws DataError
-//   from the boundary that reads it, its text naming the place: file, object, field or byte;
+// - bad outside data (scene files, settings, preferences, saves, catalogues, bundle lists)
+//   throws DataError where it is read, its text naming the place: file, object, field or byte;
 // - a file or network operation returns a Result: its value, or one line saying what failed;
 // - a caller that breaks a precondition of an API is a bug, and an assert stops it.
 
