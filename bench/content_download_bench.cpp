@@ -56,8 +56,8 @@ struct Site {
       nginx.reset();
     }
     ours = std::make_unique<net::StaticServer>(dir / "site");
-    std::string error;
-    if (!ours->Start("127.0.0.1", 0, &error)) throw std::runtime_error(error);
+    if (const Result<void> started = ours->Start("127.0.0.1", 0); !started)
+      throw std::runtime_error(started.error());
     server = "tales serve";
     url = "http://127.0.0.1:" + std::to_string(ours->port()) + "/";
   }

@@ -22,8 +22,7 @@ std::filesystem::path DefaultContentDir() {
 Application::Application(const StartOptions& options) {
   SetAppFolders(ResolveFolders(options.dataDir));
   auto loaded = LoadSettings(options.contentDir / "settings.json", UserSettingsFile(AppFolders()));
-  if (!loaded.settings) throw std::runtime_error(loaded.error);
-  SetAppSettings(*loaded.settings);
+  SetAppSettings(std::move(loaded));
 
   prefs_ = std::make_unique<PreferenceStore>(AppFolders().config / "prefs.json");
   AnalyticsSettings analytics;
@@ -49,9 +48,8 @@ Application::Application(const StartOptions& options) {
 void Application::ConfigureContent(const StartOptions& options) {
   if (options.serveContent) {
     contentServer_ = std::make_unique<net::StaticServer>(*options.serveContent);
-    std::string error;
-    if (!contentServer_->Start("127.0.0.1", 0, &error))
-      throw std::runtime_error("cannot serve the content folder: " + error);
+    if (const Result<void> started = contentServer_->Start("127.0.0.1", 0); !started)
+      throw std::runtime_error("cannot serve the content folder: " + started.error());
     contentUrl_ = "http://127.0.0.1:" + std::to_string(contentServer_->port()) + "/";
   } else {
     contentUrl_ = AppSettings().ContentUrl();

@@ -31,7 +31,7 @@ std::filesystem::path DefaultContentDir();
 
 class Application {
  public:
-  // Throws std::runtime_error with a clear message when the settings cannot be used.
+  // Throws DataError with a clear message when the settings cannot be used.
   explicit Application(const StartOptions& options);
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

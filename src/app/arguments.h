@@ -7,16 +7,18 @@
 #include <map>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/errors.h"
+
 namespace tales::app {
 
-class UsageError : public std::runtime_error {
+// A command line that cannot be used; a type of its own for its exit code.
+class UsageError : public DataError {
  public:
-  using std::runtime_error::runtime_error;
+  using DataError::DataError;
 };
 
 // Runs the body of the subcommand NAME and gives its exit code; a UsageError becomes

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <set>
-#include <stdexcept>
+
+#include "base/errors.h"
 
 namespace tales::app {
 
@@ -18,8 +19,7 @@ std::vector<SceneEntry> FindBuildScenes(const std::filesystem::path& scenesFolde
             [](const SceneEntry& a, const SceneEntry& b) { return a.path < b.path; });
   std::set<std::string> names;
   for (const SceneEntry& scene : scenes)
-    if (!names.insert(scene.name).second)
-      throw std::runtime_error("two scenes are named " + scene.name);
+    if (!names.insert(scene.name).second) throw DataError("two scenes are named " + scene.name);
   return scenes;
 }
 

@@ -9,7 +9,7 @@
 
 namespace tales::app {
 
-// Sorted by path; throws std::runtime_error naming a scene name used twice.
+// Sorted by path; throws DataError naming a scene name used twice.
 std::vector<SceneEntry> FindBuildScenes(const std::filesystem::path& scenesFolder);
 
 }  // namespace tales::app

@@ -192,18 +192,17 @@ class Packer {
   }
 
   static void AddFolder(net::ZipWriter& writer, const fs::path& folder) {
-    std::string error;
-    if (!writer.AddFolder(folder, &error)) Fail(folder.string() + ": " + error);
+    if (const Result<void> added = writer.AddFolder(folder); !added)
+      Fail(folder.string() + ": " + added.error());
   }
 
   static void Add(net::ZipWriter& writer, const std::string& name, std::string bytes) {
-    std::string error;
-    if (!writer.Add(name, std::move(bytes), &error)) Fail(error);
+    if (const Result<void> added = writer.Add(name, std::move(bytes)); !added) Fail(added.error());
   }
 
   void WriteArchive(const net::ZipWriter& writer, const fs::path& relative) {
-    std::string error;
-    if (!writer.Write(staging_ / relative, &error)) Fail(error);
+    if (const Result<void> written = writer.Write(staging_ / relative); !written)
+      Fail(written.error());
   }
 
   // The archive at "<folder>/<name>-<digest>.zip".
@@ -212,7 +211,7 @@ class Packer {
     fs::create_directories(staging_ / folder);
     fs::path draft = staging_ / folder / (name + ".zip.part");
     WriteArchive(writer, fs::path(folder) / draft.filename());
-    auto digest = net::Sha256OfFile(draft);
+    const Result<std::string> digest = net::Sha256OfFile(draft);
     if (!digest) Fail(draft.string() + ": cannot be read back");
     std::string link = folder + "/" + name + "-" + digest->substr(0, kDigestInName) + ".zip";
     auto size = fs::file_size(draft);

@@ -9,7 +9,9 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "base/errors.h"
 #include "services/storage.h"
+#include "services/whole_file.h"
 #include "shell/save_records.h"
 #include "shell/storage_handler.h"
 
@@ -18,11 +20,6 @@ namespace tales {
 namespace {
 
 using DumpJson = nlohmann::ordered_json;
-
-class JsonError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // ---- records to JSON ----
 
@@ -84,7 +81,7 @@ class Fields {
       bool known = key == "$type";
       for (const std::string_view name : names)
         known = known || key == name;
-      if (!known) throw JsonError(where_ + " has no field \"" + key + "\"");
+      if (!known) throw DataError(where_ + " has no field \"" + key + "\"");
     }
   }
 
@@ -96,7 +93,7 @@ class Fields {
     } else if (found->is_string()) {
       text = found->get<std::string>();
     } else {
-      throw JsonError(where_ + "." + name + " must be a text or null");
+      throw DataError(where_ + "." + name + " must be a text or null");
     }
   }
 
@@ -111,7 +108,7 @@ class Fields {
                            : found->get<std::int64_t>() >= std::numeric_limits<Number>::min() &&
                                  found->get<std::int64_t>() <= std::numeric_limits<Number>::max());
     if (!fits)
-      throw JsonError(where_ + "." + name + " must be a " + std::to_string(8 * sizeof(Number)) +
+      throw DataError(where_ + "." + name + " must be a " + std::to_string(8 * sizeof(Number)) +
                       "-bit integer");
     number = found->get<Number>();
   }
@@ -125,11 +122,11 @@ void ExpectType(const DumpJson& object, const std::string& where, std::string_vi
                 bool required) {
   const auto found = object.find("$type");
   if (found == object.end()) {
-    if (required) throw JsonError(where + " has no \"$type\"");
+    if (required) throw DataError(where + " has no \"$type\"");
     return;
   }
   if (!found->is_string() || found->get<std::string>() != type)
-    throw JsonError(where + " has \"$type\" " + found->dump() + " where " + std::string(type) +
+    throw DataError(where + " has \"$type\" " + found->dump() + " where " + std::string(type) +
                     " belongs");
 }
 
@@ -172,13 +169,13 @@ std::vector<Entry> ListFrom(const DumpJson& object, const std::string& where,
   const Fields fields(object, where, {"items"});
   const auto items = object.find("items");
   if (items == object.end() || !items->is_array())
-    throw JsonError(where + ".items must be an array");
+    throw DataError(where + ".items must be an array");
   std::vector<Entry> entries;
   entries.reserve(items->size());
   for (std::size_t i = 0; i < items->size(); ++i) {
     const std::string place = where + ".items[" + std::to_string(i) + "]";
     const DumpJson& item = (*items)[i];
-    if (!item.is_object()) throw JsonError(place + " must be an object");
+    if (!item.is_object()) throw DataError(place + " must be an object");
     ExpectType(item, place, entryType, false);
     entries.push_back(convert(item, place));
   }
@@ -186,9 +183,9 @@ std::vector<Entry> ListFrom(const DumpJson& object, const std::string& where,
 }
 
 SaveRecord RecordFrom(const DumpJson& root) {
-  if (!root.is_object()) throw JsonError("the input is not a JSON object");
+  if (!root.is_object()) throw DataError("the input is not a JSON object");
   const auto type = root.find("$type");
-  if (type == root.end() || !type->is_string()) throw JsonError("the input has no \"$type\" text");
+  if (type == root.end() || !type->is_string()) throw DataError("the input has no \"$type\" text");
   const std::string name = type->get<std::string>();
   if (name == "GameUserData") return UserFrom(root, name);
   if (name == "EventData") return EventFrom(root, name);
@@ -196,7 +193,7 @@ SaveRecord RecordFrom(const DumpJson& root) {
   if (name == "List<EventData>") return ListFrom<EventData>(root, name, "EventData", EventFrom);
   if (name == "List<NotificateData>")
     return ListFrom<NotificateData>(root, name, "NotificateData", NotificationFrom);
-  throw JsonError("\"$type\" \"" + name + "\" is not a save record");
+  throw DataError("\"$type\" \"" + name + "\" is not a save record");
 }
 
 // A file that opens with the header of a save message (record 0, then the root id, the header id
@@ -220,15 +217,17 @@ std::string Plain(const nlohmann::json::exception& error) {
 
 int SaveDump(const std::string& file, std::ostream& out, std::ostream& err) {
   try {
-    const std::optional<std::string> bytes = ReadWholeFile(file, kMaxSaveFileBytes);
+    const Result<std::optional<std::string>> bytes = ReadWholeFile(file, kMaxSaveFileBytes);
     if (!bytes) {
+      err << "save-dump: " << bytes.error() << '\n';  // names the file itself
+      return 1;
+    }
+    if (!*bytes) {
       err << "save-dump: " << file << ": no such file\n";
       return 1;
     }
-    out << ToJson(DecodeSaveRecord(*bytes)).dump(2) << '\n';
+    out << ToJson(DecodeSaveRecord(**bytes)).dump(2) << '\n';
     return 0;
-  } catch (const FileError& error) {  // names the file itself
-    err << "save-dump: " << error.what() << '\n';
   } catch (const std::runtime_error& error) {
     err << "save-dump: " << file << ": " << error.what() << '\n';
   }
@@ -239,13 +238,12 @@ int SaveWrite(const std::string& file, std::istream& in, std::ostream& err) {
   try {
     const SaveRecord record = RecordFrom(DumpJson::parse(in));
     if (std::filesystem::exists(file) && !IsSaveFile(file))
-      throw std::runtime_error("not a save file, so it is kept");
-    ReplaceFile(file, EncodeSaveRecord(record));
-    return 0;
+      throw DataError("not a save file, so it is kept");
+    const Result<void> written = ReplaceFile(file, EncodeSaveRecord(record));
+    if (written) return 0;
+    err << "save-write: " << written.error() << '\n';
   } catch (const nlohmann::json::exception& error) {
     err << "save-write: " << file << ": the input is not JSON: " << Plain(error) << '\n';
-  } catch (const FileError& error) {
-    err << "save-write: " << error.what() << '\n';
   } catch (const std::runtime_error& error) {
     err << "save-write: " << file << ": " << error.what() << '\n';
   }

@@ -13,11 +13,11 @@
 // Points are world points unless marked "screen" (pixels from the bottom-left corner).
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/math.h"
 
 namespace tales {
@@ -27,9 +27,9 @@ class Engine;
 namespace tales::app {
 
 // Names the script and the line: "tour.txt:4: no active object named Play".
-class ScriptError : public std::runtime_error {
+class ScriptError : public DataError {
  public:
-  using std::runtime_error::runtime_error;
+  using DataError::DataError;
 };
 
 class Script {

@@ -55,10 +55,9 @@ int RunServe(const std::vector<std::string>& args) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
 
   net::StaticServer server(folder);
-  std::string error;
-  if (!server.Start(host, port, &error)) {
+  if (const Result<void> started = server.Start(host, port); !started) {
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    std::cerr << "tales serve: " << error << "\n";
+    std::cerr << "tales serve: " << started.error() << "\n";
     return 1;
   }
   auto shownHost = host.find(':') == std::string::npos ? host : "[" + host + "]";

@@ -63,7 +63,7 @@ void FieldCodec<LumObjectType>::Load(LumObjectType& v, const Json& j, LoadContex
   auto number = j.get<std::int64_t>();
   if (number < std::numeric_limits<std::int32_t>::min() ||
       number > std::numeric_limits<std::int32_t>::max())
-    throw FieldError("number out of range");
+    throw DataError("number out of range");
   v = static_cast<LumObjectType>(number);
 }
 

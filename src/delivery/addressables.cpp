@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <utility>
 
+#include "base/errors.h"
 #include "base/log.h"
 #include "delivery/content_catalog.h"
 #include "delivery/net/downloader.h"
@@ -16,6 +15,7 @@
 #include "delivery/net/sha256.h"
 #include "delivery/net/unpacked_download.h"
 #include "engine/engine.h"
+#include "services/whole_file.h"
 
 namespace tales {
 
@@ -90,15 +90,16 @@ using addressables::KeyInfo;
 
 constexpr const char* kCatalogueName = "catalog.json";
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::uint64_t limit) {
-  std::error_code error;
-  auto size = std::filesystem::file_size(file, error);
-  if (error || size > limit) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// The catalogue kept in FILE, or why it cannot be used.
+Result<addressables::Catalogue> ReadCatalogue(const std::filesystem::path& file,
+                                              std::uint64_t limit) {
+  const Result<std::optional<std::string>> text = ReadWholeFile(file, limit);
+  if (!text || !*text) return Failure{"cannot be read"};
+  try {
+    return addressables::ParseCatalogue(**text);
+  } catch (const DataError& error) {
+    return Failure{error.what()};
+  }
 }
 
 // A bundle on its way into the cache, shared by every operation that needs it.
@@ -236,16 +237,14 @@ void Addressables::Impl::CatalogueFetched(const net::DownloadResult& result) {
   auto fresh = KeptCatalogue().replace_extension(".new");
   std::string problem;
   if (result.status == net::DownloadStatus::kOk) {
-    std::string error = "cannot be read";
-    auto text = ReadWholeFile(fresh, settings->maxCatalogueBytes);
-    auto parsed = text ? addressables::ParseCatalogue(*text, &error) : std::nullopt;
-    std::error_code renameError;
-    if (parsed) std::filesystem::rename(fresh, KeptCatalogue(), renameError);
+    Result<addressables::Catalogue> parsed = ReadCatalogue(fresh, settings->maxCatalogueBytes);
     if (parsed) {
-      catalogue = std::move(parsed);
+      std::error_code renameError;
+      std::filesystem::rename(fresh, KeptCatalogue(), renameError);
+      catalogue = std::move(*parsed);
       catalogueFresh = true;
     } else {
-      problem = "unusable catalogue: " + error;
+      problem = "unusable catalogue: " + parsed.error();
     }
   } else {
     problem = std::string(net::DownloadStatusName(result.status)) + ": " + result.message;
@@ -254,9 +253,9 @@ void Addressables::Impl::CatalogueFetched(const net::DownloadResult& result) {
   std::filesystem::remove(fresh, ignored);
   if (!problem.empty()) {
     if (!catalogue) {
-      std::string error;
-      auto text = ReadWholeFile(KeptCatalogue(), settings->maxCatalogueBytes);
-      if (text) catalogue = addressables::ParseCatalogue(*text, &error);
+      Result<addressables::Catalogue> kept =
+          ReadCatalogue(KeptCatalogue(), settings->maxCatalogueBytes);
+      if (kept) catalogue = std::move(*kept);
     }
     Log("Content catalogue not fetched (" + problem + ")" +
         (catalogue ? "; using the copy kept from an earlier run" : ""));

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/errors.h"
 #include "base/log.h"
 #include "delivery/net/main_thread.h"
 #include "delivery/net/sha256.h"
@@ -17,7 +18,6 @@
 #include "delivery/net/zip_archive.h"
 #include "delivery/scene_list.h"
 #include "engine/engine.h"
-#include "engine/fields.h"
 #include "engine/scene_loader.h"
 
 namespace tales {
@@ -26,10 +26,10 @@ namespace {
 constexpr const char* kManifestName = "bundle.json";
 constexpr std::size_t kMaxAssets = 10'000;
 
-// The CRC-32 of a file, or "" when it matches `expected`.
-std::string CheckCrc(const std::filesystem::path& file, std::uint32_t expected) {
+// Whether the CRC-32 of a file matches `expected`.
+Result<void> CheckCrc(const std::filesystem::path& file, std::uint32_t expected) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return "cannot read the archive";
+  if (!in) return Failure{"cannot read the archive"};
   std::vector<char> buffer(1 << 16);
   uLong crc = crc32(0L, Z_NULL, 0);
   while (in) {
@@ -38,18 +38,14 @@ std::string CheckCrc(const std::filesystem::path& file, std::uint32_t expected) 
     if (got > 0)
       crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
   }
-  if (in.bad()) return "cannot read the archive";
-  if (static_cast<std::uint32_t>(crc) == expected) return "";
-  return "checksum " + std::to_string(crc) + ", expected " + std::to_string(expected);
+  if (in.bad()) return Failure{"cannot read the archive"};
+  if (static_cast<std::uint32_t>(crc) == expected) return {};
+  return Failure{"checksum " + std::to_string(crc) + ", expected " + std::to_string(expected)};
 }
-
-struct Unusable {
-  std::string what;
-};
 
 std::string SafeFile(const nlohmann::json& value, const std::string& where) {
   if (!value.is_string() || !net::IsSafeEntryName(value.get_ref<const std::string&>()))
-    throw Unusable{where + ": expected a file inside the bundle"};
+    throw DataError(where + ": expected a file inside the bundle");
   return value.get<std::string>();
 }
 
@@ -78,9 +74,8 @@ struct BundleCacheState : std::enable_shared_from_this<BundleCacheState> {
                                             std::uint32_t checksum);
   void Start(const std::string& entry, const std::string& url, std::uint32_t checksum);
   void Finish(const std::string& entry, const std::string& url, const net::UnpackOutcome& outcome);
-  // The loaded bundle of a cache entry; none, with *error set, when it is unusable.
-  std::shared_ptr<AssetBundle> Open(const std::string& entry, const std::string& url,
-                                    std::string* error);
+  // The loaded bundle of a cache entry, or why it is unusable.
+  Result<std::shared_ptr<AssetBundle>> Open(const std::string& entry, const std::string& url);
   void ReadManifest(AssetBundle& bundle, const std::filesystem::path& folder);
   void Dispose(BundleWebRequest& request);
 
@@ -124,7 +119,11 @@ std::shared_ptr<BundleWebRequest> BundleCacheState::Request(const std::string& u
     queue.Post([this, request, entry, url] {
       request->done_ = true;
       request->progress_ = 1;
-      request->bundle_ = Open(entry, url, &request->error_);
+      Result<std::shared_ptr<AssetBundle>> opened = Open(entry, url);
+      if (opened)
+        request->bundle_ = std::move(*opened);
+      else
+        request->error_ = opened.error();
     });
   } else {
     bool running = transfers.contains(entry);
@@ -171,7 +170,11 @@ void BundleCacheState::Finish(const std::string& entry, const std::string& url,
   std::shared_ptr<AssetBundle> bundle;
   std::string error;
   if (outcome.ok()) {
-    bundle = Open(entry, url, &error);
+    Result<std::shared_ptr<AssetBundle>> opened = Open(entry, url);
+    if (opened)
+      bundle = std::move(*opened);
+    else
+      error = opened.error();
   } else {
     error = outcome.Message();
   }
@@ -186,8 +189,8 @@ void BundleCacheState::Finish(const std::string& entry, const std::string& url,
   }
 }
 
-std::shared_ptr<AssetBundle> BundleCacheState::Open(const std::string& entry,
-                                                    const std::string& url, std::string* error) {
+Result<std::shared_ptr<AssetBundle>> BundleCacheState::Open(const std::string& entry,
+                                                            const std::string& url) {
   if (auto known = loaded[entry].lock(); known && !known->unloaded()) return known;
   auto bundle = std::make_shared<AssetBundle>();
   bundle->url_ = url;
@@ -195,41 +198,35 @@ std::shared_ptr<AssetBundle> BundleCacheState::Open(const std::string& entry,
   auto folder = EntryFolder(entry);
   try {
     ReadManifest(*bundle, folder);
-  } catch (const Unusable& unusable) {
-    *error = "not a bundle: " + unusable.what;
+  } catch (const DataError& unusable) {
     // Useless as it is; the next request downloads it again.
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    return nullptr;
+    return Failure{std::string("not a bundle: ") + unusable.what()};
   }
   loaded[entry] = bundle;
   return bundle;
 }
 
 void BundleCacheState::ReadManifest(AssetBundle& bundle, const std::filesystem::path& folder) {
-  std::string error;
-  auto manifest = content::ReadManifest(folder / kManifestName, kManifestName, &error);
-  if (!manifest) throw Unusable{error};
+  const nlohmann::json manifest = content::ReadManifest(folder / kManifestName, kManifestName);
   std::vector<SceneEntry> scenes;
-  if (auto it = manifest->find("scenes"); it != manifest->end()) {
-    auto listed = content::ReadSceneList(*it, folder, &error);
-    if (!listed) throw Unusable{error};
-    scenes = std::move(*listed);
-  }
-  if (auto it = manifest->find("assets"); it != manifest->end()) {
-    if (!it->is_object() || it->size() > kMaxAssets) throw Unusable{"assets: expected an object"};
+  if (auto it = manifest.find("scenes"); it != manifest.end())
+    scenes = content::ReadSceneList(*it, folder);
+  if (auto it = manifest.find("assets"); it != manifest.end()) {
+    if (!it->is_object() || it->size() > kMaxAssets) throw DataError("assets: expected an object");
     for (const auto& [name, data] : it->items()) {
       std::string where = "assets." + name;
       if (!data.is_object() || data.size() != 1)
-        throw Unusable{where + ": expected {\"sprite\": ...} or {\"sound\": ...}"};
+        throw DataError(where + ": expected {\"sprite\": ...} or {\"sound\": ...}");
       AssetBundle::Asset asset;
       if (auto sprite = data.find("sprite"); sprite != data.end()) {
         if (sprite->is_object() && sprite->contains("file"))
           SafeFile((*sprite)["file"], where + ".sprite.file");
         try {
           asset.sprite = ReadSprite(name, *sprite, folder);
-        } catch (const FieldError& e) {
-          throw Unusable{where + ".sprite: " + e.what()};
+        } catch (const DataError& e) {
+          throw e.Within(where + ".sprite");
         }
       } else if (auto sound = data.find("sound"); sound != data.end()) {
         auto clip = std::make_shared<SoundClip>();
@@ -237,7 +234,7 @@ void BundleCacheState::ReadManifest(AssetBundle& bundle, const std::filesystem::
         clip->file = folder / SafeFile(*sound, where + ".sound");
         asset.clip = std::move(clip);
       } else {
-        throw Unusable{where + ": expected {\"sprite\": ...} or {\"sound\": ...}"};
+        throw DataError(where + ": expected {\"sprite\": ...} or {\"sound\": ...}");
       }
       bundle.assets_.emplace(name, std::move(asset));
     }

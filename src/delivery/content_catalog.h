@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,7 +30,8 @@ inline constexpr std::size_t kMaxKeys = 10'000;
 inline constexpr std::size_t kMaxBundlesPerKey = 64;
 inline constexpr std::size_t kMaxTextLength = 2048;
 
-// Empty, with *error naming the place, when the text is not a usable catalogue.
-std::optional<Catalogue> ParseCatalogue(std::string_view text, std::string* error);
+// Throws DataError naming the place ("keys.K.scene: no name") when the text is not a usable
+// catalogue.
+Catalogue ParseCatalogue(std::string_view text);
 
 }  // namespace tales::addressables

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <utility>
 
+#include "base/errors.h"
 #include "base/log.h"
 #include "delivery/net/main_thread.h"
 #include "delivery/net/remote_file.h"
@@ -56,8 +57,8 @@ struct PatcherState {
   void Start(const std::string& name);
   void IndexFetched(const std::string& name, const net::DownloadResult& result);
   void Unpacked(const std::string& name, const net::UnpackOutcome& outcome);
-  // Registers the scenes of an installed package; "" when it could.
-  std::string RegisterScenes(const std::filesystem::path& folder);
+  // Registers the scenes of an installed package; throws DataError when it cannot.
+  void RegisterScenes(const std::filesystem::path& folder);
   // A failure when `error` is set, else success.
   void End(const std::string& name, std::optional<std::string> error);
 
@@ -109,30 +110,33 @@ void PatcherState::IndexFetched(const std::string& name, const net::DownloadResu
                   result.message);
     return;
   }
-  std::string error;
-  auto index = content::ReadManifest(IndexFile(), "index.json", &error);
-  if (!index) {
-    End(name, "package list: " + error);
+  nlohmann::json index;
+  try {
+    index = content::ReadManifest(IndexFile(), "index.json");
+  } catch (const DataError& error) {
+    End(name, std::string("package list: ") + error.what());
     return;
   }
-  auto packages = index->find("packages");
-  if (packages == index->end() || !packages->is_object() || !packages->contains(name)) {
+  auto packages = index.find("packages");
+  if (packages == index.end() || !packages->is_object() || !packages->contains(name)) {
     End(name, "no package named " + name);
     return;
   }
-  auto file = net::ReadRemoteFile((*packages)[name], &error);
-  if (!file) {
-    End(name, "package list: " + name + "." + error);
+  net::RemoteFile file;
+  try {
+    file = net::ReadRemoteFile((*packages)[name]);
+  } catch (const DataError& error) {
+    End(name, "package list: " + name + "." + error.what());
     return;
   }
-  auto request = net::RequestFor(settings->server, file->url,
+  auto request = net::RequestFor(settings->server, file.url,
                                  settings->downloadFolder / (net::Sha256Hex(name) + ".zip"));
   if (!request) {
-    End(name, "unusable package address " + file->url);
+    End(name, "unusable package address " + file.url);
     return;
   }
-  request->expectedSize = file->size;
-  request->expectedSha256 = file->sha256;
+  request->expectedSize = file.size;
+  request->expectedSha256 = file.sha256;
   processes[name]->progress_ = InstallProgress{0, Downloading(0)};
   jobs[name].transfer = std::make_unique<net::UnpackedDownload>(
       queue, std::move(*request), PackageFolder(name),
@@ -150,27 +154,23 @@ void PatcherState::Unpacked(const std::string& name, const net::UnpackOutcome& o
     End(name, outcome.Message());
     return;
   }
-  auto error = RegisterScenes(PackageFolder(name));
-  if (!error.empty()) {
+  try {
+    RegisterScenes(PackageFolder(name));
+  } catch (const DataError& error) {
     std::error_code ignored;
     std::filesystem::remove_all(PackageFolder(name), ignored);
-    End(name, "not a package: " + error);
+    End(name, std::string("not a package: ") + error.what());
     return;
   }
   End(name, std::nullopt);
 }
 
-std::string PatcherState::RegisterScenes(const std::filesystem::path& folder) {
-  std::string error;
-  auto manifest = content::ReadManifest(folder / kManifestName, kManifestName, &error);
-  if (!manifest) return error;
-  auto list = manifest->find("scenes");
-  if (list == manifest->end()) return "";
-  auto scenes = content::ReadSceneList(*list, folder, &error);
-  if (!scenes) return error;
-  for (SceneEntry& scene : *scenes)
+void PatcherState::RegisterScenes(const std::filesystem::path& folder) {
+  const nlohmann::json manifest = content::ReadManifest(folder / kManifestName, kManifestName);
+  auto list = manifest.find("scenes");
+  if (list == manifest.end()) return;
+  for (SceneEntry& scene : content::ReadSceneList(*list, folder))
     engine.RegisterScene(std::move(scene));
-  return "";
 }
 
 void PatcherState::End(const std::string& name, std::optional<std::string> error) {
@@ -197,9 +197,12 @@ void Patcher::Configure(PatcherSettings settings) {
   for (const auto& item :
        std::filesystem::directory_iterator(state_->settings->installFolder, error)) {
     if (!item.is_directory() || item.path().filename().string().starts_with('.')) continue;
-    auto problem = state_->RegisterScenes(item.path());
-    if (!problem.empty())
-      Log("Installed package " + item.path().filename().string() + " is unusable: " + problem);
+    try {
+      state_->RegisterScenes(item.path());
+    } catch (const DataError& problem) {
+      Log("Installed package " + item.path().filename().string() +
+          " is unusable: " + problem.what());
+    }
   }
 }
 

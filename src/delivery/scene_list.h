@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,14 +17,11 @@ namespace tales::content {
 inline constexpr std::size_t kMaxListedScenes = 1000;
 inline constexpr std::uint64_t kMaxManifestBytes = 1 << 20;
 
-// Every file must lie inside `folder` and exist. Empty, with *error naming the place, otherwise.
-std::optional<std::vector<SceneEntry>> ReadSceneList(const nlohmann::json& list,
-                                                     const std::filesystem::path& folder,
-                                                     std::string* error);
+// Every file must lie inside `folder` and exist; else DataError names the place.
+std::vector<SceneEntry> ReadSceneList(const nlohmann::json& list,
+                                      const std::filesystem::path& folder);
 
-// A JSON object of format 1 from `file`; empty, with *error set (calling the file `name`),
-// otherwise.
-std::optional<nlohmann::json> ReadManifest(const std::filesystem::path& file,
-                                           const std::string& name, std::string* error);
+// A JSON object of format 1 from `file`; else DataError says why, calling the file `name`.
+nlohmann::json ReadManifest(const std::filesystem::path& file, const std::string& name);
 
 }  // namespace tales::content

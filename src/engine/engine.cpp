@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -45,7 +46,7 @@ void SuspendCurrentRoutine(std::coroutine_handle<> at, WaitKind kind, double sec
                            std::function<bool()> condition) {
   Engine& engine = Engine::Current();
   Engine::RoutineEntry* entry = engine.runningRoutine_;
-  if (entry == nullptr) throw std::logic_error("a routine waited outside StartRoutine");
+  assert(entry != nullptr && "a routine waited outside StartRoutine");
   entry->resumeAt = at;
   entry->kind = kind;
   entry->wakeTime = engine.time_.time + seconds;

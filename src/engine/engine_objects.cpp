@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <cassert>
 #include <unordered_map>
 
 namespace tales {
@@ -71,9 +72,10 @@ GameObject* Engine::Resolve(ObjectRef ref) const {
 }
 
 std::vector<GameObject*>& Engine::RootsOf(SceneId scene) {
-  for (auto& open : scenes_)
-    if (open.info.id == scene) return open.roots;
-  throw std::logic_error("object of a scene that is not open");
+  auto open = std::find_if(scenes_.begin(), scenes_.end(),
+                           [scene](const auto& candidate) { return candidate.info.id == scene; });
+  assert(open != scenes_.end() && "an object of a scene that is not open");
+  return open->roots;
 }
 
 void Engine::AddRoot(GameObject& object) {

@@ -28,7 +28,7 @@ std::string JsonKind(const Json& value) {
 }
 
 void ThrowExpected(const char* what, const Json& got) {
-  throw FieldError(std::string("expected ") + what + ", got " + JsonKind(got));
+  throw DataError(std::string("expected ") + what + ", got " + JsonKind(got));
 }
 
 }  // namespace detail
@@ -48,7 +48,7 @@ std::vector<float> Numbers(const Json& j, std::size_t least, std::size_t most, c
 float HexByte(std::string_view text) {
   unsigned value = 0;
   auto [ptr, error] = std::from_chars(text.data(), text.data() + 2, value, 16);
-  if (error != std::errc() || ptr != text.data() + 2) throw FieldError("bad colour digits");
+  if (error != std::errc() || ptr != text.data() + 2) throw DataError("bad colour digits");
   return static_cast<float>(value) / 255.0f;
 }
 
@@ -67,8 +67,8 @@ void FieldCodec<Vec3>::Load(Vec3& v, const Json& j, LoadContext&) {
 void FieldCodec<Color>::Load(Color& v, const Json& j, LoadContext&) {
   if (j.is_string()) {
     std::string_view text = j.get_ref<const std::string&>();
-    if (text.size() != 7 && text.size() != 9) throw FieldError("expected #rrggbb or #rrggbbaa");
-    if (text[0] != '#') throw FieldError("expected #rrggbb or #rrggbbaa");
+    if (text.size() != 7 && text.size() != 9) throw DataError("expected #rrggbb or #rrggbbaa");
+    if (text[0] != '#') throw DataError("expected #rrggbb or #rrggbbaa");
     v = {HexByte(text.substr(1)), HexByte(text.substr(3)), HexByte(text.substr(5)),
          text.size() == 9 ? HexByte(text.substr(7)) : 1.0f};
     return;

@@ -7,7 +7,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -15,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/errors.h"
 #include "base/math.h"
 #include "engine/assets.h"
 #include "engine/object_ref.h"
@@ -22,12 +22,6 @@
 namespace tales {
 
 using Json = nlohmann::json;
-
-// A problem with one value; the loader adds the file, object and field it came from.
-class FieldError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // What a field needs from the scene being loaded: references by id or path, and assets.
 class LoadContext {
@@ -80,7 +74,7 @@ struct FieldCodec<V, std::enable_if_t<!std::is_same_v<V, bool>>> {
     if (j.is_number_unsigned()) {
       auto u = j.get<std::uint64_t>();
       if (u > static_cast<std::uint64_t>(std::numeric_limits<V>::max()))
-        throw FieldError("number out of range");
+        throw DataError("number out of range");
       v = static_cast<V>(u);
       return;
     }
@@ -88,7 +82,7 @@ struct FieldCodec<V, std::enable_if_t<!std::is_same_v<V, bool>>> {
     if (s < static_cast<std::int64_t>(std::numeric_limits<V>::min()) ||
         (s > 0 &&
          static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(std::numeric_limits<V>::max())))
-      throw FieldError("number out of range");
+      throw DataError("number out of range");
     v = static_cast<V>(s);
   }
   static void Remap(V&, const RefRemap&) {}
@@ -222,8 +216,8 @@ struct FieldCodec<std::vector<V>> {
     for (std::size_t i = 0; i < j.size(); ++i) {
       try {
         FieldCodec<V>::Load(loaded[i], j[i], context);
-      } catch (const FieldError& e) {
-        throw FieldError("[" + std::to_string(i) + "]" + Separator(e.what()) + e.what());
+      } catch (const DataError& e) {
+        throw e.Within("[" + std::to_string(i) + "]");
       }
     }
     v = std::move(loaded);
@@ -231,12 +225,6 @@ struct FieldCodec<std::vector<V>> {
   static void Remap(std::vector<V>& v, const RefRemap& remap) {
     for (auto& item : v)
       FieldCodec<V>::Remap(item, remap);
-  }
-
- private:
-  // Nested places read "[2].ruImage: ..." rather than "[2]: .ruImage".
-  static const char* Separator(const char* rest) {
-    return rest[0] == '[' || rest[0] == '.' ? "" : ": ";
   }
 };
 
@@ -250,9 +238,8 @@ struct FieldCodec<std::map<std::string, V, std::less<>>> {
     for (const auto& [key, value] : j.items()) {
       try {
         FieldCodec<V>::Load(loaded[key], value, context);
-      } catch (const FieldError& e) {
-        const char* rest = e.what();
-        throw FieldError("." + key + (rest[0] == '.' || rest[0] == '[' ? "" : ": ") + rest);
+      } catch (const DataError& e) {
+        throw e.Within("." + key);
       }
     }
     v = std::move(loaded);

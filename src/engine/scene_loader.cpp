@@ -58,8 +58,8 @@ V Read(const Json& j, const char* what) {
   V value{};
   try {
     FieldCodec<V>::Load(value, j, none);
-  } catch (const FieldError& e) {
-    throw FieldError(std::string(what) + ": " + e.what());
+  } catch (const DataError& e) {
+    throw e.Within(what);
   }
   return value;
 }
@@ -71,7 +71,7 @@ std::filesystem::path AssetFile(const std::filesystem::path& folder, const Json&
       file.empty() || file.is_absolute() ||
       std::any_of(file.begin(), file.end(), [](const auto& part) { return part == ".."; });
   if (escapes)
-    throw FieldError("file: " + file.string() + " is not a path inside the scene's folder");
+    throw DataError("file: " + file.string() + " is not a path inside the scene's folder");
   return folder / file;
 }
 
@@ -79,7 +79,7 @@ std::filesystem::path AssetFile(const std::filesystem::path& folder, const Json&
 
 SpriteRef ReadSprite(const std::string& name, const Json& data,
                      const std::filesystem::path& folder) {
-  if (!data.is_object()) throw FieldError("expected an object");
+  if (!data.is_object()) throw DataError("expected an object");
   auto sprite = std::make_shared<Sprite>();
   sprite->name = name;
   for (const auto& [key, value] : data.items()) {
@@ -95,7 +95,7 @@ SpriteRef ReadSprite(const std::string& name, const Json& data,
       else if (shape == "circle")
         sprite->shape = SpriteShape::Circle;
       else
-        throw FieldError("shape: expected rectangle, rounded or circle");
+        throw DataError("shape: expected rectangle, rounded or circle");
     } else if (key == "color") {
       sprite->color = Read<Color>(value, "color");
     } else if (key == "size") {
@@ -106,9 +106,9 @@ SpriteRef ReadSprite(const std::string& name, const Json& data,
       sprite->labelColor = Read<Color>(value, "labelColor");
     } else if (key == "labelSize") {
       sprite->labelSize = Read<int>(value, "labelSize");
-      if (sprite->labelSize < 0) throw FieldError("labelSize: must not be negative");
+      if (sprite->labelSize < 0) throw DataError("labelSize: must not be negative");
     } else {
-      throw FieldError("unknown field " + key);
+      throw DataError("unknown field " + key);
     }
   }
   return sprite;
@@ -121,7 +121,7 @@ void SceneBuilder::Loader::ReadAssets(const Json& root) {
     for (const auto& [name, data] : it->items()) {
       try {
         document_.sprites[name] = ReadSprite(name, data, folder);
-      } catch (const FieldError& e) {
+      } catch (const DataError& e) {
         Fail("sprite '" + name + "'", e.what());
       }
     }
@@ -136,7 +136,7 @@ void SceneBuilder::Loader::ReadAssets(const Json& root) {
         sound->name = name;
         sound->file = AssetFile(folder, data["file"]);
         document_.sounds[name] = std::move(sound);
-      } catch (const FieldError& e) {
+      } catch (const DataError& e) {
         Fail("sound '" + name + "'", e.what());
       }
     }
@@ -180,7 +180,7 @@ GameObject& SceneBuilder::Loader::MakeObject(const Json& data, GameObject* paren
       } else if (key == "id") {
         auto id = Read<std::string>(value, "id");
         if (!ids_.emplace(id, object.ref()).second)
-          throw FieldError("id: #" + id + " is used twice");
+          throw DataError("id: #" + id + " is used twice");
       } else if (key == "tag") {
         object.tag = Read<std::string>(value, "tag");
       } else if (key == "active") {
@@ -198,10 +198,10 @@ GameObject& SceneBuilder::Loader::MakeObject(const Json& data, GameObject* paren
       } else if (key == "children") {
         children = &value;
       } else {
-        throw FieldError("unknown field " + key);
+        throw DataError("unknown field " + key);
       }
     }
-  } catch (const FieldError& e) {
+  } catch (const DataError& e) {
     Fail(Place(object), e.what());
   }
   if (components != nullptr) {
@@ -237,7 +237,7 @@ void SceneBuilder::Loader::LoadFields() {
       if (field == nullptr) Fail(where(), "unknown field " + key);
       try {
         field->load(pending.component, value, *this);
-      } catch (const FieldError& e) {
+      } catch (const DataError& e) {
         Fail(where() + ": " + key, e.what());
       }
     }
@@ -247,7 +247,7 @@ void SceneBuilder::Loader::LoadFields() {
 ObjectRef SceneBuilder::Loader::ResolveObject(const std::string& reference) {
   if (!reference.empty() && reference[0] == '#') {
     auto it = ids_.find(reference.substr(1));
-    if (it == ids_.end()) throw FieldError("no object with id " + reference);
+    if (it == ids_.end()) throw DataError("no object with id " + reference);
     return it->second;
   }
   auto slash = reference.find('/');
@@ -257,18 +257,18 @@ ObjectRef SceneBuilder::Loader::ResolveObject(const std::string& reference) {
     GameObject* found = slash == std::string::npos ? root : root->Find(reference.substr(slash + 1));
     if (found != nullptr) return found->ref();
   }
-  throw FieldError("no object at " + reference);
+  throw DataError("no object at " + reference);
 }
 
 SpriteRef SceneBuilder::Loader::ResolveSprite(const std::string& name) {
   auto it = document_.sprites.find(name);
-  if (it == document_.sprites.end()) throw FieldError("no sprite named " + name);
+  if (it == document_.sprites.end()) throw DataError("no sprite named " + name);
   return it->second;
 }
 
 SoundRef SceneBuilder::Loader::ResolveSound(const std::string& name) {
   auto it = document_.sounds.find(name);
-  if (it == document_.sounds.end()) throw FieldError("no sound named " + name);
+  if (it == document_.sounds.end()) throw DataError("no sound named " + name);
   return it->second;
 }
 

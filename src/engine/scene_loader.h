@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "base/errors.h"
 #include "engine/assets.h"
 #include "engine/scene.h"
 
@@ -19,10 +19,12 @@ namespace tales {
 class Engine;
 class GameObject;
 
-// One clear message naming the file, the object and the field.
-class SceneError : public std::runtime_error {
+// One clear message naming the file, the object and the field. A type of its own: the engine
+// logs a scene that cannot be loaded and goes on, while a DataError that a component raises as
+// the scene starts is not the loader's and goes on to the caller.
+class SceneError : public DataError {
  public:
-  using std::runtime_error::runtime_error;
+  using DataError::DataError;
 };
 
 class SceneDocument {
@@ -35,7 +37,7 @@ class SceneDocument {
 };
 
 // A sprite as scene files write it: {"file": "sun.png"} (relative to `folder`) or a drawn shape
-// {"shape": "circle", "color": "#ffcc00", "size": [2, 2], "label": "Sun"}. Throws FieldError.
+// {"shape": "circle", "color": "#ffcc00", "size": [2, 2], "label": "Sun"}. Throws DataError.
 SpriteRef ReadSprite(const std::string& name, const nlohmann::json& data,
                      const std::filesystem::path& folder);
 

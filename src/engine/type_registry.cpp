@@ -49,10 +49,6 @@ const TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
 
 namespace detail {
 
-void ThrowUnregistered(const char* typeName) {
-  throw std::logic_error(std::string("type not registered: ") + typeName);
-}
-
 template <>
 std::optional<std::string> ParseArgument<std::string>(const std::optional<std::string>& argument) {
   return argument;

@@ -2,6 +2,7 @@
 // The registry of component, command and record types: each type's factory, its field table
 // (to load scene data and copy templates) and its methods callable by name.
 
+#include <cassert>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,14 +60,13 @@ const TypeInfo*& TypeSlot() {
 }
 template <class V>
 std::optional<V> ParseArgument(const std::optional<std::string>& argument);
-[[noreturn]] void ThrowUnregistered(const char* typeName);
 }  // namespace detail
 
-// The type info of a registered C++ type.
+// The type info of a C++ type, which must be registered.
 template <class T>
 const TypeInfo& TypeOf() {
   const TypeInfo* info = detail::TypeSlot<T>();
-  if (info == nullptr) detail::ThrowUnregistered(typeid(T).name());
+  assert(info != nullptr && "TypeOf a type that is not registered");
   return *info;
 }
 
@@ -199,12 +199,11 @@ struct FieldCodec<V> {
     V loaded{};
     for (const auto& [key, value] : j.items()) {
       const FieldInfo* field = info.FindField(key);
-      if (field == nullptr) throw FieldError("." + key + ": unknown field of " + info.name);
+      if (field == nullptr) throw DataError("unknown field of " + info.name).Within("." + key);
       try {
         field->load(&loaded, value, context);
-      } catch (const FieldError& e) {
-        const char* rest = e.what();
-        throw FieldError("." + key + (rest[0] == '.' || rest[0] == '[' ? "" : ": ") + rest);
+      } catch (const DataError& e) {
+        throw e.Within("." + key);
       }
     }
     v = std::move(loaded);
@@ -222,7 +221,7 @@ struct FieldCodec<ComponentRef<T>> {
     ObjectRef object;
     FieldCodec<ObjectRef>::Load(object, j, context);
     if (!object.empty() && object.get()->template GetComponent<T>() == nullptr)
-      throw FieldError("object '" + object.get()->name + "' has no " + TypeOf<T>().name);
+      throw DataError("object '" + object.get()->name + "' has no " + TypeOf<T>().name);
     v = ComponentRef<T>(object);
   }
   static void Remap(ComponentRef<T>& v, const RefRemap& remap) {

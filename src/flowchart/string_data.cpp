@@ -57,9 +57,9 @@ void FieldCodec<StringData>::Load(StringData& v, const Json& j, LoadContext&) {
   const Json& value = j.begin().value();
   if (key != "variable" && key != "literal") detail::ThrowExpected(expected, j);
   if (!value.is_string())
-    throw FieldError("." + key + ": expected a text, got " + detail::JsonKind(value));
+    throw DataError("expected a text, got " + detail::JsonKind(value)).Within("." + key);
   const std::string& text = value.get_ref<const std::string&>();
-  if (key == "variable" && text.empty()) throw FieldError(".variable: the name is empty");
+  if (key == "variable" && text.empty()) throw DataError("the name is empty").Within(".variable");
   v = key == "variable" ? StringData::Variable(text) : StringData::Literal(text);
 }
 

@@ -7,7 +7,7 @@
 #include "base/log.h"
 #include "render/png_file.h"
 #include "render/renderer.h"
-#include "services/atomic_file.h"
+#include "services/whole_file.h"
 
 namespace tales {
 
@@ -51,13 +51,10 @@ bool OffscreenRenderer::SavePng(const std::filesystem::path& file) const {
     Log("Cannot write the picture " + file.string() + ": cannot encode it");
     return false;
   }
-  try {
-    ReplaceFileAtomically(file, bytes);
-  } catch (const std::system_error& e) {
-    Log("Cannot write the picture " + file.string() + ": " + e.code().message());
-    return false;
-  }
-  return true;
+  const Result<void> written = ReplaceFile(file, bytes);
+  if (!written)
+    Log("Cannot write the picture " + file.string() + ": " + written.failure().code.message());
+  return written.ok();
 }
 
 }  // namespace tales

@@ -1,7 +1,7 @@
 #include "services/analytics.h"
 
+#include <cassert>
 #include <exception>
-#include <stdexcept>
 
 #include "base/log.h"
 #include "services/analytics/delivery.h"
@@ -25,8 +25,7 @@ Analytics::Analytics() = default;
 Analytics::Analytics(AnalyticsSettings settings)
     : clock_(settings.clock ? std::move(settings.clock) : SystemUnixSeconds),
       onStored_(std::move(settings.onStored)) {
-  if (settings.folder.empty())
-    throw std::invalid_argument("analytics needs a folder for its outbox");
+  assert(!settings.folder.empty() && "analytics needs a folder for its outbox");
   outbox_ = std::make_unique<AnalyticsOutbox>(settings.folder, settings.maxOutboxBytes);
   if (settings.endpoint.empty()) return;
   auto endpoint = ParseHttpEndpoint(settings.endpoint);

@@ -62,7 +62,8 @@ class Analytics {
  public:
   // Not set up: events are dropped.
   Analytics();
-  // Starts delivering what an earlier run left in the outbox at once.
+  // Starts delivering what an earlier run left in the outbox at once. The settings must name a
+  // folder.
   explicit Analytics(AnalyticsSettings settings);
   // Stops delivery; a request in flight is cut off and its events stay in the outbox.
   ~Analytics();

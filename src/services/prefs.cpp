@@ -9,8 +9,9 @@
 #include <system_error>
 #include <utility>
 
+#include "base/errors.h"
 #include "base/log.h"
-#include "services/atomic_file.h"
+#include "services/whole_file.h"
 
 namespace tales {
 namespace {
@@ -33,13 +34,13 @@ bool FitsInt(const nlohmann::json& value) {
 
 std::string ReadBounded(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open the file");
+  if (!in) throw DataError("cannot open the file");
   std::string bytes(kMaxFileBytes + 1, '\0');
   in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) throw std::runtime_error("cannot read the file");
+  if (in.bad()) throw DataError("cannot read the file");
   bytes.resize(static_cast<std::size_t>(in.gcount()));
   if (bytes.size() > kMaxFileBytes)
-    throw std::runtime_error("larger than " + std::to_string(kMaxFileBytes) + " bytes");
+    throw DataError("larger than " + std::to_string(kMaxFileBytes) + " bytes");
   return bytes;
 }
 
@@ -63,14 +64,14 @@ void PreferenceStore::Load() {
   if (!std::filesystem::exists(file_, error) && !error) return;
   try {
     auto document = nlohmann::json::parse(ReadBounded(file_));
-    if (!document.is_object()) throw std::runtime_error("the top level is not an object");
+    if (!document.is_object()) throw DataError("the top level is not an object");
     for (auto& [key, value] : document.items()) {
       if (FitsInt(value))
         values_[key] = value.get<int>();
       else if (value.is_string())
         values_[key] = value.get<std::string>();
       else
-        throw std::runtime_error("the value of \"" + key + "\" is neither an integer nor a text");
+        throw DataError("the value of \"" + key + "\" is neither an integer nor a text");
     }
   } catch (const std::exception& failure) {
     values_.clear();
@@ -130,12 +131,17 @@ bool PreferenceStore::Save() {
   nlohmann::json document = nlohmann::json::object();
   for (const auto& entry : values_)
     std::visit([&](const auto& held) { document[entry.first] = held; }, entry.second);
+  Result<void> written;
   try {
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path());
-    ReplaceFileAtomically(
+  } catch (const std::filesystem::filesystem_error& failure) {
+    written = Failure{failure.what()};
+  }
+  if (written)
+    written = ReplaceFile(
         file_, document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
-  } catch (const std::exception& failure) {
-    Log(std::string("Preferences not saved: ") + failure.what());
+  if (!written) {
+    Log("Preferences not saved: " + written.error());
     return false;
   }
   unsaved_ = false;

@@ -2,37 +2,30 @@
 
 #include <fstream>
 #include <limits>
-#include <stdexcept>
 #include <system_error>
 #include <utility>
 
+#include "base/errors.h"
 #include "base/log.h"
 
 namespace tales {
 namespace {
 
-// Why a settings file cannot be used; the text names the file.
-class UnusableFile : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 std::string ReadBounded(const std::filesystem::path& file) {
   const std::string name = "the settings file " + file.string();
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error))
-    throw UnusableFile(
-        name + (std::filesystem::exists(file, error) ? " is not a file" : " does not exist"));
+    throw DataError(name +
+                    (std::filesystem::exists(file, error) ? " is not a file" : " does not exist"));
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw UnusableFile("cannot open " + name);
+  if (!in) throw DataError("cannot open " + name);
   // One byte more than allowed tells a file at the limit from a longer one.
   std::string text(kMaxSettingsFileBytes + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) throw UnusableFile("cannot read " + name);
+  if (in.bad()) throw DataError("cannot read " + name);
   text.resize(static_cast<std::size_t>(in.gcount()));
   if (text.size() > kMaxSettingsFileBytes)
-    throw UnusableFile(name + " is larger than " + std::to_string(kMaxSettingsFileBytes) +
-                       " bytes");
+    throw DataError(name + " is larger than " + std::to_string(kMaxSettingsFileBytes) + " bytes");
   return text;
 }
 
@@ -42,17 +35,17 @@ nlohmann::json ReadObject(const std::filesystem::path& file) {
   // Copying and merging walk the tree recursively; a bound on the depth bounds the stack.
   const auto limitDepth = [&](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
     if (depth > kMaxSettingsDepth)
-      throw UnusableFile(name + " is nested deeper than " + std::to_string(kMaxSettingsDepth) +
-                         " levels");
+      throw DataError(name + " is nested deeper than " + std::to_string(kMaxSettingsDepth) +
+                      " levels");
     return true;
   };
   nlohmann::json values;
   try {
     values = nlohmann::json::parse(text, limitDepth);
   } catch (const nlohmann::json::parse_error& error) {
-    throw UnusableFile(name + " is not valid JSON: " + error.what());
+    throw DataError(name + " is not valid JSON: " + error.what());
   }
-  if (!values.is_object()) throw UnusableFile(name + " does not hold a JSON object");
+  if (!values.is_object()) throw DataError(name + " does not hold a JSON object");
   return values;
 }
 
@@ -163,23 +156,18 @@ const nlohmann::json& Settings::Value(std::string_view key) const {
   return found == values_.end() ? missing : found->second;
 }
 
-SettingsOrError LoadSettings(const std::filesystem::path& shipped,
-                             const std::optional<std::filesystem::path>& user) {
-  nlohmann::json values;
-  try {
-    values = ReadObject(shipped);
-  } catch (const UnusableFile& error) {
-    return {std::nullopt, error.what()};
-  }
+Settings LoadSettings(const std::filesystem::path& shipped,
+                      const std::optional<std::filesystem::path>& user) {
+  nlohmann::json values = ReadObject(shipped);
   std::error_code ignored;
   if (user && std::filesystem::exists(*user, ignored)) {
     try {
       MergeSettings(values, ReadObject(*user));
-    } catch (const UnusableFile& error) {
+    } catch (const DataError& error) {
       Log(std::string("Ignoring the user settings: ") + error.what());
     }
   }
-  return {Settings(std::move(values.get_ref<nlohmann::json::object_t&>())), {}};
+  return Settings(std::move(values.get_ref<nlohmann::json::object_t&>()));
 }
 
 std::filesystem::path UserSettingsFile(const Folders& folders) {

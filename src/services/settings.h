@@ -64,16 +64,11 @@ inline constexpr int kMaxDesignSide = 16384;
 inline constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
 inline constexpr int kMaxSettingsDepth = 32;
 
-// The settings, or why the shipped file could not be used.
-struct SettingsOrError {
-  std::optional<Settings> settings;
-  std::string error;  // names the file; empty when there are settings
-};
-
-// The shipped file must be a JSON object; the user file, when it exists, is laid over it. A user
-// file that cannot be used is ignored with one log line, and the shipped values stand.
-SettingsOrError LoadSettings(const std::filesystem::path& shipped,
-                             const std::optional<std::filesystem::path>& user = std::nullopt);
+// The shipped file must be a JSON object, else DataError names it; the user file, when it exists,
+// is laid over it. A user file that cannot be used is ignored with one log line, and the shipped
+// values stand.
+Settings LoadSettings(const std::filesystem::path& shipped,
+                      const std::optional<std::filesystem::path>& user = std::nullopt);
 
 // Where the user's own settings live: "settings.json" in the config folder.
 std::filesystem::path UserSettingsFile(const Folders& folders);

@@ -1,5 +1,5 @@
 #pragma once
-// Files and the object-graph serializer of save files.
+// The object-graph serializer of save files.
 //
 // Save files hold one object graph in MS-NRBF, the binary format of the .NET remoting formatter.
 // The codec describes what a file holds (classes with named, typed members, strings, arrays and
@@ -7,14 +7,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "base/errors.h"
 
 namespace tales {
 
@@ -133,11 +133,6 @@ std::string BareTypeName(std::string_view name);
 
 }  // namespace nrbf
 
-class NrbfError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // Caps on what one document may make the reader build; null runs and shared strings let a few
 // bytes stand for much more.
 struct NrbfLimits {
@@ -150,25 +145,13 @@ struct NrbfLimits {
 // before its members are read, whatever library the file gives it.
 using KnownClasses = std::vector<std::string>;
 
-// The root object of one message (header to end). Throws NrbfError on anything malformed, on
+// The root object of one message (header to end). Throws DataError on anything malformed, on
 // unknown classes, on references to objects the message does not hold, and on cycles.
 nrbf::Value ReadNrbf(std::string_view bytes, const KnownClasses& known,
                      const NrbfLimits& limits = {});
 
 // One message whose root is an object, an array or a text. Values that do not fit their
-// declared types, and texts that are not UTF-8, throw NrbfError.
+// declared types, and texts that are not UTF-8, throw DataError.
 std::string WriteNrbf(const nrbf::Value& root);
-
-class FileError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The whole content of FILE, or none when there is no file. Larger than maxBytes is an error.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
-
-// Puts BYTES in FILE in one step: they are written to a new file in the same folder that then
-// takes FILE's name, so a write that fails midway leaves the old content whole.
-void ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace tales

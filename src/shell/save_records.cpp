@@ -109,7 +109,7 @@ Value Graph(const NotificateData& entry) {
 
 template <typename Entry>
 Value ListGraph(const std::vector<Entry>& entries, const Layout& list, const Layout& entry) {
-  if (entries.size() > INT32_MAX) throw NrbfError("a list is too long");
+  if (entries.size() > INT32_MAX) throw DataError("a list is too long");
   auto items = std::make_shared<ArrayObject>();
   items->elementType = MemberType::ClassIn(entry->name, entry->library);
   items->elements.reserve(entries.size());
@@ -126,7 +126,7 @@ const Value& MemberValue(const ClassObject& object, std::string_view record,
                          std::string_view name) {
   const Value* value = object.Find(name);
   if (value == nullptr)
-    throw NrbfError(std::string(record) + " has no member " + std::string(name));
+    throw DataError(std::string(record) + " has no member " + std::string(name));
   return *value;
 }
 
@@ -135,7 +135,7 @@ std::optional<std::string> TextOf(const ClassObject& object, std::string_view re
   const Value& value = MemberValue(object, record, name);
   if (std::holds_alternative<nrbf::Null>(value)) return std::nullopt;
   if (const auto* text = std::get_if<std::string>(&value)) return *text;
-  throw NrbfError(std::string(record) + "." + std::string(name) + " is not a text");
+  throw DataError(std::string(record) + "." + std::string(name) + " is not a text");
 }
 
 template <typename Number>
@@ -143,7 +143,7 @@ Number NumberOf(const ClassObject& object, std::string_view record, std::string_
   const Value& value = MemberValue(object, record, name);
   if (const auto* primitive = std::get_if<Primitive>(&value))
     if (const auto* number = std::get_if<Number>(primitive)) return *number;
-  throw NrbfError(std::string(record) + "." + std::string(name) + " is not a " +
+  throw DataError(std::string(record) + "." + std::string(name) + " is not a " +
                   (sizeof(Number) == 8 ? "64" : "32") + "-bit integer");
 }
 
@@ -190,22 +190,22 @@ std::vector<Entry> ListFrom(const ClassObject& list, const std::string& entryCla
   const std::string record = "List<" + entryClass + ">";
   const auto* items =
       std::get_if<std::shared_ptr<const ArrayObject>>(&MemberValue(list, record, "_items"));
-  if (items == nullptr) throw NrbfError(record + "._items is not an array");
+  if (items == nullptr) throw DataError(record + "._items is not an array");
   const auto size = NumberOf<std::int32_t>(list, record, "_size");
   if (size < 0 || static_cast<std::size_t>(size) > (*items)->elements.size())
-    throw NrbfError(record + "._size " + std::to_string(size) + " does not fit its " +
+    throw DataError(record + "._size " + std::to_string(size) + " does not fit its " +
                     std::to_string((*items)->elements.size()) + " items");
   std::vector<Entry> entries;
   entries.reserve(static_cast<std::size_t>(size));
   for (std::int32_t i = 0; i < size; ++i) {
     const Value& item = (*items)->elements[static_cast<std::size_t>(i)];
     if (std::holds_alternative<nrbf::Null>(item))
-      throw NrbfError(record + " item " + std::to_string(i) + " is null; list entries may not be");
+      throw DataError(record + " item " + std::to_string(i) + " is null; list entries may not be");
     const ClassObject* entry = ClassOf(item);
     if (entry == nullptr)
-      throw NrbfError(record + " item " + std::to_string(i) + " is not an object");
+      throw DataError(record + " item " + std::to_string(i) + " is not an object");
     if (nrbf::BareTypeName(entry->layout->name) != entryClass)
-      throw NrbfError(record + " item " + std::to_string(i) + " is a " + entry->layout->name);
+      throw DataError(record + " item " + std::to_string(i) + " is a " + entry->layout->name);
     entries.push_back(convert(*entry));
   }
   return entries;
@@ -249,7 +249,7 @@ Value ToNrbf(const SaveRecord& record) {
 
 SaveRecord FromNrbf(const Value& root) {
   const ClassObject* object = ClassOf(root);
-  if (object == nullptr) throw NrbfError("the file's root is not a record");
+  if (object == nullptr) throw DataError("the file's root is not a record");
   const std::string name = nrbf::BareTypeName(object->layout->name);
   if (name == "GameUserData") return UserFrom(*object);
   if (name == "EventData") return EventFrom(*object);
@@ -258,7 +258,7 @@ SaveRecord FromNrbf(const Value& root) {
     return ListFrom<EventData>(*object, "EventData", EventFrom);
   if (name == std::string(kListPrefix) + "NotificateData]]")
     return ListFrom<NotificateData>(*object, "NotificateData", NotificationFrom);
-  throw NrbfError("the file holds a " + object->layout->name + ", which is not a save record");
+  throw DataError("the file holds a " + object->layout->name + ", which is not a save record");
 }
 
 std::string EncodeSaveRecord(const SaveRecord& record) {

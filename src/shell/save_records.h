@@ -77,11 +77,11 @@ std::string SaveRecordTypeName(const SaveRecord& record);
 const KnownClasses& SaveRecordClasses();
 
 nrbf::Value ToNrbf(const SaveRecord& record);
-// Throws NrbfError when the graph is not one of the records, naming the member at fault.
+// Throws DataError when the graph is not one of the records, naming the member at fault.
 SaveRecord FromNrbf(const nrbf::Value& root);
 
 std::string EncodeSaveRecord(const SaveRecord& record);
-// Throws NrbfError on anything but a whole, well-formed record.
+// Throws DataError on anything but a whole, well-formed record.
 SaveRecord DecodeSaveRecord(std::string_view bytes);
 
 }  // namespace tales

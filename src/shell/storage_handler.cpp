@@ -1,5 +1,7 @@
 #include "shell/storage_handler.h"
 
+#include "services/whole_file.h"
+
 namespace tales {
 
 std::filesystem::path StorageHandler::PathFor(const std::string& fileName) const {
@@ -13,22 +15,24 @@ void StorageHandler::SaveData(const SaveRecord& objectToSave, const std::string&
   std::string bytes;
   try {
     bytes = EncodeSaveRecord(objectToSave);
-  } catch (const NrbfError& error) {
-    throw NrbfError("cannot save " + path.string() + ": " + error.what());
+  } catch (const DataError& error) {
+    throw DataError("cannot save " + path.string() + ": " + error.what());
   }
   std::error_code ignored;
   std::filesystem::create_directories(folder_, ignored);  // a failure shows in the write
-  ReplaceFile(path, bytes);
+  if (const Result<void> written = ReplaceFile(path, bytes); !written)
+    throw FileError(written.error());
 }
 
 std::optional<SaveRecord> StorageHandler::LoadData(const std::string& fileName) const {
   const std::filesystem::path path = PathFor(fileName);
-  const std::optional<std::string> bytes = ReadWholeFile(path, kMaxSaveFileBytes);
-  if (!bytes) return std::nullopt;
+  const Result<std::optional<std::string>> bytes = ReadWholeFile(path, kMaxSaveFileBytes);
+  if (!bytes) throw FileError(bytes.error());
+  if (!*bytes) return std::nullopt;
   try {
-    return DecodeSaveRecord(*bytes);
-  } catch (const NrbfError& error) {
-    throw NrbfError("cannot load " + path.string() + ": " + error.what());
+    return DecodeSaveRecord(**bytes);
+  } catch (const DataError& error) {
+    throw DataError("cannot load " + path.string() + ": " + error.what());
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "services/folders.h"
@@ -14,6 +15,13 @@ namespace tales {
 // Far above any record the application keeps; a larger file is not one of ours.
 inline constexpr std::size_t kMaxSaveFileBytes = std::size_t{16} << 20;
 
+// A save file that cannot be read or written as a file; its text names the file. Apart from
+// DataError, so that a caller tells a failing disk from a save that holds no record.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class StorageHandler {
  public:
   // Files live in the application's persistent data folder.
@@ -21,11 +29,11 @@ class StorageHandler {
   explicit StorageHandler(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
   // Replaces the file's content with the record in one step: a write that fails leaves the old
-  // file whole. Throws FileError (the folder cannot be written, the disk is full) or NrbfError
+  // file whole. Throws FileError (the folder cannot be written, the disk is full) or DataError
   // (a text that is not UTF-8).
   void SaveData(const SaveRecord& objectToSave, const std::string& fileName) const;
 
-  // None when there is no such file. Throws FileError or NrbfError when it cannot be read as a
+  // None when there is no such file. Throws FileError or DataError when it cannot be read as a
   // record; the file stays as it was.
   std::optional<SaveRecord> LoadData(const std::string& fileName) const;
 

@@ -39,19 +39,19 @@ class PackToolTest : public ::testing::Test {
   PackToolTest() { WriteSource(src); }
 
   std::vector<std::string> Entries(const std::filesystem::path& archive) {
-    std::string error;
-    auto reader = net::ZipReader::Open(archive, &error);
-    EXPECT_NE(reader, nullptr) << error;
+    auto reader = net::ZipReader::Open(archive);
+    EXPECT_TRUE(reader) << reader.error();
     std::vector<std::string> names;
     if (reader)
-      for (const auto& entry : reader->entries())
+      for (const auto& entry : (*reader)->entries())
         names.push_back(entry.name);
     return names;
   }
   std::string Entry(const std::filesystem::path& archive, const std::string& name) {
-    std::string error;
-    auto reader = net::ZipReader::Open(archive, &error);
-    return reader ? reader->Read(name, &error).value_or("") : "";
+    auto reader = net::ZipReader::Open(archive);
+    if (!reader) return "";
+    Result<std::string> bytes = (*reader)->Read(name);
+    return bytes ? *bytes : "";
   }
 
   TempDir dir;
@@ -73,7 +73,9 @@ TEST_F(PackToolTest, PacksEachKindWithDigestsAndTheSameBytesEveryTime) {
   ASSERT_EQ(key["bundles"].size(), 1u);
   auto bundle = key["bundles"][0];
   auto file = out / bundle["url"].get<std::string>();
-  EXPECT_EQ(bundle["sha256"], *net::Sha256OfFile(file));
+  const Result<std::string> digest = net::Sha256OfFile(file);
+  ASSERT_TRUE(digest);
+  EXPECT_EQ(bundle["sha256"], *digest);
   EXPECT_EQ(bundle["size"], std::filesystem::file_size(file));
   EXPECT_THAT(
       bundle["url"].get<std::string>(),

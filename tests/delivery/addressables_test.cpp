@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/errors.h"
 #include "base/log.h"
 #include "delivery/content_catalog.h"
 #include "engine/engine.h"
@@ -244,15 +245,16 @@ TEST(ContentCatalogue, RefusesWhatItCannotUseAndNamesThePlace) {
        "keys.K.bundles[0].sha256: expected 64 lowercase hexadecimal digits"},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(addressables::ParseCatalogue(c.text, &error)) << c.text;
-    EXPECT_EQ(error, c.error) << c.text;
+    try {
+      addressables::ParseCatalogue(c.text);
+      ADD_FAILURE() << c.text;
+    } catch (const DataError& error) {
+      EXPECT_EQ(std::string(error.what()), c.error) << c.text;
+    }
   }
-  std::string error;
-  auto good = addressables::ParseCatalogue(
-      key("K.json", bundle("https://cdn.example.org/k.zip", digest)), &error);
-  ASSERT_TRUE(good) << error;
-  EXPECT_EQ(good->keys.at("K").bundles.at(0).url, "https://cdn.example.org/k.zip");
+  const addressables::Catalogue good =
+      addressables::ParseCatalogue(key("K.json", bundle("https://cdn.example.org/k.zip", digest)));
+  EXPECT_EQ(good.keys.at("K").bundles.at(0).url, "https://cdn.example.org/k.zip");
 }
 
 }  // namespace

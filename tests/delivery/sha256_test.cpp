@@ -23,7 +23,9 @@ TEST(Sha256, KnownDigests) {
     SCOPED_TRACE(c.input.size());
     EXPECT_EQ(Sha256Hex(c.input), c.digest);
     std::istringstream stream(c.input);
-    EXPECT_EQ(Sha256Hex(stream), c.digest);
+    const Result<std::string> digest = Sha256Hex(stream);
+    ASSERT_TRUE(digest);
+    EXPECT_EQ(*digest, c.digest);
     Sha256 pieces;
     for (std::size_t at = 0; at < c.input.size(); at += 4099)
       pieces.Update(std::string_view(c.input).substr(at, 4099));
@@ -42,9 +44,11 @@ TEST(Sha256, HasherStartsOverAfterFinishing) {
 TEST(Sha256, FilesAndUnreadablePaths) {
   testing::TempDir dir;
   testing::WriteFile(dir / "data.bin", std::string("abc\0def", 7));
-  EXPECT_EQ(Sha256OfFile(dir / "data.bin"), Sha256Hex(std::string("abc\0def", 7)));
-  EXPECT_EQ(Sha256OfFile(dir / "missing"), std::nullopt);
-  EXPECT_EQ(Sha256OfFile(dir.path()), std::nullopt);
+  const Result<std::string> digest = Sha256OfFile(dir / "data.bin");
+  ASSERT_TRUE(digest);
+  EXPECT_EQ(*digest, Sha256Hex(std::string("abc\0def", 7)));
+  EXPECT_FALSE(Sha256OfFile(dir / "missing"));
+  EXPECT_FALSE(Sha256OfFile(dir.path()));
 }
 
 }  // namespace tales::net

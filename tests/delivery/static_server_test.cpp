@@ -24,8 +24,8 @@ class StaticServerTest : public ::testing::Test {
     std::filesystem::create_directories(dir_ / "site" / "no index");
     WriteFile(dir_ / "secret.txt", "outside");
     std::filesystem::create_symlink(dir_ / "secret.txt", dir_ / "site" / "link.txt");
-    std::string error;
-    ASSERT_TRUE(server_.Start("127.0.0.1", 0, &error)) << error;
+    const Result<void> started = server_.Start("127.0.0.1", 0);
+    ASSERT_TRUE(started) << started.error();
     ASSERT_GT(server_.port(), 0);
   }
 
@@ -108,18 +108,19 @@ TEST_F(StaticServerTest, NothingOutsideTheFolderIsReachable) {
 
 TEST_F(StaticServerTest, StopsAndStartsAgain) {
   StaticServer second(dir_ / "site");
-  std::string error;
-  EXPECT_FALSE(second.Start("127.0.0.1", server_.port(), &error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(server_.Start("127.0.0.1", 0, &error));
+  const Result<void> taken = second.Start("127.0.0.1", server_.port());
+  EXPECT_FALSE(taken);
+  EXPECT_FALSE(taken.error().empty());
+  EXPECT_FALSE(server_.Start("127.0.0.1", 0));
   server_.Stop();
   EXPECT_EQ(server_.port(), 0);
   EXPECT_FALSE(Client().Get("/catalogue.json"));
-  ASSERT_TRUE(server_.Start("127.0.0.1", 0, &error)) << error;
+  const Result<void> again = server_.Start("127.0.0.1", 0);
+  ASSERT_TRUE(again) << again.error();
   EXPECT_TRUE(Client().Get("/catalogue.json"));
 
   StaticServer missing(dir_ / "no such folder");
-  EXPECT_FALSE(missing.Start("127.0.0.1", 0, &error));
+  EXPECT_FALSE(missing.Start("127.0.0.1", 0));
 }
 
 TEST_F(StaticServerTest, DownloadsThroughIt) {

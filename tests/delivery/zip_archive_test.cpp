@@ -54,27 +54,32 @@ TEST(ZipEntryName, OnlyRelativeNamesInsideTheFolderAreSafe) {
 TEST(Zip, WrittenArchiveReadsBackSortedAndExtracts) {
   TempDir dir;
   ZipWriter writer;
-  std::string error;
   std::string big(200'000, 'x');
-  ASSERT_TRUE(writer.Add("scenes/b.json", "{\"b\":1}", &error));
-  ASSERT_TRUE(writer.Add("a.txt", "first", &error));
-  ASSERT_TRUE(writer.Add("art/big.bin", big, &error));
-  EXPECT_FALSE(writer.Add("../escape", "x", &error));
-  EXPECT_FALSE(writer.Add("folder/", "", &error));
-  ASSERT_TRUE(writer.Write(dir / "book.zip", &error)) << error;
+  ASSERT_TRUE(writer.Add("scenes/b.json", "{\"b\":1}"));
+  ASSERT_TRUE(writer.Add("a.txt", "first"));
+  ASSERT_TRUE(writer.Add("art/big.bin", big));
+  EXPECT_FALSE(writer.Add("../escape", "x"));
+  EXPECT_FALSE(writer.Add("folder/", ""));
+  const Result<void> written = writer.Write(dir / "book.zip");
+  ASSERT_TRUE(written) << written.error();
 
-  auto reader = ZipReader::Open(dir / "book.zip", &error);
-  ASSERT_TRUE(reader) << error;
+  auto opened = ZipReader::Open(dir / "book.zip");
+  ASSERT_TRUE(opened) << opened.error();
+  ZipReader& reader = **opened;
   std::vector<std::string> names;
-  for (const auto& entry : reader->entries())
+  for (const auto& entry : reader.entries())
     names.push_back(entry.name);
   EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "art/big.bin", "scenes/b.json"}));
-  EXPECT_EQ(reader->entries()[1].size, big.size());
-  EXPECT_EQ(reader->Read("scenes/b.json", &error), "{\"b\":1}");
-  EXPECT_EQ(reader->Read("nothing", &error), std::nullopt);
-  EXPECT_NE(error.find("nothing"), std::string::npos);
+  EXPECT_EQ(reader.entries()[1].size, big.size());
+  const Result<std::string> found = reader.Read("scenes/b.json");
+  ASSERT_TRUE(found) << found.error();
+  EXPECT_EQ(*found, "{\"b\":1}");
+  const Result<std::string> missing = reader.Read("nothing");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().find("nothing"), std::string::npos);
 
-  ASSERT_TRUE(reader->ExtractAll(dir / "out" / "book", &error)) << error;
+  const Result<void> extracted = reader.ExtractAll(dir / "out" / "book");
+  ASSERT_TRUE(extracted) << extracted.error();
   EXPECT_EQ(FolderFiles(dir / "out" / "book"),
             (std::map<std::string, std::string>{
                 {"a.txt", "first"}, {"art/big.bin", big}, {"scenes/b.json", "{\"b\":1}"}}));
@@ -85,12 +90,12 @@ TEST(Zip, ExtractReplacesTheWholeFolder) {
   TempDir dir;
   WriteFile(dir / "book" / "stale.txt", "old");
   ZipWriter writer;
-  std::string error;
-  ASSERT_TRUE(writer.Add("fresh.txt", "new", &error));
-  ASSERT_TRUE(writer.Write(dir / "book.zip", &error));
-  auto reader = ZipReader::Open(dir / "book.zip", &error);
-  ASSERT_TRUE(reader) << error;
-  ASSERT_TRUE(reader->ExtractAll(dir / "book", &error)) << error;
+  ASSERT_TRUE(writer.Add("fresh.txt", "new"));
+  ASSERT_TRUE(writer.Write(dir / "book.zip"));
+  auto reader = ZipReader::Open(dir / "book.zip");
+  ASSERT_TRUE(reader) << reader.error();
+  const Result<void> extracted = (*reader)->ExtractAll(dir / "book");
+  ASSERT_TRUE(extracted) << extracted.error();
   EXPECT_EQ(FolderFiles(dir / "book"), (std::map<std::string, std::string>{{"fresh.txt", "new"}}));
   EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"book", "book.zip"}));
 }
@@ -105,24 +110,25 @@ TEST(Zip, PackingIsDeterministic) {
       dir / "two" / "a.json",
       std::filesystem::file_time_type::clock::now() - std::chrono::hours(50));
   WriteFile(dir / "two" / "b" / "2.png", "png");
-  std::string error;
-  ASSERT_TRUE(PackFolder(dir / "one", dir / "one.zip", &error)) << error;
-  ASSERT_TRUE(PackFolder(dir / "two", dir / "two.zip", &error)) << error;
-  ASSERT_TRUE(PackFolder(dir / "one", dir / "again.zip", &error)) << error;
+  for (const auto& [folder, file] :
+       {std::pair{"one", "one.zip"}, std::pair{"two", "two.zip"}, std::pair{"one", "again.zip"}}) {
+    const Result<void> packed = PackFolder(dir / folder, dir / file);
+    ASSERT_TRUE(packed) << packed.error();
+  }
   EXPECT_EQ(ReadFile(dir / "one.zip"), ReadFile(dir / "two.zip"));
   EXPECT_EQ(ReadFile(dir / "one.zip"), ReadFile(dir / "again.zip"));
-  auto reader = ZipReader::Open(dir / "one.zip", &error);
-  ASSERT_TRUE(reader) << error;
-  EXPECT_EQ(reader->entries().size(), 2u);
+  auto reader = ZipReader::Open(dir / "one.zip");
+  ASSERT_TRUE(reader) << reader.error();
+  EXPECT_EQ((*reader)->entries().size(), 2u);
 }
 
 TEST(Zip, PackingRefusesSymbolicLinks) {
   TempDir dir;
   WriteFile(dir / "book" / "a.txt", "a");
   std::filesystem::create_symlink("/etc/passwd", dir / "book" / "link");
-  std::string error;
-  EXPECT_FALSE(PackFolder(dir / "book", dir / "book.zip", &error));
-  EXPECT_NE(error.find("link"), std::string::npos);
+  const Result<void> packed = PackFolder(dir / "book", dir / "book.zip");
+  ASSERT_FALSE(packed);
+  EXPECT_NE(packed.error().find("link"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "book.zip"));
 }
 
@@ -145,10 +151,9 @@ TEST(Zip, HostileEntriesRejectTheArchive) {
     TempDir dir;
     WriteRawZip(dir / "evil.zip", c.entries);
     WriteFile(dir / "book" / "kept.txt", "kept");
-    std::string error;
-    auto reader = ZipReader::Open(dir / "evil.zip", &error);
-    EXPECT_FALSE(reader);
-    EXPECT_NE(error.find("evil.zip"), std::string::npos) << error;
+    auto reader = ZipReader::Open(dir / "evil.zip");
+    ASSERT_FALSE(reader);
+    EXPECT_NE(reader.error().find("evil.zip"), std::string::npos) << reader.error();
     EXPECT_EQ(FolderFiles(dir / "book"),
               (std::map<std::string, std::string>{{"kept.txt", "kept"}}));
     EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"book", "evil.zip"}));
@@ -166,23 +171,22 @@ ZipLimits Limits(std::uint64_t entries, std::uint64_t entrySize, std::uint64_t t
 TEST(Zip, LimitsBoundEntriesAndTotals) {
   TempDir dir;
   WriteRawZip(dir / "big.zip", {{"a", std::string(1000, 'a')}, {"b", std::string(1000, 'b')}});
-  std::string error;
-  EXPECT_TRUE(ZipReader::Open(dir / "big.zip", &error, Limits(2, 1000, 2000)));
-  EXPECT_FALSE(ZipReader::Open(dir / "big.zip", &error, Limits(2, 999, 2000)));
-  EXPECT_NE(error.find("\"a\""), std::string::npos) << error;
-  EXPECT_FALSE(ZipReader::Open(dir / "big.zip", &error, Limits(2, 1000, 1999)));
-  EXPECT_FALSE(ZipReader::Open(dir / "big.zip", &error, Limits(1, 1000, 2000)));
+  EXPECT_TRUE(ZipReader::Open(dir / "big.zip", Limits(2, 1000, 2000)));
+  const auto entryTooLarge = ZipReader::Open(dir / "big.zip", Limits(2, 999, 2000));
+  ASSERT_FALSE(entryTooLarge);
+  EXPECT_NE(entryTooLarge.error().find("\"a\""), std::string::npos) << entryTooLarge.error();
+  EXPECT_FALSE(ZipReader::Open(dir / "big.zip", Limits(2, 1000, 1999)));
+  EXPECT_FALSE(ZipReader::Open(dir / "big.zip", Limits(1, 1000, 2000)));
 }
 
 TEST(Zip, DamagedArchiveGivesAClearErrorAndKeepsTheFolder) {
   TempDir dir;
   ZipWriter writer;
-  std::string error;
   std::string text;
   for (int i = 0; i < 5000; ++i)
     text += std::to_string(i * 7919 % 10007) + " ";
-  ASSERT_TRUE(writer.Add("story.txt", text, &error));
-  ASSERT_TRUE(writer.Write(dir / "good.zip", &error));
+  ASSERT_TRUE(writer.Add("story.txt", text));
+  ASSERT_TRUE(writer.Write(dir / "good.zip"));
   auto good = ReadFile(dir / "good.zip");
 
   auto flipped = good;
@@ -193,18 +197,21 @@ TEST(Zip, DamagedArchiveGivesAClearErrorAndKeepsTheFolder) {
 
   for (const char* name : {"cut.zip", "noise.zip"}) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(ZipReader::Open(dir / name, &error));
-    EXPECT_NE(error.find("not a readable zip archive"), std::string::npos) << error;
+    const auto reader = ZipReader::Open(dir / name);
+    ASSERT_FALSE(reader);
+    EXPECT_NE(reader.error().find("not a readable zip archive"), std::string::npos)
+        << reader.error();
   }
 
   WriteFile(dir / "book" / "kept.txt", "kept");
-  auto reader = ZipReader::Open(dir / "flipped.zip", &error);
-  ASSERT_TRUE(reader) << error;
-  EXPECT_EQ(reader->Read("story.txt", &error), std::nullopt);
-  EXPECT_NE(error.find("story.txt"), std::string::npos) << error;
-  error.clear();
-  EXPECT_FALSE(reader->ExtractAll(dir / "book", &error));
-  EXPECT_NE(error.find("story.txt"), std::string::npos) << error;
+  auto reader = ZipReader::Open(dir / "flipped.zip");
+  ASSERT_TRUE(reader) << reader.error();
+  const Result<std::string> story = (*reader)->Read("story.txt");
+  ASSERT_FALSE(story);
+  EXPECT_NE(story.error().find("story.txt"), std::string::npos) << story.error();
+  const Result<void> extracted = (*reader)->ExtractAll(dir / "book");
+  ASSERT_FALSE(extracted);
+  EXPECT_NE(extracted.error().find("story.txt"), std::string::npos) << extracted.error();
   EXPECT_EQ(FolderFiles(dir / "book"), (std::map<std::string, std::string>{{"kept.txt", "kept"}}));
   EXPECT_EQ(FileNames(dir.path()),
             (std::vector<std::string>{"book", "cut.zip", "flipped.zip", "good.zip", "noise.zip"}));

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "base/errors.h"
 #include "base/log.h"
 #include "support/temp_dir.h"
 
@@ -31,9 +33,23 @@ class SettingsFiles : public ::testing::Test {
 
   // Loads settings that must load.
   Settings Load() const {
-    SettingsOrError loaded = LoadSettings(shipped(), user());
-    EXPECT_EQ(loaded.error, "");
-    return loaded.settings.value_or(Settings());
+    try {
+      return LoadSettings(shipped(), user());
+    } catch (const DataError& error) {
+      ADD_FAILURE() << error.what();
+      return Settings();
+    }
+  }
+
+  // Why loading the settings from `shipped` fails; empty when they load.
+  static std::string Refusal(const std::filesystem::path& shipped,
+                             const std::optional<std::filesystem::path>& user = std::nullopt) {
+    try {
+      LoadSettings(shipped, user);
+    } catch (const DataError& error) {
+      return error.what();
+    }
+    return "";
   }
 
   testing::TempDir dir_;
@@ -132,12 +148,12 @@ TEST_F(SettingsFiles, AnUnusableShippedFileIsAnErrorNamingTheFile) {
        {Case{"{\"firstScene\": \"LoadIntro\",}", "is not valid JSON"},
         Case{"", "is not valid JSON"}, Case{"[\"a\"]", "does not hold a JSON object"}}) {
     testing::WriteFile(shipped(), content);
-    const SettingsOrError loaded = LoadSettings(shipped(), user());
-    EXPECT_FALSE(loaded.settings) << content;
-    EXPECT_NE(loaded.error.find(shipped().string()), std::string::npos) << loaded.error;
-    EXPECT_NE(loaded.error.find(says), std::string::npos) << loaded.error;
+    const std::string refusal = Refusal(shipped(), user());
+    EXPECT_FALSE(refusal.empty()) << content;
+    EXPECT_NE(refusal.find(shipped().string()), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(says), std::string::npos) << refusal;
   }
-  EXPECT_EQ(LoadSettings(dir_ / "absent.json").error,
+  EXPECT_EQ(Refusal(dir_ / "absent.json"),
             "the settings file " + (dir_ / "absent.json").string() + " does not exist");
 }
 

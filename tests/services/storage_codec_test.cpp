@@ -88,16 +88,16 @@ TEST(NrbfReader, RefusesClassesTheCallerDoesNotKnow) {
       {
         try {
           ReadNrbf(kMonoEventList, {"EventData"});
-        } catch (const NrbfError& error) {
+        } catch (const DataError& error) {
           EXPECT_NE(std::string(error.what()).find("class \"System.Collections.Generic.List`1"),
                     std::string::npos)
               << error.what();
           throw;
         }
       },
-      NrbfError);
+      DataError);
   EXPECT_THROW(ReadNrbf(kMonoEventList, {"System.Collections.Generic.List`1[[EventData]]"}),
-               NrbfError);
+               DataError);
 }
 
 // Every kind of value the writer can put down comes back as it was.
@@ -188,7 +188,7 @@ TEST(NrbfWriter, RefusesWhatItCannotWriteFaithfully) {
        Class("Node", {{"c", MemberType::ClassIn("Node2", ""), nrbf::Null{}}})},
   };
   for (const auto& test : cases)
-    EXPECT_THROW(WriteNrbf(test.root), NrbfError) << test.name;
+    EXPECT_THROW(WriteNrbf(test.root), DataError) << test.name;
 }
 
 // A message whose root is a class Node (library 2) with one member "next" of binary type KIND,
@@ -484,7 +484,7 @@ TEST(NrbfReader, RefusesMalformedMessages) {
     try {
       ReadNrbf(test.bytes, {"Node"});
       ADD_FAILURE() << test.name << ": read without an error";
-    } catch (const NrbfError& error) {
+    } catch (const DataError& error) {
       EXPECT_NE(std::string(error.what()).find(test.error), std::string::npos)
           << test.name << ": " << error.what();
     }
@@ -500,7 +500,7 @@ TEST(NrbfReader, CountsASharedTextAtEveryPlaceItStands) {
   NrbfLimits limits;
   limits.maxTextBytes = 1000;
   EXPECT_NO_THROW(ReadNrbf(bytes.str(), {}));
-  EXPECT_THROW(ReadNrbf(bytes.str(), {}, limits), NrbfError);
+  EXPECT_THROW(ReadNrbf(bytes.str(), {}, limits), DataError);
 }
 
 // Every cut of a good message is an error; every one-byte change is an error or a graph, and
@@ -517,7 +517,7 @@ TEST(NrbfReader, SurvivesCutAndChangedMessages) {
   for (const auto& message : messages) {
     for (std::size_t length = 0; length < message.bytes.size(); ++length)
       EXPECT_THROW(ReadNrbf(std::string_view(message.bytes).substr(0, length), message.known),
-                   NrbfError)
+                   DataError)
           << message.name << " cut to " << length << " bytes";
     for (std::size_t at = 0; at < message.bytes.size(); ++at) {
       for (const int change : {0x00, 0xFF, 0x7F, 0x80, message.bytes[at] + 1}) {
@@ -525,7 +525,7 @@ TEST(NrbfReader, SurvivesCutAndChangedMessages) {
         changed[at] = static_cast<char>(change);
         try {
           ReadNrbf(changed, message.known);
-        } catch (const NrbfError&) {
+        } catch (const DataError&) {
         }
       }
     }

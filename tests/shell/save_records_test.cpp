@@ -99,14 +99,14 @@ TEST(SaveRecords, RefusesGraphsThatAreNoRecord) {
     try {
       FromNrbf(test.root);
       ADD_FAILURE() << test.name << ": converted without an error";
-    } catch (const NrbfError& error) {
+    } catch (const DataError& error) {
       EXPECT_NE(std::string(error.what()).find(test.error), std::string::npos)
           << test.name << ": " << error.what();
     }
   }
 }
 
-// A save file changed in any one byte is refused with NrbfError or read as some record.
+// A save file changed in any one byte is refused with DataError or read as some record.
 TEST(SaveRecords, SurvivesChangedFiles) {
   const SaveRecord records[] = {
       GameUserData{"id", "Маша", 1, 2, 3, 4},
@@ -121,7 +121,7 @@ TEST(SaveRecords, SurvivesChangedFiles) {
         changed[at] = static_cast<char>(change);
         try {
           DecodeSaveRecord(changed);
-        } catch (const NrbfError&) {
+        } catch (const DataError&) {
         }
       }
     }

@@ -78,7 +78,7 @@ TEST(StorageHandler, AnUnreadableFileIsAnErrorAndStaysAsItWas) {
     try {
       storage.LoadData("events");
       ADD_FAILURE() << "loaded " << bytes.size() << " broken bytes";
-    } catch (const NrbfError& error) {
+    } catch (const DataError& error) {
       EXPECT_NE(std::string(error.what()).find((dir / "events.bin").string()), std::string::npos)
           << error.what();
     }
@@ -111,7 +111,7 @@ TEST(StorageHandler, ARecordThatCannotBeWrittenLeavesTheOldFileWhole) {
   TempDir dir;
   const StorageHandler storage(dir.path());
   storage.SaveData(EventData{"старое", 1, 2}, "event");
-  EXPECT_THROW(storage.SaveData(EventData{"\xFF", 1, 2}, "event"), NrbfError);
+  EXPECT_THROW(storage.SaveData(EventData{"\xFF", 1, 2}, "event"), DataError);
   EXPECT_EQ(storage.LoadData("event"), SaveRecord(EventData{"старое", 1, 2}));
   EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"event.bin"});
 }

@@ -16,11 +16,13 @@ std::string LabelScene(const std::string& objectName, const std::string& text) {
 
 std::string ZipOf(const std::map<std::string, std::string>& entries) {
   net::ZipWriter writer;
-  std::string error;
-  for (const auto& [name, bytes] : entries)
-    EXPECT_TRUE(writer.Add(name, bytes, &error)) << error;
+  for (const auto& [name, bytes] : entries) {
+    const Result<void> added = writer.Add(name, bytes);
+    EXPECT_TRUE(added) << added.error();
+  }
   TempDir dir;
-  EXPECT_TRUE(writer.Write(dir / "archive.zip", &error)) << error;
+  const Result<void> written = writer.Write(dir / "archive.zip");
+  EXPECT_TRUE(written) << written.error();
   return ReadFile(dir / "archive.zip");
 }
 

@@ -7,24 +7,24 @@ namespace tales::net {
 
 struct BackgroundTaskState {
   bool alive = true;  // main thread only
-  std::function<void(const std::string&)> done;
+  std::function<void(const Result<void>&)> done;
 };
 
-BackgroundTask::BackgroundTask(MainThreadQueue& queue, std::function<std::string()> work,
-                               std::function<void(const std::string& error)> done)
+BackgroundTask::BackgroundTask(MainThreadQueue& queue, std::function<Result<void>()> work,
+                               std::function<void(const Result<void>& outcome)> done)
     : shared_(std::make_shared<BackgroundTaskState>()) {
   shared_->done = std::move(done);
   worker_ = std::thread([&queue, shared = shared_, work = std::move(work)] {
-    std::string error;
+    Result<void> outcome;
     try {
-      error = work();
+      outcome = work();
     } catch (const std::exception& failure) {
-      error = failure.what();
+      outcome = Failure{failure.what()};
     }
-    queue.Post([shared, error = std::move(error)] {
+    queue.Post([shared, outcome = std::move(outcome)] {
       if (!shared->alive) return;
       // A copy, since the handler may destroy the task that owns it.
-      if (auto handler = shared->done) handler(error);
+      if (auto handler = shared->done) handler(outcome);
     });
   });
 }

@@ -4,9 +4,9 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 #include <thread>
 
+#include "base/errors.h"
 #include "delivery/net/main_thread.h"
 
 namespace tales::net {
@@ -15,10 +15,10 @@ struct BackgroundTaskState;
 
 class BackgroundTask {
  public:
-  // `work` runs on the worker and returns "" when it succeeded, else one line saying what
-  // failed; `done` runs inside queue.Drain() with that line. The queue must outlive this object.
-  BackgroundTask(MainThreadQueue& queue, std::function<std::string()> work,
-                 std::function<void(const std::string& error)> done);
+  // `work` runs on the worker (an exception it throws becomes a failure with its text); `done`
+  // runs inside queue.Drain() with its result. The queue must outlive this object.
+  BackgroundTask(MainThreadQueue& queue, std::function<Result<void>()> work,
+                 std::function<void(const Result<void>& outcome)> done);
   // Waits for the work to end; `done` does not run afterwards.
   ~BackgroundTask();
   BackgroundTask(const BackgroundTask&) = delete;

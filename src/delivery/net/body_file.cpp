@@ -9,61 +9,69 @@
 #include <string_view>
 
 namespace tales::net {
+namespace {
+
+Failure WriteFailed() {
+  return {"cannot write the temporary file"};
+}
+
+}  // namespace
 
 BodyFile::~BodyFile() {
   StopWriter();
   Discard();
 }
 
-bool BodyFile::Open(const std::filesystem::path& destination) {
+Result<void> BodyFile::Open(const std::filesystem::path& destination) {
   auto folder = destination.parent_path();
   if (folder.empty()) folder = ".";
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   std::string pattern = (folder / ("." + destination.filename().string() + ".part-XXXXXX"));
   fd_ = mkstemp(pattern.data());
-  if (fd_ < 0) return false;
+  if (fd_ < 0) return Failure{"cannot create a file beside the destination"};
   path_ = pattern;
   fchmod(fd_, 0644);
   buffers_[0].reserve(kBufferSize);
   writer_ = std::thread([this] { WriteLoop(); });
-  return true;
+  return {};
 }
 
-bool BodyFile::Append(const char* data, std::size_t size) {
+Result<void> BodyFile::Append(const char* data, std::size_t size) {
   while (size > 0) {
     auto& buffer = buffers_[submitted_ % kBuffers];
     auto piece = std::min(size, kBufferSize - buffer.size());
     buffer.append(data, piece);
     data += piece;
     size -= piece;
-    if (buffer.size() == kBufferSize && !Submit()) return false;
+    if (buffer.size() == kBufferSize && !Submit()) return WriteFailed();
   }
-  return true;
+  return {};
 }
 
-std::optional<std::string> BodyFile::Finish() {
-  if (!buffers_[submitted_ % kBuffers].empty() && !Submit()) return std::nullopt;
+Result<std::string> BodyFile::Finish() {
+  if (!buffers_[submitted_ % kBuffers].empty() && !Submit()) return WriteFailed();
   {
     std::lock_guard lock(mutex_);
     finishing_ = true;
   }
   changed_.notify_all();
   writer_.join();
-  if (failed_) return std::nullopt;
+  if (failed_) return WriteFailed();
   return hasher_.FinishHex();
 }
 
-bool BodyFile::Commit(const std::filesystem::path& destination, bool durable) {
+Result<void> BodyFile::Commit(const std::filesystem::path& destination, bool durable) {
+  const Failure cannot{"cannot replace the destination"};
   bool synced = !durable || fsync(fd_) == 0;
   bool closed = close(fd_) == 0;
   fd_ = -1;
-  if (!synced || !closed) return false;
+  if (!synced || !closed) return cannot;
   std::error_code error;
   std::filesystem::rename(path_, destination, error);
-  if (error) return false;
+  if (error) return cannot;
   path_.clear();
-  return true;
+  return {};
 }
 
 bool BodyFile::Submit() {

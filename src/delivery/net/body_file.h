@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
+#include "base/errors.h"
 #include "delivery/net/sha256.h"
 
 namespace tales::net {
@@ -27,13 +27,13 @@ class BodyFile {
   BodyFile& operator=(const BodyFile&) = delete;
 
   // Creates the temporary file (and the destination's folder) and starts the writer.
-  bool Open(const std::filesystem::path& destination);
-  // Waits only while every buffer is still being written; false once a write failed.
-  bool Append(const char* data, std::size_t size);
-  // Waits until everything appended is written; the SHA-256 of it, or nothing if a write failed.
-  std::optional<std::string> Finish();
+  Result<void> Open(const std::filesystem::path& destination);
+  // Waits only while every buffer is still being written; fails once a write failed.
+  Result<void> Append(const char* data, std::size_t size);
+  // Waits until everything appended is written; the SHA-256 of it, unless a write failed.
+  Result<std::string> Finish();
   // After Finish: lets the file replace the destination, made durable first when asked.
-  bool Commit(const std::filesystem::path& destination, bool durable);
+  Result<void> Commit(const std::filesystem::path& destination, bool durable);
 
  private:
   static constexpr std::size_t kBufferSize = std::size_t{1} << 20;

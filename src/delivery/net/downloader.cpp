@@ -120,8 +120,8 @@ class Transfer {
   DownloadResult Run() {
     auto url = ParseUrl(request_.url);
     if (!url) return Verdict(DownloadStatus::kNetworkError, "not an http or https address");
-    if (!body_.Open(request_.destination))
-      return Verdict(DownloadStatus::kFileError, "cannot create a file beside the destination");
+    if (const Result<void> opened = body_.Open(request_.destination); !opened)
+      return Verdict(DownloadStatus::kFileError, opened.error());
     for (int redirects = 0;; ++redirects) {
       location_.reset();
       auto result = Fetch(*url);
@@ -221,8 +221,8 @@ class Transfer {
     if (size > limit - bytes_)
       return Verdict(DownloadStatus::kSizeMismatch,
                      "body longer than " + std::to_string(limit) + " bytes");
-    if (!body_.Append(data, size))
-      return Verdict(DownloadStatus::kFileError, "cannot write the temporary file");
+    if (const Result<void> appended = body_.Append(data, size); !appended)
+      return Verdict(DownloadStatus::kFileError, appended.error());
     bytes_ += size;
     shared_->bytes = bytes_;
     if (auto now = std::chrono::steady_clock::now(); now - lastReport_ >= kProgressInterval) {
@@ -239,15 +239,16 @@ class Transfer {
       return Verdict(DownloadStatus::kSizeMismatch, "received " + std::to_string(bytes_) +
                                                         " bytes, expected " +
                                                         std::to_string(*request_.expectedSize));
-    auto written = body_.Finish();
-    if (!written) return Verdict(DownloadStatus::kFileError, "cannot write the temporary file");
+    const Result<std::string> written = body_.Finish();
+    if (!written) return Verdict(DownloadStatus::kFileError, written.error());
     const auto& digest = *written;
     if (request_.expectedSha256 && Lowercase(*request_.expectedSha256) != digest)
       return Verdict(DownloadStatus::kDigestMismatch,
                      "SHA-256 " + digest + ", expected " + Lowercase(*request_.expectedSha256));
     if (shared_->cancelled) return Verdict(DownloadStatus::kCancelled, "cancelled");
-    if (!body_.Commit(request_.destination, request_.durable))
-      return Verdict(DownloadStatus::kFileError, "cannot replace the destination");
+    if (const Result<void> committed = body_.Commit(request_.destination, request_.durable);
+        !committed)
+      return Verdict(DownloadStatus::kFileError, committed.error());
     auto result = Verdict(DownloadStatus::kOk, "ok");
     result.sha256 = digest;
     return result;

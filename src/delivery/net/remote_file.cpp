@@ -1,5 +1,6 @@
 #include "delivery/net/remote_file.h"
 
+#include "base/errors.h"
 #include "delivery/net/url.h"
 #include "delivery/net/zip_archive.h"
 
@@ -19,29 +20,25 @@ nlohmann::json RemoteFile::ToJson() const {
   return {{"url", url}, {"size", size}, {"sha256", sha256}};
 }
 
-std::optional<RemoteFile> ReadRemoteFile(const nlohmann::json& data, std::string* error) {
-  auto fail = [error](std::string what) {
-    *error = std::move(what);
-    return std::nullopt;
-  };
+RemoteFile ReadRemoteFile(const nlohmann::json& data) {
   if (!data.is_object() || data.size() != 3)
-    return fail("expected {\"url\", \"size\", \"sha256\"}");
+    throw DataError("expected {\"url\", \"size\", \"sha256\"}");
   auto url = data.find("url");
   if (url == data.end() || !url->is_string() || url->get_ref<const std::string&>().empty() ||
       url->get_ref<const std::string&>().size() > kMaxRemoteUrlLength)
-    return fail("url: expected a text");
+    throw DataError("url: expected a text");
   RemoteFile file;
   file.url = url->get<std::string>();
   if (!ParseUrl(file.url) && !IsSafeEntryName(file.url))
-    return fail("url: neither an address nor a path inside the content folder");
+    throw DataError("url: neither an address nor a path inside the content folder");
   auto size = data.find("size");
   if (size == data.end() || !size->is_number_unsigned() ||
       size->get<std::uint64_t>() > kMaxRemoteFileBytes)
-    return fail("size: expected a byte count");
+    throw DataError("size: expected a byte count");
   file.size = size->get<std::uint64_t>();
   auto digest = data.find("sha256");
   if (digest == data.end() || !digest->is_string() || !IsDigest(digest->get<std::string>()))
-    return fail("sha256: expected 64 lowercase hexadecimal digits");
+    throw DataError("sha256: expected 64 lowercase hexadecimal digits");
   file.sha256 = digest->get<std::string>();
   return file;
 }

@@ -3,7 +3,6 @@
 // written {"url": "addressables/kolobok-0c1d2e3f4a5b.zip", "size": 5120, "sha256": "0c1d..."}.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,7 +21,8 @@ struct RemoteFile {
 inline constexpr std::uint64_t kMaxRemoteFileBytes = std::uint64_t{4} << 30;
 inline constexpr std::size_t kMaxRemoteUrlLength = 2048;
 
-// Empty, with *error saying what is wrong, when `data` is not a usable listing entry.
-std::optional<RemoteFile> ReadRemoteFile(const nlohmann::json& data, std::string* error);
+// Throws DataError saying what is wrong ("size: expected a byte count") when `data` is not a
+// usable listing entry.
+RemoteFile ReadRemoteFile(const nlohmann::json& data);
 
 }  // namespace tales::net

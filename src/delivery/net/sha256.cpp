@@ -54,21 +54,23 @@ std::string Sha256Hex(std::string_view bytes) {
   return hasher.FinishHex();
 }
 
-std::optional<std::string> Sha256Hex(std::istream& in) {
+Result<std::string> Sha256Hex(std::istream& in) {
   Sha256 hasher;
   std::array<char, 64 * 1024> buffer;
   while (in) {
     in.read(buffer.data(), buffer.size());
     hasher.Update(std::string_view(buffer.data(), static_cast<std::size_t>(in.gcount())));
   }
-  if (in.bad() || !in.eof()) return std::nullopt;
+  if (in.bad() || !in.eof()) return Failure{"cannot read to the end"};
   return hasher.FinishHex();
 }
 
-std::optional<std::string> Sha256OfFile(const std::filesystem::path& file) {
+Result<std::string> Sha256OfFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  return Sha256Hex(in);
+  if (!in) return Failure{"cannot open " + file.string()};
+  Result<std::string> digest = Sha256Hex(in);
+  if (!digest) return Failure{"cannot read " + file.string()};
+  return digest;
 }
 
 }  // namespace tales::net

@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/errors.h"
 
 namespace tales::net {
 
@@ -28,9 +29,9 @@ class Sha256 {
 };
 
 std::string Sha256Hex(std::string_view bytes);
-// Reads the stream to its end; empty when reading fails before the end.
-std::optional<std::string> Sha256Hex(std::istream& in);
-// Empty when the file cannot be read.
-std::optional<std::string> Sha256OfFile(const std::filesystem::path& file);
+// Reads the stream to its end; fails when reading stops before the end.
+Result<std::string> Sha256Hex(std::istream& in);
+// Fails when the file cannot be read.
+Result<std::string> Sha256OfFile(const std::filesystem::path& file);
 
 }  // namespace tales::net

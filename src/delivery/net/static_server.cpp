@@ -166,17 +166,11 @@ StaticServer::~StaticServer() {
   Stop();
 }
 
-bool StaticServer::Start(const std::string& host, int port, std::string* error) {
-  if (server_) {
-    *error = "already serving on port " + std::to_string(port_);
-    return false;
-  }
+Result<void> StaticServer::Start(const std::string& host, int port) {
+  if (server_) return Failure{"already serving on port " + std::to_string(port_)};
   std::error_code code;
   auto root = std::filesystem::canonical(root_, code);
-  if (code || !std::filesystem::is_directory(root)) {
-    *error = "no folder " + root_.string();
-    return false;
-  }
+  if (code || !std::filesystem::is_directory(root)) return Failure{"no folder " + root_.string()};
   auto server = std::make_unique<httplib::Server>();
   server->Get(".*", [root](const httplib::Request& request, httplib::Response& response) {
     Serve(root, request, response);
@@ -189,10 +183,7 @@ bool StaticServer::Start(const std::string& host, int port, std::string* error) 
   });
   int bound =
       port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
-  if (bound <= 0) {
-    *error = "cannot listen on " + host + ":" + std::to_string(port);
-    return false;
-  }
+  if (bound <= 0) return Failure{"cannot listen on " + host + ":" + std::to_string(port)};
   server_ = std::move(server);
   port_ = bound;
   auto finished = std::make_shared<std::atomic<bool>>(false);
@@ -203,7 +194,7 @@ bool StaticServer::Start(const std::string& host, int port, std::string* error) 
   // stop() only reaches a server whose accept loop has begun.
   while (!server_->is_running() && !*finished)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return true;
+  return {};
 }
 
 void StaticServer::Stop() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <thread>
 
+#include "base/errors.h"
+
 namespace httplib {
 class Server;
 }
@@ -20,9 +22,9 @@ class StaticServer {
   StaticServer(const StaticServer&) = delete;
   StaticServer& operator=(const StaticServer&) = delete;
 
-  // Listens on host and port (0 picks a free one) and serves from a thread of its own. False,
-  // with *error set, when the folder is missing, the address cannot be bound, or it already runs.
-  bool Start(const std::string& host, int port, std::string* error);
+  // Listens on host and port (0 picks a free one) and serves from a thread of its own. Fails
+  // when the folder is missing, the address cannot be bound, or it already runs.
+  Result<void> Start(const std::string& host, int port);
   // Waits for the requests being answered; does nothing when not running.
   void Stop();
 

@@ -7,7 +7,7 @@ namespace tales::net {
 std::string UnpackOutcome::Message() const {
   if (download.status != DownloadStatus::kOk)
     return std::string(DownloadStatusName(download.status)) + ": " + download.message;
-  if (!unpackError.empty()) return "unusable archive: " + unpackError;
+  if (!unpacked) return "unusable archive: " + unpacked.error();
   return "ok";
 }
 
@@ -46,19 +46,18 @@ void UnpackedDownload::Downloaded(const DownloadResult& result) {
   unpack_ = std::make_unique<BackgroundTask>(
       queue_,
       [archive = archive_, folder = folder_, check = check_, limits = limits_] {
-        std::string error = check ? check(archive) : std::string();
-        if (error.empty()) {
-          auto reader = ZipReader::Open(archive, &error, limits);
-          if (reader && !reader->ExtractAll(folder, &error) && error.empty())
-            error = "cannot unpack";
+        Result<void> unpacked = check ? check(archive) : Result<void>();
+        if (unpacked) {
+          auto reader = ZipReader::Open(archive, limits);
+          unpacked = reader ? (*reader)->ExtractAll(folder) : Result<void>(reader.failure());
         }
         std::error_code ignored;
         std::filesystem::remove(archive, ignored);
-        return error;
+        return unpacked;
       },
-      [this, result](const std::string& error) {
+      [this, result](const Result<void>& unpacked) {
         auto handler = onComplete_;
-        handler({result, error});
+        handler({result, unpacked});
       });
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "base/errors.h"
 #include "delivery/net/background_task.h"
 #include "delivery/net/downloader.h"
 #include "delivery/net/zip_archive.h"
@@ -17,16 +18,16 @@ namespace tales::net {
 
 struct UnpackOutcome {
   DownloadResult download;
-  std::string unpackError;  // why the archive could not be unpacked; "" when it was
-  bool ok() const { return download.status == DownloadStatus::kOk && unpackError.empty(); }
+  Result<void> unpacked;  // fails with why the archive could not be unpacked
+  bool ok() const { return download.status == DownloadStatus::kOk && unpacked.ok(); }
   // One line for logs and operation errors.
   std::string Message() const;
 };
 
 class UnpackedDownload {
  public:
-  // Extra check of the archive before it is unpacked (on the worker): "" to go on, else why not.
-  using ArchiveCheck = std::function<std::string(const std::filesystem::path& archive)>;
+  // Extra check of the archive before it is unpacked (on the worker): fails with why not to go on.
+  using ArchiveCheck = std::function<Result<void>(const std::filesystem::path& archive)>;
   using CompletionHandler = std::function<void(const UnpackOutcome&)>;
 
   // `request.destination` is where the archive is kept while it is unpacked. Handlers run

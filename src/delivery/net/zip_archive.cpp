@@ -90,18 +90,15 @@ bool IsSafeEntryName(std::string_view name) {
   }
 }
 
-std::unique_ptr<ZipReader> ZipReader::Open(const std::filesystem::path& file, std::string* error,
-                                           ZipLimits limits) {
+Result<std::unique_ptr<ZipReader>> ZipReader::Open(const std::filesystem::path& file,
+                                                   ZipLimits limits) {
   int code = 0;
   zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (archive == nullptr) {
-    *error = file.string() + ": not a readable zip archive (" + LibzipError(code) + ")";
-    return nullptr;
-  }
+  if (archive == nullptr)
+    return Failure{file.string() + ": not a readable zip archive (" + LibzipError(code) + ")"};
   auto fail = [&](const std::string& reason) {
     zip_discard(archive);
-    *error = file.string() + ": " + reason;
-    return nullptr;
+    return Failure{file.string() + ": " + reason};
   };
   auto count = static_cast<zip_uint64_t>(zip_get_num_entries(archive, 0));
   if (count > limits.maxEntries)
@@ -143,79 +140,65 @@ ZipReader::~ZipReader() {
   zip_discard(archive_);
 }
 
-bool ZipReader::CopyEntry(std::size_t index, const std::function<bool(std::string_view)>& sink,
-                          std::string* error) {
+Result<void> ZipReader::CopyEntry(std::size_t index,
+                                  const std::function<bool(std::string_view)>& sink) {
   const auto& entry = entries_[index];
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
-  if (file == nullptr) {
-    *error = "entry \"" + entry.name + "\": " + zip_strerror(archive_);
-    return false;
-  }
+  if (file == nullptr) return Failure{"entry \"" + entry.name + "\": " + zip_strerror(archive_)};
   std::array<char, 64 * 1024> buffer;
   std::uint64_t left = entry.size;
-  bool ok = true;
+  Result<void> copied;
   // Read one byte past the recorded size: the end is where the checksum is checked, and a
   // longer stream than recorded is damage too.
-  while (ok) {
+  while (copied) {
     auto want = static_cast<zip_uint64_t>(std::min<std::uint64_t>(buffer.size(), left + 1));
     auto got = zip_fread(file, buffer.data(), want);
     if (got < 0) {
-      *error = "entry \"" + entry.name + "\" is damaged: " + zip_file_strerror(file);
-      ok = false;
+      copied = Failure{"entry \"" + entry.name + "\" is damaged: " + zip_file_strerror(file)};
     } else if (got == 0) {
       break;
     } else if (static_cast<std::uint64_t>(got) > left) {
-      *error = "entry \"" + entry.name + "\" is longer than recorded";
-      ok = false;
+      copied = Failure{"entry \"" + entry.name + "\" is longer than recorded"};
     } else {
       left -= static_cast<std::uint64_t>(got);
-      ok = sink(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-      if (!ok) *error = "entry \"" + entry.name + "\" could not be stored";
+      if (!sink(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+        copied = Failure{"entry \"" + entry.name + "\" could not be stored"};
     }
   }
   zip_fclose(file);
-  if (ok && left != 0) {
-    *error = "entry \"" + entry.name + "\" is shorter than recorded";
-    ok = false;
-  }
-  return ok;
+  if (copied && left != 0)
+    copied = Failure{"entry \"" + entry.name + "\" is shorter than recorded"};
+  return copied;
 }
 
-std::optional<std::string> ZipReader::Read(std::string_view name, std::string* error) {
+Result<std::string> ZipReader::Read(std::string_view name) {
   for (std::size_t index = 0; index < entries_.size(); ++index) {
     if (entries_[index].name != name || entries_[index].folder) continue;
     std::string bytes;
     bytes.reserve(entries_[index].size);
-    if (!CopyEntry(
-            index,
-            [&](std::string_view piece) {
-              bytes.append(piece);
-              return true;
-            },
-            error))
-      return std::nullopt;
+    const Result<void> copied = CopyEntry(index, [&](std::string_view piece) {
+      bytes.append(piece);
+      return true;
+    });
+    if (!copied) return copied.failure();
     return bytes;
   }
-  *error = "no entry \"" + std::string(name) + "\"";
-  return std::nullopt;
+  return Failure{"no entry \"" + std::string(name) + "\""};
 }
 
-bool ZipReader::ExtractAll(const std::filesystem::path& folder, std::string* error) {
+Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder) {
   auto parent = folder.parent_path();
   if (parent.empty()) parent = ".";
   std::error_code code;
   std::filesystem::create_directories(parent, code);
   std::string pattern = parent / ("." + folder.filename().string() + ".extract-XXXXXX");
-  if (mkdtemp(pattern.data()) == nullptr) {
-    *error = "cannot make a folder beside " + folder.string();
-    return false;
-  }
+  if (mkdtemp(pattern.data()) == nullptr)
+    return Failure{"cannot make a folder beside " + folder.string()};
   std::filesystem::path fresh = pattern;
   auto fail = [&](const std::string& reason) {
     std::error_code ignored;
     std::filesystem::remove_all(fresh, ignored);
-    *error = reason;
-    return false;
+    return Failure{reason};
   };
   for (std::size_t index = 0; index < entries_.size(); ++index) {
     const auto& entry = entries_[index];
@@ -226,53 +209,41 @@ bool ZipReader::ExtractAll(const std::filesystem::path& folder, std::string* err
     // O_EXCL and O_NOFOLLOW: nothing already there is ever written through.
     int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create \"" + entry.name + "\"");
-    bool copied = CopyEntry(
-        index, [fd](std::string_view piece) { return WriteAll(fd, piece); }, error);
+    const Result<void> copied =
+        CopyEntry(index, [fd](std::string_view piece) { return WriteAll(fd, piece); });
     // On the disk before the folder takes its place, so a crash cannot leave a cut entry.
     bool synced = copied && fsync(fd) == 0;
     bool closed = close(fd) == 0;
-    if (!copied) return fail(*error);
+    if (!copied) return fail(copied.error());
     if (!synced || !closed) return fail("cannot write \"" + entry.name + "\"");
   }
   if (!ReplaceFolder(fresh, folder)) return fail("cannot put the new folder at " + folder.string());
-  return true;
+  return {};
 }
 
-bool ZipWriter::Add(const std::string& name, std::string bytes, std::string* error) {
-  if (!IsSafeEntryName(name) || name.back() == '/') {
-    *error = "unusable entry name \"" + name + "\"";
-    return false;
-  }
+Result<void> ZipWriter::Add(const std::string& name, std::string bytes) {
+  if (!IsSafeEntryName(name) || name.back() == '/')
+    return Failure{"unusable entry name \"" + name + "\""};
   entries_[name] = std::move(bytes);
-  return true;
+  return {};
 }
 
-bool ZipWriter::AddFile(const std::string& name, const std::filesystem::path& file,
-                        std::string* error) {
-  if (!IsSafeEntryName(name) || name.back() == '/') {
-    *error = "unusable entry name \"" + name + "\"";
-    return false;
-  }
+Result<void> ZipWriter::AddFile(const std::string& name, const std::filesystem::path& file) {
+  if (!IsSafeEntryName(name) || name.back() == '/')
+    return Failure{"unusable entry name \"" + name + "\""};
   entries_[name] = file;
-  return true;
+  return {};
 }
 
-bool ZipWriter::Write(const std::filesystem::path& file, std::string* error) const {
-  if (entries_.empty()) {
-    *error = "no entries to write to " + file.string();
-    return false;
-  }
+Result<void> ZipWriter::Write(const std::filesystem::path& file) const {
+  if (entries_.empty()) return Failure{"no entries to write to " + file.string()};
   int code = 0;
   // libzip writes to a temporary file beside `file` and renames it when closing.
   zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  if (archive == nullptr) {
-    *error = file.string() + ": " + LibzipError(code);
-    return false;
-  }
+  if (archive == nullptr) return Failure{file.string() + ": " + LibzipError(code)};
   auto fail = [&](const std::string& reason) {
-    *error = file.string() + ": " + reason;
     zip_discard(archive);
-    return false;
+    return Failure{file.string() + ": " + reason};
   };
   for (const auto& [name, content] : entries_) {
     zip_source_t* source = nullptr;
@@ -296,37 +267,27 @@ bool ZipWriter::Write(const std::filesystem::path& file, std::string* error) con
       return fail(zip_strerror(archive));
   }
   if (zip_close(archive) != 0) return fail(zip_strerror(archive));
-  return true;
+  return {};
 }
 
-bool ZipWriter::AddFolder(const std::filesystem::path& folder, std::string* error) {
+Result<void> ZipWriter::AddFolder(const std::filesystem::path& folder) {
   std::error_code code;
   std::filesystem::recursive_directory_iterator it(folder, code), end;
-  if (code) {
-    *error = "cannot read " + folder.string();
-    return false;
-  }
-  for (; it != end; it.increment(code)) {
-    if (code) {
-      *error = "cannot read " + folder.string();
-      return false;
-    }
+  for (; !code && it != end; it.increment(code)) {
     auto status = it->symlink_status();
     if (std::filesystem::is_directory(status)) continue;
     auto name = it->path().lexically_relative(folder).generic_string();
-    if (!std::filesystem::is_regular_file(status)) {
-      *error = "not a plain file: " + name;
-      return false;
-    }
-    if (!AddFile(name, it->path(), error)) return false;
+    if (!std::filesystem::is_regular_file(status)) return Failure{"not a plain file: " + name};
+    if (Result<void> added = AddFile(name, it->path()); !added) return added;
   }
-  return true;
+  if (code) return Failure{"cannot read " + folder.string()};
+  return {};
 }
 
-bool PackFolder(const std::filesystem::path& folder, const std::filesystem::path& file,
-                std::string* error) {
+Result<void> PackFolder(const std::filesystem::path& folder, const std::filesystem::path& file) {
   ZipWriter writer;
-  return writer.AddFolder(folder, error) && writer.Write(file, error);
+  if (Result<void> added = writer.AddFolder(folder); !added) return added;
+  return writer.Write(file);
 }
 
 }  // namespace tales::net

@@ -7,11 +7,12 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "base/errors.h"
 
 struct zip;
 
@@ -35,30 +36,29 @@ bool IsSafeEntryName(std::string_view name);
 
 class ZipReader {
  public:
-  // Empty, with *error saying why, when the file is not a readable archive, breaks a limit, or
-  // holds an entry with an unsafe name, a symbolic link or another special file.
-  static std::unique_ptr<ZipReader> Open(const std::filesystem::path& file, std::string* error,
-                                         ZipLimits limits = {});
+  // Fails when the file is not a readable archive, breaks a limit, or holds an entry with an
+  // unsafe name, a symbolic link or another special file.
+  static Result<std::unique_ptr<ZipReader>> Open(const std::filesystem::path& file,
+                                                 ZipLimits limits = {});
   ~ZipReader();
   ZipReader(const ZipReader&) = delete;
   ZipReader& operator=(const ZipReader&) = delete;
 
   const std::vector<ZipEntry>& entries() const { return entries_; }
 
-  // The bytes of one file entry; empty, with *error set, when it is missing or damaged.
-  std::optional<std::string> Read(std::string_view name, std::string* error);
+  // The bytes of one file entry; fails when it is missing or damaged.
+  Result<std::string> Read(std::string_view name);
 
   // Unpacks every entry into a fresh folder beside `folder`, each file synced to the disk, then
   // puts it in place of `folder`.
   // On any failure `folder` is left exactly as it was.
-  bool ExtractAll(const std::filesystem::path& folder, std::string* error);
+  Result<void> ExtractAll(const std::filesystem::path& folder);
 
  private:
   ZipReader(::zip* archive, std::vector<ZipEntry> entries);
 
   // Streams one entry to `sink` (false from it stops), checking its length and checksum.
-  bool CopyEntry(std::size_t index, const std::function<bool(std::string_view)>& sink,
-                 std::string* error);
+  Result<void> CopyEntry(std::size_t index, const std::function<bool(std::string_view)>& sink);
 
   ::zip* archive_;
   std::vector<ZipEntry> entries_;
@@ -66,23 +66,22 @@ class ZipReader {
 
 class ZipWriter {
  public:
-  // Adds or replaces an entry. False, with *error set, for an unsafe name.
-  bool Add(const std::string& name, std::string bytes, std::string* error);
+  // Adds or replaces an entry. Fails for an unsafe name.
+  Result<void> Add(const std::string& name, std::string bytes);
   // The file is read when the archive is written.
-  bool AddFile(const std::string& name, const std::filesystem::path& file, std::string* error);
+  Result<void> AddFile(const std::string& name, const std::filesystem::path& file);
   // Every regular file under `folder`, named by its path relative to it. A symbolic link or
   // special file in the folder is an error.
-  bool AddFolder(const std::filesystem::path& folder, std::string* error);
+  Result<void> AddFolder(const std::filesystem::path& folder);
 
   // Writes the entries sorted by name, with a fixed time and mode, through a temporary file.
-  bool Write(const std::filesystem::path& file, std::string* error) const;
+  Result<void> Write(const std::filesystem::path& file) const;
 
  private:
   std::map<std::string, std::variant<std::string, std::filesystem::path>> entries_;
 };
 
 // An archive of every file under `folder`, as AddFolder takes them.
-bool PackFolder(const std::filesystem::path& folder, const std::filesystem::path& file,
-                std::string* error);
+Result<void> PackFolder(const std::filesystem::path& folder, const std::filesystem::path& file);
 
 }  // namespace tales::net

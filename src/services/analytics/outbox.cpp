@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "services/analytics.h"
-#include "services/atomic_file.h"
+#include "services/whole_file.h"
 
 namespace tales {
 namespace {
@@ -90,7 +90,8 @@ void AnalyticsOutbox::DropFront(std::size_t count) {
   std::string rest;
   for (std::size_t i = count; i < lines.size(); ++i)
     rest += lines[i] + '\n';
-  ReplaceFileAtomically(file_, rest);
+  if (const Result<void> written = ReplaceFile(file_, rest); !written)
+    throw std::runtime_error(written.error());
 }
 
 std::vector<std::string> AnalyticsOutbox::ReadLines() const {

@@ -129,7 +129,7 @@ class Reader {
 
  private:
   [[noreturn]] void Fail(const std::string& what) const {
-    throw NrbfError("byte " + std::to_string(at_) + ": " + what);
+    throw DataError("byte " + std::to_string(at_) + ": " + what);
   }
 
   void Need(std::size_t count) const {
@@ -492,7 +492,7 @@ class Reader {
 
   [[noreturn]] void FailAt(const RawObject& object, std::int32_t id,
                            const std::string& what) const {
-    throw NrbfError("object " + std::to_string(id) + " at byte " + std::to_string(object.offset) +
+    throw DataError("object " + std::to_string(id) + " at byte " + std::to_string(object.offset) +
                     ": " + what);
   }
 
@@ -512,7 +512,7 @@ class Reader {
     const std::int32_t id = std::get<Ref>(raw).id;
     const auto found = objects_.find(id);
     if (found == objects_.end())
-      throw NrbfError("a reference names object " + std::to_string(id) +
+      throw DataError("a reference names object " + std::to_string(id) +
                       ", which the message does not hold");
     RawObject& object = found->second;
     if (object.built) return *object.built;

@@ -21,7 +21,7 @@ class Writer {
     if (!std::holds_alternative<std::shared_ptr<const ClassObject>>(root) &&
         !std::holds_alternative<std::shared_ptr<const ArrayObject>>(root) &&
         !std::holds_alternative<std::string>(root))
-      throw NrbfError("the root must be an object, an array or a text");
+      throw DataError("the root must be an object, an array or a text");
     Put(RecordType::SerializedStreamHeader);
     PutInt32(1);   // the root is the first object written
     PutInt32(-1);  // the header id
@@ -57,8 +57,8 @@ class Writer {
   void PutInt32(std::int32_t value) { PutUnsigned(static_cast<std::uint32_t>(value), 4); }
 
   void PutText(std::string_view text) {
-    if (!IsUtf8(text)) throw NrbfError("a text is not valid UTF-8");
-    if (text.size() > 0x7FFFFFFF) throw NrbfError("a text is longer than 2 GiB");
+    if (!IsUtf8(text)) throw DataError("a text is not valid UTF-8");
+    if (text.size() > 0x7FFFFFFF) throw DataError("a text is longer than 2 GiB");
     auto length = static_cast<std::uint32_t>(text.size());
     do {
       const auto part = static_cast<std::uint8_t>(length & 0x7F);
@@ -69,7 +69,7 @@ class Writer {
   }
 
   std::int32_t NextId() {
-    if (nextId_ == INT32_MAX) throw NrbfError("the graph has too many objects");
+    if (nextId_ == INT32_MAX) throw DataError("the graph has too many objects");
     return nextId_++;
   }
 
@@ -86,10 +86,10 @@ class Writer {
           if constexpr (std::is_same_v<T, bool>) {
             PutByte(v ? 1 : 0);
           } else if constexpr (std::is_same_v<T, Char>) {
-            if (!IsScalarValue(v.code)) throw NrbfError("a Char is not a Unicode scalar value");
+            if (!IsScalarValue(v.code)) throw DataError("a Char is not a Unicode scalar value");
             AppendUtf8(out_, v.code);
           } else if constexpr (std::is_same_v<T, Decimal>) {
-            if (!IsDecimalText(v.text)) throw NrbfError("a Decimal is not a decimal number");
+            if (!IsDecimalText(v.text)) throw DataError("a Decimal is not a decimal number");
             PutText(v.text);
           } else if constexpr (std::is_same_v<T, double>) {
             PutUnsigned(std::bit_cast<std::uint64_t>(v), 8);
@@ -113,7 +113,7 @@ class Writer {
       address = object->get();
     else
       address = std::get<std::shared_ptr<const ArrayObject>>(value).get();
-    if (address == nullptr) throw NrbfError("an object pointer is empty");
+    if (address == nullptr) throw DataError("an object pointer is empty");
     const auto [found, added] = objectIds_.try_emplace(address, 0);
     if (added) {
       found->second = NextId();
@@ -136,7 +136,7 @@ class Writer {
   // Libraries must be declared before the record that names them.
   void DeclareLibraries(const MemberType& type) {
     if (type.kind == BinaryType::Class) {
-      if (type.library.empty()) throw NrbfError("class " + type.className + " has no library");
+      if (type.library.empty()) throw DataError("class " + type.className + " has no library");
       LibraryId(type.library);
     }
   }
@@ -188,14 +188,14 @@ class Writer {
   }
 
   void PutClass(std::int32_t id, const ClassObject& object) {
-    if (object.layout == nullptr) throw NrbfError("an object has no class");
+    if (object.layout == nullptr) throw DataError("an object has no class");
     const ClassLayout& layout = *object.layout;
     const std::size_t count = layout.memberNames.size();
     if (layout.memberTypes.size() != count || object.values.size() != count)
-      throw NrbfError("an object of " + layout.name + " does not have one value per member");
+      throw DataError("an object of " + layout.name + " does not have one value per member");
     for (std::size_t i = 0; i < count; ++i) {
       if (!Fits(layout.memberTypes[i], object.values[i]))
-        throw NrbfError("member " + layout.memberNames[i] + " of " + layout.name +
+        throw DataError("member " + layout.memberNames[i] + " of " + layout.name +
                         " is not of its declared type");
       DeclareLibraries(layout.memberTypes[i]);
     }
@@ -234,9 +234,9 @@ class Writer {
   void PutArray(std::int32_t id, const ArrayObject& array) {
     const MemberType& element = array.elementType;
     for (const Value& value : array.elements)
-      if (!Fits(element, value)) throw NrbfError("an array element is not of the array's type");
+      if (!Fits(element, value)) throw DataError("an array element is not of the array's type");
     DeclareLibraries(element);
-    if (array.elements.size() > INT32_MAX) throw NrbfError("an array is too long");
+    if (array.elements.size() > INT32_MAX) throw DataError("an array is too long");
     const auto length = static_cast<std::int32_t>(array.elements.size());
     switch (element.kind) {
       case BinaryType::Primitive:

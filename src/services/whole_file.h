@@ -1,0 +1,25 @@
+#pragma once
+// Reading and replacing files whole; a crash at any moment leaves either the old or the new
+// content of a replaced file.
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/errors.h"
+
+namespace tales {
+
+// The whole content of FILE, or none when there is no file. A file larger than maxBytes, or one
+// that is no regular file or cannot be read, fails with a line naming it.
+Result<std::optional<std::string>> ReadWholeFile(const std::filesystem::path& file,
+                                                 std::size_t maxBytes);
+
+// Writes the bytes to a temporary file beside FILE, forces them to disk, renames the temporary
+// over FILE and syncs the folder. The folder must exist. On failure the old file is untouched,
+// the temporary is removed, and the line names the file with the system's reason.
+Result<void> ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace tales
