@@ -68,7 +68,7 @@ struct Vertex {
   Vec2 uv;  // in the picture: 0 to 1 from its top-left corner
 };
 
-// Triangles, three indices each, over vertices the list keeps (see DrawList::VerticesOf).
+// Triangles over vertices the list keeps (see DrawList::AddGeometry).
 struct GeometryCommand {
   const Sprite* picture = nullptr;  // an image sprite's picture; otherwise the colours alone
   std::uint32_t firstVertex = 0;
@@ -82,7 +82,8 @@ using DrawCommand = std::variant<SpriteCommand, ShapeCommand, TextCommand, Geome
 class DrawList {
  public:
   void Add(const DrawCommand& command) { commands_.push_back(command); }
-  // Triangles over `vertices`, which the list copies; each index counts within `vertices`.
+  // Triangles over `vertices`, which the list copies: three indices each, counted within
+  // `vertices`.
   void AddGeometry(const Sprite* picture, std::span<const Vertex> vertices,
                    std::span<const int> indices);
   void Clear();

@@ -95,6 +95,8 @@ void Painter::Draw(const TextCommand& command) {
 }
 
 void Painter::Draw(const GeometryCommand& command, const DrawList& list) {
+  std::span<const int> indices = list.IndicesOf(command);
+  if (indices.empty()) return;
   vertices_.clear();
   for (const Vertex& vertex : list.VerticesOf(command))
     vertices_.push_back({view_.ToTarget(vertex.position),
@@ -106,7 +108,6 @@ void Painter::Draw(const GeometryCommand& command, const DrawList& list) {
     texture = textures_.Picture(command.picture->file);
     if (texture == nullptr) return;
   }
-  std::span<const int> indices = list.IndicesOf(command);
   timer_([&] {
     if (texture != nullptr) {
       SDL_SetTextureColorMod(texture, 255, 255, 255);

@@ -28,13 +28,15 @@ class Graphic : public Drawable {
 
   // The world rectangle the widget covers, centred on its object.
   Rect Bounds() const;
-  // Its colour, dimmed while a button on its object does not take taps.
-  Color ShownColor() const;
 
   // A plain graphic shows nothing: it gives its object an area to tap and a place in the order.
   void Draw(DrawList& /*list*/) const override {}
 
   static void Describe(TypeBuilder<Graphic>& type);
+
+ protected:
+  // Its colour, dimmed while a button on its object does not take taps.
+  Color ShownColor() const;
 };
 
 template <>
