@@ -1,7 +1,8 @@
 #pragma once
 // A component that is drawn has a place in the drawing order: a sorting layer (the settings list
 // the layers from back to front) and an order within it. Hit tests follow the same order, so
-// what is drawn on top is what a tap reaches first.
+// what is drawn on top is what a tap reaches first. Each frame it says what it shows by adding
+// draw commands to a list; the renderer draws them in that order.
 
 #include <string>
 
@@ -9,10 +10,16 @@
 
 namespace tales {
 
+class DrawList;
+
 class Drawable : public Component {
  public:
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
+
+  // Adds what the component shows this frame, back to front. Called only while it is active and
+  // enabled.
+  virtual void Draw(DrawList& list) const = 0;
 };
 
 }  // namespace tales

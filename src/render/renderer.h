@@ -1,6 +1,7 @@
 #pragma once
-// Draws the open scenes through the main camera: sprite displays and widgets sorted by sorting
-// layer (in the order the settings list them), then sorting order, then tree order. The engine's
+// Draws the open scenes through the main camera: the draw commands of the active drawables, sorted
+// by their sorting layer (in the order the settings list them), then sorting order, then tree
+// order; a drawable's own commands keep the order it gave them. The engine's
 // screen is the design resolution; it is scaled to fit the target whole and centred, and the
 // bars left over stay black. Texts are drawn in DejaVu Sans, one line per "\n", aligned in their
 // box and free to overflow it.

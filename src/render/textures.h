@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "engine/assets.h"
-#include "ui/widgets.h"
+#include "engine/draw_list.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

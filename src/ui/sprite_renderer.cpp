@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/draw_list.h"
 #include "engine/game_object.h"
 
 namespace tales {
@@ -21,6 +22,22 @@ Rect SpriteRenderer::Bounds() const {
   float s = std::abs(std::sin(radians));
   Vec2 half{halfW * c + halfH * s, halfW * s + halfH * c};
   return {center - half, center + half};
+}
+
+void SpriteRenderer::Draw(DrawList& list) const {
+  if (!sprite) return;
+  const GameObject& object = gameObject();
+  Vec2 center = object.WorldPosition().xy();
+  Vec3 scale = object.WorldScale();
+  Vec2 size{sprite->size.x * scale.x, sprite->size.y * scale.y};
+  Vec2 half{std::abs(size.x) / 2, std::abs(size.y) / 2};
+  list.Add(SpriteCommand{.sprite = sprite.get(),
+                         .tint = color,
+                         .rect = {center - half, center + half},
+                         .rotation = object.WorldRotation(),
+                         .flipX = size.x < 0,
+                         .flipY = size.y < 0,
+                         .crop = {}});
 }
 
 void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& type) {

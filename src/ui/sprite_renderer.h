@@ -18,6 +18,7 @@ class SpriteRenderer : public Drawable {
   // The world rectangle the sprite covers; empty at the object's position without a sprite.
   Rect Bounds() const;
 
+  void Draw(DrawList& list) const override;
   static void Describe(TypeBuilder<SpriteRenderer>& type);
   std::string DumpState() const override;
 };

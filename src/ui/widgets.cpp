@@ -3,16 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/draw_list.h"
 #include "engine/engine.h"
 #include "services/settings.h"
 
 namespace tales {
+namespace {
+
+// The tint of a graphic whose button does not take taps.
+constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+// A slider's track is this share of its height; the knob is as tall as the slider.
+constexpr float kTrackShare = 0.3f;
+constexpr float kTrackOpacity = 0.35f;
+constexpr float kKnobInner = 0.6f;
+
+}  // namespace
 
 Rect Graphic::Bounds() const {
   Vec2 center = gameObject().WorldPosition().xy();
   Vec3 scale = gameObject().WorldScale();
   Vec2 half{std::abs(size.x * scale.x) / 2, std::abs(size.y * scale.y) / 2};
   return {center - half, center + half};
+}
+
+Color Graphic::ShownColor() const {
+  const auto* button = gameObject().GetComponent<Button>();
+  bool dimmed = button != nullptr && button->enabled() && !button->interactable;
+  return dimmed ? Tinted(color, kDisabledTint) : color;
 }
 
 void Graphic::Describe(TypeBuilder<Graphic>& type) {
@@ -30,6 +47,16 @@ void Text::Describe(TypeBuilder<Text>& type) {
       .Field("wrap", &Text::wrap);
 }
 
+void Text::Draw(DrawList& list) const {
+  list.Add(TextCommand{.text = text,
+                       .color = ShownColor(),
+                       .box = Bounds(),
+                       .fontSize = fontSize,
+                       .scale = std::abs(gameObject().WorldScale().y),
+                       .alignment = alignment,
+                       .wrap = wrap});
+}
+
 std::string Text::DumpState() const {
   return "text \"" + text + "\"";
 }
@@ -43,6 +70,16 @@ void Image::Describe(TypeBuilder<Image>& type) {
       .Field("sprite", &Image::sprite)
       .Field("fillAmount", &Image::fillAmount)
       .Field("fillMethod", &Image::fillMethod);
+}
+
+void Image::Draw(DrawList& list) const {
+  if (fillAmount <= 0) return;
+  Crop crop{std::min(fillAmount, 1.0f), fillMethod == FillMethod::Vertical};
+  if (sprite)
+    list.Add(SpriteCommand{
+        .sprite = sprite.get(), .tint = ShownColor(), .rect = Bounds(), .crop = crop});
+  else
+    list.Add(ShapeCommand{.color = ShownColor(), .rect = Bounds(), .crop = crop});
 }
 
 std::string Image::DumpState() const {
@@ -108,6 +145,27 @@ void Slider::SetValue(float value) {
   if (clamped == value_) return;
   value_ = clamped;
   if (onValueChanged) onValueChanged(value_);
+}
+
+void Slider::Draw(DrawList& list) const {
+  auto shape = [&](SpriteShape kind, Color fill, Rect rect) {
+    list.Add(ShapeCommand{kind, fill, rect, Crop{}});
+  };
+  Rect box = Bounds();
+  Color shown = ShownColor();
+  float height = box.max.y - box.min.y;
+  float trackHeight = height * kTrackShare;
+  float trackTop = box.max.y - (height - trackHeight) / 2;
+  Rect track{{box.min.x, trackTop - trackHeight}, {box.max.x, trackTop}};
+  shape(SpriteShape::RoundedRectangle, {shown.r, shown.g, shown.b, shown.a * kTrackOpacity}, track);
+  float fillEnd = track.min.x + (track.max.x - track.min.x) * value_;
+  if (value_ > 0) shape(SpriteShape::RoundedRectangle, shown, {track.min, {fillEnd, track.max.y}});
+  // A white knob ringed in the slider's colour, centred on the end of the fill.
+  Rect ring{{fillEnd - height / 2, box.min.y}, {fillEnd + height / 2, box.max.y}};
+  shape(SpriteShape::Circle, shown, ring);
+  float inset = height * (1 - kKnobInner) / 2;
+  shape(SpriteShape::Circle, {1, 1, 1, shown.a},
+        {{ring.min.x + inset, ring.min.y + inset}, {ring.max.x - inset, ring.max.y - inset}});
 }
 
 void Slider::Describe(TypeBuilder<Slider>& type) {

@@ -11,6 +11,7 @@
 #include "base/math.h"
 #include "engine/assets.h"
 #include "engine/component.h"
+#include "engine/draw_list.h"
 #include "engine/drawable.h"
 #include "engine/object_ref.h"
 #include "engine/type_registry.h"
@@ -28,10 +29,16 @@ class Graphic : public Drawable {
   // The world rectangle the widget covers, centred on its object.
   Rect Bounds() const;
 
+  // A plain graphic shows nothing: it gives its object an area to tap and a place in the order.
+  void Draw(DrawList& /*list*/) const override {}
+
   static void Describe(TypeBuilder<Graphic>& type);
+
+ protected:
+  // Its colour, dimmed while a button on its object does not take taps.
+  Color ShownColor() const;
 };
 
-enum class TextAlignment { Left, Center, Right };
 template <>
 struct EnumNames<TextAlignment> {
   static constexpr std::pair<const char*, TextAlignment> values[] = {
@@ -48,6 +55,7 @@ class Text : public Graphic {
   TextAlignment alignment = TextAlignment::Center;
   bool wrap = false;  // breaks lines to stay within the width of `size`
 
+  void Draw(DrawList& list) const override;
   static void Describe(TypeBuilder<Text>& type);
   std::string DumpState() const override;
 };
@@ -72,6 +80,7 @@ class Image : public Graphic {
   float fillAmount = 1;  // the share drawn, from the left or the bottom
   FillMethod fillMethod = FillMethod::Horizontal;
 
+  void Draw(DrawList& list) const override;
   static void Describe(TypeBuilder<Image>& type);
   std::string DumpState() const override;
 };
@@ -119,6 +128,8 @@ class Slider : public Graphic {
   void SetValue(float value);
   std::function<void(float)> onValueChanged;
 
+  // A rounded track filled up to the value, and a round knob at the end of the fill.
+  void Draw(DrawList& list) const override;
   static void Describe(TypeBuilder<Slider>& type);
   std::string DumpState() const override;
 

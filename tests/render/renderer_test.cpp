@@ -5,6 +5,8 @@
 #include <string>
 
 #include "base/log.h"
+#include "engine/draw_list.h"
+#include "engine/drawable.h"
 #include "engine/type_registry.h"
 #include "services/settings.h"
 #include "support/picture.h"
@@ -339,6 +341,83 @@ TEST_F(Renderer, WithoutACameraTheFrameIsBlack) {
   world.LoadScene("Dark", R"({"objects": [{"name": "Box", "components": [
                                {"type": "Image", "size": [2, 2], "color": "#ff0000"}]}]})");
   EXPECT_EQ(Draw().At(640, 360), kBlack);
+}
+
+// A kind of drawable the renderer has never heard of: the lower-left half of its box as one
+// triangle, in its colour or through the picture of its sprite.
+class Wedge : public Drawable {
+ public:
+  SpriteRef picture;
+  Color color;
+  Vec2 size{4, 4};
+
+  void Draw(DrawList& list) const override {
+    Vec2 center = gameObject().WorldPosition().xy();
+    Vec2 low = center - size * 0.5f, high = center + size * 0.5f;
+    const Vertex corners[] = {
+        {low, color, {0, 1}}, {{high.x, low.y}, color, {1, 1}}, {{low.x, high.y}, color, {0, 0}}};
+    const int indices[] = {0, 1, 2};
+    list.AddGeometry(picture.get(), corners, indices);
+  }
+
+  static void Describe(TypeBuilder<Wedge>& type) {
+    type.Field("picture", &Wedge::picture)
+        .Field("color", &Wedge::color)
+        .Field("size", &Wedge::size)
+        .Field("sortingLayerName", &Wedge::sortingLayerName)
+        .Field("sortingOrder", &Wedge::sortingOrder);
+  }
+};
+
+TEST_F(Renderer, TrianglesCoverTheirCornersInTheirColoursOrThroughTheirPicture) {
+  TypeRegistry::Global().Register<Wedge>("RendererTestWedge");
+  testing::WritePicture(world.dir / "green.png", 4, 4, kGreen);
+  const struct {
+    const char* wedge;
+    Pixel inside;
+  } cases[] = {
+      {R"("color": "#0000ff")", kBlue},
+      {R"("picture": "green")", kGreen},
+      {R"("picture": "green", "color": [1, 1, 1, 0.5])", {128, 255, 128}},
+      {R"("picture": "square", "color": "#ff0000")", kRed},  // a drawn shape: the colours alone
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wedge);
+    Show(std::string(R"({"name": "Wedge", "components": [{"type": "RendererTestWedge", )") +
+             c.wedge + "}]}",
+         R"("green": {"file": "green.png"}, "square": {"shape": "rectangle"})");
+    // The box spans 496..784 across and 216..504 down; the triangle is its lower-left half.
+    Picture picture = Draw();
+    EXPECT_TRUE(Near(picture.At(540, 460), c.inside));
+    EXPECT_TRUE(Near(picture.At(620, 400), c.inside));
+    EXPECT_EQ(picture.At(740, 260), kWhite);
+    EXPECT_EQ(picture.At(480, 460), kWhite);
+  }
+}
+
+TEST_F(Renderer, AnotherKindOfDrawableTakesItsPlaceInTheOrder) {
+  TypeRegistry::Global().Register<Wedge>("RendererTestWedge");
+  const struct {
+    const char* what;
+    const char* wedge;   // the fields of the first object's wedge (blue)
+    const char* sprite;  // of the second object's sprite (red), over the whole box
+    Pixel top;
+  } cases[] = {
+      {"same place in the order: the later object", "", "", kRed},
+      {"higher order", R"(, "sortingOrder": 3)", R"(, "sortingOrder": 2)", kBlue},
+      {"a later layer", R"(, "sortingLayerName": "UI")", R"(, "sortingOrder": 50)", kBlue},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Show(std::string(R"({"name": "First", "components": [
+                          {"type": "RendererTestWedge", "color": "#0000ff")") +
+             c.wedge + R"(}]},
+                        {"name": "Second", "components": [
+                          {"type": "SpriteRenderer", "sprite": "square", "color": "#ff0000")" +
+             c.sprite + "}]}",
+         R"("square": {"shape": "rectangle", "size": [4, 4]})");
+    EXPECT_EQ(Draw().At(540, 460), c.top);
+  }
 }
 
 class TapCounter : public Component {

@@ -1,0 +1,102 @@
+#pragma once
+// What the drawables show in a frame, as commands in world units: sprites, shapes in one colour,
+// texts and triangles with colours and texture coordinates. Each drawable adds its commands in the
+// order they are to be drawn; the renderer sorts them by the drawables' places in the drawing order
+// and draws them. The list keeps its storage from frame to frame, so a frame that adds no more
+// than the one before allocates nothing.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/math.h"
+#include "engine/assets.h"
+
+namespace tales {
+
+enum class TextAlignment { Left, Center, Right };
+
+// A colour seen through a tint, channel by channel.
+inline Color Tinted(Color color, Color tint) {
+  return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+}
+
+// The share of a sprite or shape that shows, cut from the left (the rest is on the right) or from
+// the bottom; a share of 1 shows all of it.
+struct Crop {
+  float share = 1;
+  bool fromBottom = false;
+};
+
+// A sprite, a picture or a drawn shape with its label, stretched over a world rectangle, turned
+// about its centre and mirrored.
+struct SpriteCommand {
+  const Sprite* sprite = nullptr;  // never nullptr
+  Color tint;
+  Rect rect;
+  float rotation = 0;  // degrees, counter-clockwise
+  bool flipX = false;
+  bool flipY = false;
+  Crop crop;
+};
+
+// A shape in one colour over a world rectangle: a rectangle, a rounded rectangle or a circle.
+struct ShapeCommand {
+  SpriteShape shape = SpriteShape::Rectangle;
+  Color color;
+  Rect rect;
+  Crop crop;
+};
+
+// Lines split at "\n", aligned across a world box, centred in its height and free to overflow it.
+struct TextCommand {
+  std::string_view text;  // the drawable's own, read when the frame is drawn
+  Color color;
+  Rect box;
+  int fontSize = 36;  // design pixels
+  float scale = 1;    // of the letters, on top of the font size
+  TextAlignment alignment = TextAlignment::Center;
+  bool wrap = false;  // breaks lines to stay within the box's width
+};
+
+struct Vertex {
+  Vec2 position;  // world units
+  Color color;
+  Vec2 uv;  // in the picture: 0 to 1 from its top-left corner
+};
+
+// Triangles over vertices the list keeps (see DrawList::AddGeometry).
+struct GeometryCommand {
+  const Sprite* picture = nullptr;  // an image sprite's picture; otherwise the colours alone
+  std::uint32_t firstVertex = 0;
+  std::uint32_t vertexCount = 0;
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+};
+
+using DrawCommand = std::variant<SpriteCommand, ShapeCommand, TextCommand, GeometryCommand>;
+
+class DrawList {
+ public:
+  void Add(const DrawCommand& command) { commands_.push_back(command); }
+  // Triangles over `vertices`, which the list copies: three indices each, counted within
+  // `vertices`.
+  void AddGeometry(const Sprite* picture, std::span<const Vertex> vertices,
+                   std::span<const int> indices);
+  void Clear();
+
+  std::size_t size() const { return commands_.size(); }
+  const DrawCommand& operator[](std::size_t index) const { return commands_[index]; }
+  std::span<const Vertex> VerticesOf(const GeometryCommand& command) const;
+  std::span<const int> IndicesOf(const GeometryCommand& command) const;
+
+ private:
+  std::vector<DrawCommand> commands_;
+  std::vector<Vertex> vertices_;
+  std::vector<int> indices_;
+};
+
+}  // namespace tales

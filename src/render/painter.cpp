@@ -1,0 +1,204 @@
+#include "render/painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+#include "render/draw_timer.h"
+#include "render/textures.h"
+
+namespace tales::render {
+namespace {
+
+// Shape masks are made at the size they are drawn, so an upright shape is copied pixel for pixel
+// (a stretched copy costs SDL's software renderer several times as much); larger ones stretch.
+constexpr int kLargestMask = 2048;
+
+std::uint8_t Channel(float value) {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
+}
+
+Rgb ToRgb(Color color) {
+  return {Channel(color.r), Channel(color.g), Channel(color.b)};
+}
+
+int MaskSize(float pixels) {
+  return std::clamp(static_cast<int>(std::lround(pixels)), 1, kLargestMask);
+}
+
+bool Shows(Color color, const SDL_FRect& dest) {
+  return color.a > 0 && dest.w > 0 && dest.h > 0;
+}
+
+}  // namespace
+
+void Painter::BeginFrame(const Letterbox& layout, const View& view, const SDL_Rect& designArea) {
+  layout_ = layout;
+  view_ = view;
+  designArea_ = designArea;
+}
+
+void Painter::Draw(const DrawList& list, const DrawCommand& command) {
+  std::visit(
+      [&](const auto& drawn) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(drawn)>, GeometryCommand>)
+          Draw(drawn, list);
+        else
+          Draw(drawn);
+      },
+      command);
+}
+
+void Painter::Draw(const SpriteCommand& command) {
+  SDL_FRect dest = view_.ToTarget(command.rect);
+  int flip = SDL_FLIP_NONE;
+  if (command.flipX) flip |= SDL_FLIP_HORIZONTAL;
+  if (command.flipY) flip |= SDL_FLIP_VERTICAL;
+  // Our angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
+  double angle = -command.rotation;
+  Cropped(dest, command.crop, [&] {
+    if (!Shows(command.tint, dest)) return;
+    const Sprite& sprite = *command.sprite;
+    if (sprite.shape == SpriteShape::Image) {
+      if (SDL_Texture* picture = textures_.Picture(sprite.file))
+        Copy(picture, command.tint, dest, angle, static_cast<SDL_RendererFlip>(flip));
+    } else {
+      DrawShape(sprite.shape, Tinted(command.tint, sprite.color), dest, angle);
+    }
+    if (!sprite.label.empty()) DrawLabel(sprite, command.tint, dest, angle);
+  });
+}
+
+void Painter::Draw(const ShapeCommand& command) {
+  SDL_FRect dest = view_.ToTarget(command.rect);
+  Cropped(dest, command.crop, [&] {
+    if (Shows(command.color, dest)) DrawShape(command.shape, command.color, dest, 0);
+  });
+}
+
+void Painter::Draw(const TextCommand& command) {
+  if (command.text.empty() || command.color.a <= 0) return;
+  int pixels = static_cast<int>(
+      std::lround(static_cast<float>(command.fontSize) * layout_.scale * command.scale));
+  SDL_FRect box = view_.ToTarget(command.box);
+  int wrapWidth = command.wrap ? std::max(1, static_cast<int>(std::lround(box.w))) : 0;
+  SizedTexture texture =
+      textures_.Text(command.text, pixels, ToRgb(command.color), command.alignment, wrapWidth);
+  if (texture.texture == nullptr) return;
+  auto width = static_cast<float>(texture.width), height = static_cast<float>(texture.height);
+  float x = box.x + (box.w - width) / 2;
+  if (command.alignment == TextAlignment::Left) x = box.x;
+  if (command.alignment == TextAlignment::Right) x = box.x + box.w - width;
+  Copy(texture.texture, {1, 1, 1, command.color.a},
+       {x, box.y + (box.h - height) / 2, width, height}, 0, SDL_FLIP_NONE);
+}
+
+void Painter::Draw(const GeometryCommand& command, const DrawList& list) {
+  std::span<const int> indices = list.IndicesOf(command);
+  if (indices.empty()) return;
+  vertices_.clear();
+  for (const Vertex& vertex : list.VerticesOf(command))
+    vertices_.push_back({view_.ToTarget(vertex.position),
+                         {Channel(vertex.color.r), Channel(vertex.color.g), Channel(vertex.color.b),
+                          Channel(vertex.color.a)},
+                         {vertex.uv.x, vertex.uv.y}});
+  SDL_Texture* texture = nullptr;
+  if (command.picture != nullptr && command.picture->shape == SpriteShape::Image) {
+    texture = textures_.Picture(command.picture->file);
+    if (texture == nullptr) return;
+  }
+  timer_([&] {
+    if (texture != nullptr) {
+      SDL_SetTextureColorMod(texture, 255, 255, 255);
+      SDL_SetTextureAlphaMod(texture, 255);
+    } else {
+      SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
+    }
+    SDL_RenderGeometry(target_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+  });
+}
+
+// The shown share is the part of the whole drawing inside a clip.
+template <class Drawing>
+void Painter::Cropped(const SDL_FRect& dest, Crop crop, Drawing&& drawing) {
+  if (crop.share >= 1) {
+    drawing();
+    return;
+  }
+  SDL_FRect shown = dest;
+  if (crop.fromBottom) {
+    shown.h = dest.h * crop.share;
+    shown.y = dest.y + dest.h - shown.h;
+  } else {
+    shown.w = dest.w * crop.share;
+  }
+  SDL_Rect clip{static_cast<int>(std::lround(shown.x)), static_cast<int>(std::lround(shown.y)),
+                static_cast<int>(std::lround(shown.w)), static_cast<int>(std::lround(shown.h))};
+  SDL_Rect inside;
+  if (!SDL_IntersectRect(&clip, &designArea_, &inside)) return;
+  Clip(&inside);
+  drawing();
+  Clip(&designArea_);
+}
+
+void Painter::DrawShape(SpriteShape shape, Color color, const SDL_FRect& dest, double angle) {
+  if (shape != SpriteShape::RoundedRectangle && shape != SpriteShape::Circle) {
+    Fill(dest, color, angle);
+    return;
+  }
+  int width = MaskSize(dest.w), height = MaskSize(dest.h);
+  SDL_FRect snapped = dest;
+  if (angle == 0 && width == static_cast<int>(std::lround(dest.w)) &&
+      height == static_cast<int>(std::lround(dest.h)))
+    snapped = {std::round(dest.x), std::round(dest.y), static_cast<float>(width),
+               static_cast<float>(height)};
+  if (SDL_Texture* mask = textures_.Mask(shape, width, height))
+    Copy(mask, color, snapped, angle, SDL_FLIP_NONE);
+}
+
+void Painter::DrawLabel(const Sprite& sprite, Color tint, const SDL_FRect& dest, double angle) {
+  Color color = Tinted(sprite.labelColor, tint);
+  if (color.a <= 0) return;
+  int pixels = static_cast<int>(std::lround(static_cast<float>(sprite.labelSize) * layout_.scale));
+  SizedTexture label =
+      textures_.Label(sprite.label, static_cast<int>(std::lround(dest.w)),
+                      static_cast<int>(std::lround(dest.h)), std::max(pixels, 0), ToRgb(color));
+  if (label.texture == nullptr) return;
+  auto width = static_cast<float>(label.width), height = static_cast<float>(label.height);
+  Copy(label.texture, {1, 1, 1, color.a},
+       {dest.x + (dest.w - width) / 2, dest.y + (dest.h - height) / 2, width, height}, angle,
+       SDL_FLIP_NONE);
+}
+
+void Painter::Fill(const SDL_FRect& rect, Color color, double angle) {
+  if (angle != 0) {
+    if (SDL_Texture* pixel = textures_.WhitePixel()) Copy(pixel, color, rect, angle, SDL_FLIP_NONE);
+    return;
+  }
+  timer_([&] {
+    SDL_SetRenderDrawBlendMode(target_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(target_, Channel(color.r), Channel(color.g), Channel(color.b),
+                           Channel(color.a));
+    SDL_RenderFillRectF(target_, &rect);
+  });
+}
+
+void Painter::Copy(SDL_Texture* texture, Color tint, const SDL_FRect& dest, double angle,
+                   SDL_RendererFlip flip) {
+  timer_([&] {
+    SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+    if (angle == 0 && flip == SDL_FLIP_NONE)
+      SDL_RenderCopyF(target_, texture, nullptr, &dest);
+    else
+      SDL_RenderCopyExF(target_, texture, nullptr, &dest, angle, nullptr, flip);
+  });
+}
+
+void Painter::Clip(const SDL_Rect* rect) {
+  timer_([&] { SDL_RenderSetClipRect(target_, rect); });
+}
+
+}  // namespace tales::render

@@ -1,0 +1,68 @@
+#pragma once
+// Draws draw commands into an SDL target through the frame's camera and layout, each SDL call
+// timed. Everything stays inside the design area; the bars around it are the renderer's.
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/draw_list.h"
+#include "render/renderer.h"
+
+namespace tales::render {
+
+class DrawTimer;
+class TextureCache;
+
+// World units to target pixels for the frame's camera and layout.
+struct View {
+  Rect world;
+  float left = 0, top = 0;
+  float pixelsPerUnitX = 1, pixelsPerUnitY = 1;
+
+  SDL_FRect ToTarget(Rect rect) const {
+    return {left + (rect.min.x - world.min.x) * pixelsPerUnitX,
+            top + (world.max.y - rect.max.y) * pixelsPerUnitY,
+            (rect.max.x - rect.min.x) * pixelsPerUnitX, (rect.max.y - rect.min.y) * pixelsPerUnitY};
+  }
+  SDL_FPoint ToTarget(Vec2 point) const {
+    return {left + (point.x - world.min.x) * pixelsPerUnitX,
+            top + (world.max.y - point.y) * pixelsPerUnitY};
+  }
+};
+
+class Painter {
+ public:
+  Painter(SDL_Renderer* target, TextureCache& textures, DrawTimer& timer)
+      : target_(target), textures_(textures), timer_(timer) {}
+
+  // Where the frame's commands land; `designArea` is in target pixels.
+  void BeginFrame(const Letterbox& layout, const View& view, const SDL_Rect& designArea);
+  void Draw(const DrawList& list, const DrawCommand& command);
+
+  // In target pixels.
+  void Fill(const SDL_FRect& rect, Color color, double angle);
+  void Copy(SDL_Texture* texture, Color tint, const SDL_FRect& dest, double angle,
+            SDL_RendererFlip flip);
+  void Clip(const SDL_Rect* rect);
+
+ private:
+  void Draw(const SpriteCommand& command);
+  void Draw(const ShapeCommand& command);
+  void Draw(const TextCommand& command);
+  void Draw(const GeometryCommand& command, const DrawList& list);
+  template <class Drawing>
+  void Cropped(const SDL_FRect& dest, Crop crop, Drawing&& drawing);
+  void DrawShape(SpriteShape shape, Color color, const SDL_FRect& dest, double angle);
+  void DrawLabel(const Sprite& sprite, Color tint, const SDL_FRect& dest, double angle);
+
+  SDL_Renderer* target_;
+  TextureCache& textures_;
+  DrawTimer& timer_;
+  Letterbox layout_;
+  View view_;
+  SDL_Rect designArea_{};
+  std::vector<SDL_Vertex> vertices_;  // reused by every geometry command
+};
+
+}  // namespace tales::render
