@@ -17,6 +17,7 @@
 #include "app/arguments.h"
 #include "app/build_scenes.h"
 #include "app/validate_tool.h"
+#include "base/json_depth.h"
 #include "delivery/net/remote_file.h"
 #include "delivery/net/sha256.h"
 #include "delivery/net/zip_archive.h"
@@ -185,7 +186,7 @@ class Packer {
 
   static json ParseJson(const fs::path& file) {
     try {
-      return json::parse(ReadText(file));
+      return json::parse(ReadText(file), JsonDepthLimit(file.string()));
     } catch (const json::parse_error& e) {
       Fail(file.string() + ": not valid JSON: " + e.what());
     }

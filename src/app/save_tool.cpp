@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "base/errors.h"
+#include "base/json_depth.h"
 #include "services/storage.h"
 #include "services/whole_file.h"
 #include "shell/save_records.h"
@@ -236,7 +237,7 @@ int SaveDump(const std::string& file, std::ostream& out, std::ostream& err) {
 
 int SaveWrite(const std::string& file, std::istream& in, std::ostream& err) {
   try {
-    const SaveRecord record = RecordFrom(DumpJson::parse(in));
+    const SaveRecord record = RecordFrom(DumpJson::parse(in, JsonDepthLimit("the input")));
     if (std::filesystem::exists(file) && !IsSaveFile(file))
       throw DataError("not a save file, so it is kept");
     const Result<void> written = ReplaceFile(file, EncodeSaveRecord(record));

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/errors.h"
+#include "base/json_depth.h"
 #include "delivery/net/zip_archive.h"
 
 namespace tales::addressables {
@@ -51,7 +52,7 @@ KeyInfo ReadKey(const Json& data, const std::string& where) {
 }  // namespace
 
 Catalogue ParseCatalogue(std::string_view text) {
-  Json root = Json::parse(text, nullptr, false);
+  Json root = Json::parse(text, JsonDepthLimit(""), false);
   if (root.is_discarded()) throw DataError("not valid JSON");
   if (!root.is_object()) throw DataError("expected an object");
   const Json& format = Member(root, "format", "catalogue");

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "base/errors.h"
+#include "base/json_depth.h"
 #include "delivery/net/zip_archive.h"
 
 namespace tales::content {
@@ -48,7 +49,7 @@ nlohmann::json ReadManifest(const std::filesystem::path& file, const std::string
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
-  auto manifest = nlohmann::json::parse(text.str(), nullptr, false);
+  auto manifest = nlohmann::json::parse(text.str(), JsonDepthLimit(name), false);
   if (manifest.is_discarded() || !manifest.is_object() || !manifest.contains("format") ||
       manifest["format"] != 1)
     throw DataError(name + " is not a JSON object of format 1");

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "base/json_depth.h"
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
@@ -281,9 +282,11 @@ std::unique_ptr<SceneDocument> SceneBuilder::Build(const SceneEntry& entry) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   Json root;
   try {
-    root = Json::parse(text);
+    root = Json::parse(text, JsonDepthLimit(entry.file.string()));
   } catch (const Json::parse_error& e) {
     throw SceneError(entry.file.string() + ": not valid JSON: " + e.what());
+  } catch (const DataError& e) {
+    throw SceneError(e.what());
   }
   if (!root.is_object()) throw SceneError(entry.file.string() + ": expected an object");
   for (const auto& [key, value] : root.items())

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/errors.h"
+#include "base/json_depth.h"
 #include "base/log.h"
 #include "services/whole_file.h"
 
@@ -63,7 +64,7 @@ void PreferenceStore::Load() {
   std::error_code error;
   if (!std::filesystem::exists(file_, error) && !error) return;
   try {
-    auto document = nlohmann::json::parse(ReadBounded(file_));
+    auto document = nlohmann::json::parse(ReadBounded(file_), JsonDepthLimit(""));
     if (!document.is_object()) throw DataError("the top level is not an object");
     for (auto& [key, value] : document.items()) {
       if (FitsInt(value))

@@ -1,5 +1,7 @@
 #include "services/analytics/event_json.h"
 
+#include "base/json_depth.h"
+
 #include <nlohmann/json.hpp>
 
 namespace tales {
@@ -26,7 +28,12 @@ std::string EncodeEvent(const AnalyticsEvent& event) {
 }
 
 std::optional<AnalyticsEvent> DecodeEvent(std::string_view line) {
-  Json json = Json::parse(line, nullptr, false);
+  Json json;
+  try {
+    json = Json::parse(line, JsonDepthLimit(""), false);
+  } catch (const DataError&) {
+    return std::nullopt;
+  }
   if (!json.is_object()) return std::nullopt;
   auto service = json.find("service");
   auto name = json.find("name");
