@@ -240,7 +240,7 @@ int SaveWrite(const std::string& file, std::istream& in, std::ostream& err) {
     const SaveRecord record = RecordFrom(DumpJson::parse(in, JsonDepthLimit("the input")));
     if (std::filesystem::exists(file) && !IsSaveFile(file))
       throw DataError("not a save file, so it is kept");
-    const Result<void> written = ReplaceFile(file, EncodeSaveRecord(record));
+    const Result<void> written = ReplaceFile(file, EncodeSaveFile(record));
     if (written) return 0;
     err << "save-write: " << written.error() << '\n';
   } catch (const nlohmann::json::exception& error) {

@@ -4,6 +4,19 @@
 
 namespace tales {
 
+std::string EncodeSaveFile(const SaveRecord& record) {
+  std::string bytes = EncodeSaveRecord(record);
+  if (bytes.size() > kMaxSaveFileBytes)
+    throw DataError("the record takes " + std::to_string(bytes.size()) + " bytes, more than the " +
+                    std::to_string(kMaxSaveFileBytes) + " a save file may hold");
+  try {
+    DecodeSaveRecord(bytes);
+  } catch (const DataError& error) {
+    throw DataError(std::string("the record could not be read back: ") + error.what());
+  }
+  return bytes;
+}
+
 std::filesystem::path StorageHandler::PathFor(const std::string& fileName) const {
   if (fileName.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
     throw FileError("a save file name may not hold \"/\" or NUL: \"" + fileName + "\"");
@@ -14,7 +27,7 @@ void StorageHandler::SaveData(const SaveRecord& objectToSave, const std::string&
   const std::filesystem::path path = PathFor(fileName);
   std::string bytes;
   try {
-    bytes = EncodeSaveRecord(objectToSave);
+    bytes = EncodeSaveFile(objectToSave);
   } catch (const DataError& error) {
     throw DataError("cannot save " + path.string() + ": " + error.what());
   }

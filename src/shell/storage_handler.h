@@ -22,6 +22,11 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The bytes of a save file holding the record. Throws DataError when LoadData would refuse them
+// (a file over kMaxSaveFileBytes, more values than the reader takes), so no save is written that
+// cannot be read back.
+std::string EncodeSaveFile(const SaveRecord& record);
+
 class StorageHandler {
  public:
   // Files live in the application's persistent data folder.

@@ -149,6 +149,18 @@ TEST(SaveWrite, ReplacesOnlyASaveFile) {
   EXPECT_EQ(Json::parse(Dump(dir / "save.bin").out)["coins"], 7);
 }
 
+TEST(SaveWrite, RefusesARecordTheReaderWouldRefuse) {
+  TempDir dir;
+  const StorageHandler storage(dir.path());
+  storage.SaveData(GameUserData{"keep", std::nullopt, 0, 1, 0, -1}, "save");
+  const std::string kept = ReadFile(dir / "save.bin");
+  const ToolRun run = Write(dir / "save.bin", R"({"$type": "GameUserData", "name": ")" +
+                                                  std::string(kMaxSaveFileBytes, 'a') + "\"}");
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("a save file may hold"), std::string::npos) << run.err.substr(0, 200);
+  EXPECT_EQ(ReadFile(dir / "save.bin"), kept);
+}
+
 TEST(SaveWrite, ExplainsAFileItCannotWrite) {
   TempDir dir;
   const ToolRun run = Write(dir / "missing" / "save.bin", R"({"$type": "GameUserData"})");

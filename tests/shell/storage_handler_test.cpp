@@ -108,12 +108,32 @@ TEST(StorageHandler, AWriteThatFailsMidwayLeavesTheOldFileWhole) {
 }
 
 TEST(StorageHandler, ARecordThatCannotBeWrittenLeavesTheOldFileWhole) {
-  TempDir dir;
-  const StorageHandler storage(dir.path());
-  storage.SaveData(EventData{"старое", 1, 2}, "event");
-  EXPECT_THROW(storage.SaveData(EventData{"\xFF", 1, 2}, "event"), DataError);
-  EXPECT_EQ(storage.LoadData("event"), SaveRecord(EventData{"старое", 1, 2}));
-  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"event.bin"});
+  const struct {
+    const char* name;
+    SaveRecord record;
+    const char* error;
+  } cases[] = {
+      {"a text that is not UTF-8", EventData{"\xFF", 1, 2}, "UTF-8"},
+      // The reader would refuse these, so they must not replace a save that reads.
+      {"a file over the size a save may hold",
+       GameUserData{std::nullopt, std::string(kMaxSaveFileBytes, 'a'), 0, 1, 0, -1},
+       "a save file may hold"},
+      {"more values than the reader takes", ManyEvents(300'000), "could not be read back"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const StorageHandler storage(dir.path());
+    storage.SaveData(EventData{"старое", 1, 2}, "event");
+    try {
+      storage.SaveData(c.record, "event");
+      ADD_FAILURE() << "saved";
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(storage.LoadData("event"), SaveRecord(EventData{"старое", 1, 2}));
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"event.bin"});
+  }
 }
 
 TEST(StorageHandler, AFolderThatCannotBeMadeIsAnError) {
