@@ -17,24 +17,24 @@ TEST(ByteRange, ReadsTheRangeFieldAsTheHttpRulesDo) {
   };
   const Case cases[] = {
       // One range of each form.
-      {"bytes=2-5", 10, Kind::kPart, 2, 4},
-      {"bytes=0-0", 10, Kind::kPart, 0, 1},
-      {"bytes=7-", 10, Kind::kPart, 7, 3},
-      {"bytes=-3", 10, Kind::kPart, 7, 3},
-      {"bytes=9-9", 10, Kind::kPart, 9, 1},
-      {"BYTES=2-5", 10, Kind::kPart, 2, 4},
-      {" bytes=2-5 ", 10, Kind::kPart, 2, 4},
-      {"bytes=002-005", 10, Kind::kPart, 2, 4},
-      {"bytes=, 2-5,", 10, Kind::kPart, 2, 4},
+      {"bytes=2-5", 10, Kind::kSlice, 2, 4},
+      {"bytes=0-0", 10, Kind::kSlice, 0, 1},
+      {"bytes=7-", 10, Kind::kSlice, 7, 3},
+      {"bytes=-3", 10, Kind::kSlice, 7, 3},
+      {"bytes=9-9", 10, Kind::kSlice, 9, 1},
+      {"BYTES=2-5", 10, Kind::kSlice, 2, 4},
+      {" bytes=2-5 ", 10, Kind::kSlice, 2, 4},
+      {"bytes=002-005", 10, Kind::kSlice, 2, 4},
+      {"bytes=, 2-5,", 10, Kind::kSlice, 2, 4},
       // A last position at or past the end, also one beyond 64 bits, is cut to the file.
-      {"bytes=3-100", 10, Kind::kPart, 3, 7},
-      {"bytes=0-9", 10, Kind::kPart, 0, 10},
-      {"bytes=0-10", 10, Kind::kPart, 0, 10},
-      {"bytes=0-18446744073709551615", 10, Kind::kPart, 0, 10},
-      {"bytes=0-18446744073709551616", 10, Kind::kPart, 0, 10},
-      {"bytes=4-99999999999999999999999999", 10, Kind::kPart, 4, 6},
-      {"bytes=-100", 10, Kind::kPart, 0, 10},
-      {"bytes=-99999999999999999999999999", 10, Kind::kPart, 0, 10},
+      {"bytes=3-100", 10, Kind::kSlice, 3, 7},
+      {"bytes=0-9", 10, Kind::kSlice, 0, 10},
+      {"bytes=0-10", 10, Kind::kSlice, 0, 10},
+      {"bytes=0-18446744073709551615", 10, Kind::kSlice, 0, 10},
+      {"bytes=0-18446744073709551616", 10, Kind::kSlice, 0, 10},
+      {"bytes=4-99999999999999999999999999", 10, Kind::kSlice, 4, 6},
+      {"bytes=-100", 10, Kind::kSlice, 0, 10},
+      {"bytes=-99999999999999999999999999", 10, Kind::kSlice, 0, 10},
       // Invalid: the field is ignored and the whole file sent.
       {"bytes=5-1", 10, Kind::kWhole, 0, 0},
       {"bytes=18446744073709551617-18446744073709551616", 10, Kind::kWhole, 0, 0},
@@ -67,7 +67,7 @@ TEST(ByteRange, ReadsTheRangeFieldAsTheHttpRulesDo) {
     SCOPED_TRACE(std::string(c.field) + " of " + std::to_string(c.size) + " bytes");
     auto range = ParseByteRange(c.field, c.size);
     EXPECT_EQ(range.kind, c.kind);
-    if (c.kind != Kind::kPart) continue;
+    if (c.kind != Kind::kSlice) continue;
     EXPECT_EQ(range.first, c.first);
     EXPECT_EQ(range.length, c.length);
   }

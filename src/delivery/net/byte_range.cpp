@@ -41,14 +41,14 @@ std::uint64_t Saturated(std::string_view digits) {
   return value;
 }
 
-struct Spec {
+struct OneRange {
   std::uint64_t first = 0;
   std::uint64_t length = 0;
   bool satisfiable = false;  // it overlaps the file, or is a suffix of one that is empty
 };
 
-// One range-spec, or empty when it is not a valid one.
-std::optional<Spec> ParseSpec(std::string_view text, std::uint64_t size) {
+// One range of the list, or empty when it is not a valid one.
+std::optional<OneRange> ParseOneRange(std::string_view text, std::uint64_t size) {
   auto dash = text.find('-');
   if (dash == std::string_view::npos) return std::nullopt;
   auto firstText = text.substr(0, dash);
@@ -57,14 +57,14 @@ std::optional<Spec> ParseSpec(std::string_view text, std::uint64_t size) {
     if (!IsDigits(lastText)) return std::nullopt;
     auto suffix = Saturated(lastText);
     auto length = std::min(suffix, size);
-    return Spec{size - length, length, suffix > 0};
+    return OneRange{size - length, length, suffix > 0};
   }
   if (!IsDigits(firstText) || (!lastText.empty() && !IsDigits(lastText))) return std::nullopt;
   if (!lastText.empty() && Less(lastText, firstText)) return std::nullopt;
   auto first = Saturated(firstText);
-  if (first >= size) return Spec{};
+  if (first >= size) return OneRange{};
   auto last = lastText.empty() ? size - 1 : std::min(Saturated(lastText), size - 1);
-  return Spec{first, last - first + 1, true};
+  return OneRange{first, last - first + 1, true};
 }
 
 }  // namespace
@@ -76,17 +76,17 @@ ByteRange ParseByteRange(std::string_view field, std::uint64_t size) {
   auto elements = ListElements(field.substr(kUnit.size()));
   if (elements.empty()) return {};
   bool satisfiable = false;
-  Spec only;
+  OneRange only;
   for (auto element : elements) {
-    auto spec = ParseSpec(element, size);
-    if (!spec) return {};
-    satisfiable = satisfiable || spec->satisfiable;
-    only = *spec;
+    auto one = ParseOneRange(element, size);
+    if (!one) return {};
+    satisfiable = satisfiable || one->satisfiable;
+    only = *one;
   }
   if (!satisfiable) return {ByteRange::Kind::kUnsatisfiable, 0, 0};
   // Several ranges, or a suffix of an empty file, which has no byte to send a part of.
   if (elements.size() > 1 || only.length == 0) return {};
-  return {ByteRange::Kind::kPart, only.first, only.length};
+  return {ByteRange::Kind::kSlice, only.first, only.length};
 }
 
 }  // namespace tales::net

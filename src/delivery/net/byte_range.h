@@ -12,7 +12,7 @@ namespace tales::net {
 struct ByteRange {
   enum class Kind {
     kWhole,          // the field is ignored: the whole file, 200
-    kPart,           // the bytes [first, first + length), 206
+    kSlice,          // the bytes [first, first + length), 206
     kUnsatisfiable,  // no asked range overlaps the file, 416
   };
   Kind kind = Kind::kWhole;

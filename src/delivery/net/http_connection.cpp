@@ -56,7 +56,7 @@ bool HttpConnection::Advance(const Responder& respond, Clock::time_point now) {
     switch (Send(now)) {
       case Sent::kFailed:
         return false;
-      case Sent::kPart:
+      case Sent::kWaiting:
         return true;
       case Sent::kAll:
         break;
@@ -118,20 +118,20 @@ HttpConnection::Sent HttpConnection::Send(Clock::time_point now) {
     // Held back until the file's first bytes follow, so a small answer leaves in one packet.
     int more = fileLeft_ > 0 ? MSG_MORE : 0;
     auto put = send(socket_.get(), out_.data() + sent_, out_.size() - sent_, MSG_NOSIGNAL | more);
-    if (put < 0) return WouldBlock() ? Sent::kPart : Sent::kFailed;
+    if (put < 0) return WouldBlock() ? Sent::kWaiting : Sent::kFailed;
     sent_ += static_cast<std::size_t>(put);
     lastProgress_ = now;
   }
   if (fileLeft_ > 0) {
     auto put = sendfile(socket_.get(), file_.get(), &fileAt_, std::min(fileLeft_, kTurnBytes));
-    if (put < 0) return WouldBlock() ? Sent::kPart : Sent::kFailed;
+    if (put < 0) return WouldBlock() ? Sent::kWaiting : Sent::kFailed;
     // The file shrank while being sent: the length announced cannot be kept, so the connection
     // ends and the client sees the answer is short.
     if (put == 0) return Sent::kFailed;
     fileLeft_ -= static_cast<std::uint64_t>(put);
     lastProgress_ = now;
     // The rest when the socket takes more, after the other connections' turns.
-    if (fileLeft_ > 0) return Sent::kPart;
+    if (fileLeft_ > 0) return Sent::kWaiting;
   }
   file_.reset();
   out_.clear();

@@ -41,7 +41,7 @@ class HttpConnection {
 
  private:
   enum class State { kReading, kSending, kClosing };
-  enum class Sent { kAll, kPart, kFailed };
+  enum class Sent { kAll, kWaiting, kFailed };
 
   bool Receive(Clock::time_point now);
   bool Advance(const Responder& respond, Clock::time_point now);

@@ -65,7 +65,7 @@ Response Respond(const std::filesystem::path& root, const RequestHead& request) 
       response.status = 416;
       response.fields += "Content-Range: bytes */" + std::to_string(size) + "\r\n";
       return response;
-    case ByteRange::Kind::kPart:
+    case ByteRange::Kind::kSlice:
       response.status = 206;
       response.fields += "Content-Range: bytes " + std::to_string(range.first) + "-" +
                          std::to_string(range.first + range.length - 1) + "/" +
