@@ -144,8 +144,9 @@ TEST_F(StaticServerConnectionsTest, AnswersBrokenOrRefusedRequests) {
 }
 
 TEST_F(StaticServerConnectionsTest, KeepsTheConnectionOpenForTheNextRequests) {
+  // Ranges are for GET alone: a HEAD tells of the whole file.
   auto socket = Connect();
-  ASSERT_TRUE(socket->Send(Request("HEAD", "/small.txt")));
+  ASSERT_TRUE(socket->Send("HEAD /small.txt HTTP/1.1\r\nHost: test\r\nRange: bytes=1-2\r\n\r\n"));
   auto head = socket->ReadHead(kPatience);
   EXPECT_EQ(Status(head), 200);
   EXPECT_EQ(Field(head, "Content-Length"), "5");

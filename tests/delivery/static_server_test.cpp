@@ -99,6 +99,12 @@ TEST_F(StaticServerTest, AnswersByteRanges) {
     EXPECT_EQ(response->body, c.body);
     EXPECT_EQ(response->get_header_value("Content-Range"), c.contentRange ? c.contentRange : "");
   }
+  // The server gives out no validator, so an If-Range cannot match and the whole file answers.
+  auto conditional =
+      client.Get("/bundles/book%20one.zip", {{"Range", "bytes=2-5"}, {"If-Range", "\"v1\""}});
+  ASSERT_TRUE(conditional);
+  EXPECT_EQ(conditional->status, 200);
+  EXPECT_EQ(conditional->body, "0123456789");
 }
 
 TEST_F(StaticServerTest, NothingOutsideTheFolderIsReachable) {
