@@ -22,8 +22,8 @@ using testing::LoopbackSocket;
 using testing::TempDir;
 using testing::WriteFile;
 
-// Long enough for anything that should happen soon on a loaded machine; no test relies on it
-// passing.
+// How long a test waits for what should happen soon: generous for a loaded machine, and never
+// a measure of speed.
 constexpr auto kPatience = 20s;
 constexpr std::size_t kLargeBytes = 16 << 20;
 
@@ -41,6 +41,11 @@ std::string Field(const std::string& head, const std::string& name) {
   if (at == std::string::npos) return {};
   at += name.size() + 4;
   return head.substr(at, head.find("\r\n", at) - at);
+}
+
+std::size_t BodyLength(const std::string& head) {
+  auto length = Field(head, "Content-Length");
+  return length.empty() ? 0 : std::stoul(length);
 }
 
 class StaticServerConnectionsTest : public ::testing::Test {
@@ -132,7 +137,7 @@ TEST_F(StaticServerConnectionsTest, AnswersBrokenOrRefusedRequests) {
     EXPECT_EQ(Status(head), c.status) << head;
     EXPECT_EQ(Field(head, "Allow"), c.allow);
     EXPECT_EQ(Field(head, "Connection"), c.closes ? "close" : "");
-    socket->Read(std::stoul("0" + Field(head, "Content-Length")), kPatience);
+    socket->Read(BodyLength(head), kPatience);
     // A connection that ends ends after its answer; one that goes on takes the next request.
     if (c.closes) {
       EXPECT_TRUE(socket->ReadUntilClosed(kPatience).closed);
@@ -168,7 +173,7 @@ TEST_F(StaticServerConnectionsTest, KeepsTheConnectionOpenForTheNextRequests) {
   EXPECT_EQ(socket->Read(2, kPatience), "el");
   head = socket->ReadHead(kPatience);
   EXPECT_EQ(Status(head), 404);
-  socket->Read(std::stoul(Field(head, "Content-Length")), kPatience);
+  socket->Read(BodyLength(head), kPatience);
   head = socket->ReadHead(kPatience);
   EXPECT_EQ(Status(head), 200);
   EXPECT_EQ(Field(head, "Connection"), "close");
