@@ -45,7 +45,7 @@ int RunServe(const std::vector<std::string>& args) {
   }
   if (folder.empty()) return UsageError("no folder given");
 
-  // The server's threads inherit a mask with the stop signals blocked, so sigwait below is
+  // The server's thread inherits a mask with the stop signals blocked, so sigwait below is
   // the one place they arrive.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);

@@ -78,9 +78,17 @@ TEST_F(StaticServerTest, AnswersByteRanges) {
     const char* contentRange;
   };
   const Case cases[] = {
-      {"bytes=2-5", 206, "2345", "bytes 2-5/10"}, {"bytes=7-", 206, "789", "bytes 7-9/10"},
-      {"bytes=-3", 206, "789", "bytes 7-9/10"},   {"bytes=3-100", 206, "3456789", "bytes 3-9/10"},
-      {"bytes=20-30", 416, "", "bytes */10"},     {"bytes=0-1,4-5", 200, "0123456789", nullptr},
+      {"bytes=2-5", 206, "2345", "bytes 2-5/10"},
+      {"bytes=7-", 206, "789", "bytes 7-9/10"},
+      {"bytes=-3", 206, "789", "bytes 7-9/10"},
+      {"bytes=3-100", 206, "3456789", "bytes 3-9/10"},
+      {"bytes=20-30", 416, "", "bytes */10"},
+      {"bytes=0-1,4-5", 200, "0123456789", nullptr},
+      {"bytes=5-1", 200, "0123456789", nullptr},
+      {"bytes=abc", 200, "0123456789", nullptr},
+      {"bytes=0-18446744073709551615", 206, "0123456789", "bytes 0-9/10"},
+      {"bytes=8-99999999999999999999999", 206, "89", "bytes 8-9/10"},
+      {"bytes=10-", 416, "", "bytes */10"},
   };
   auto client = Client();
   for (const auto& c : cases) {
@@ -91,6 +99,12 @@ TEST_F(StaticServerTest, AnswersByteRanges) {
     EXPECT_EQ(response->body, c.body);
     EXPECT_EQ(response->get_header_value("Content-Range"), c.contentRange ? c.contentRange : "");
   }
+  // The server gives out no validator, so an If-Range cannot match and the whole file answers.
+  auto conditional =
+      client.Get("/bundles/book%20one.zip", {{"Range", "bytes=2-5"}, {"If-Range", "\"v1\""}});
+  ASSERT_TRUE(conditional);
+  EXPECT_EQ(conditional->status, 200);
+  EXPECT_EQ(conditional->body, "0123456789");
 }
 
 TEST_F(StaticServerTest, NothingOutsideTheFolderIsReachable) {

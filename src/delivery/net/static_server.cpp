@@ -1,24 +1,27 @@
 #include "delivery/net/static_server.h"
 
-#include <httplib.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <charconv>
-#include <chrono>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
 
+#include "delivery/net/byte_range.h"
+#include "delivery/net/connection_loop.h"
 #include "delivery/net/zip_archive.h"
 
 namespace tales::net {
 namespace {
-
-constexpr std::size_t kChunkSize = 64 * 1024;
 
 // The file a request path names, or empty when it names none inside the root.
 std::optional<std::filesystem::path> Resolve(const std::filesystem::path& root,
@@ -41,90 +44,75 @@ std::optional<std::filesystem::path> Resolve(const std::filesystem::path& root,
   return real;
 }
 
-struct ByteRange {
-  std::uint64_t first = 0;
-  std::uint64_t length = 0;
-};
-
-// One "bytes=" range of a file of `size` bytes. Empty optional: no usable Range header, so the
-// whole file is sent (also for lists of ranges, which a server may answer in full). A range
-// outside the file comes back with length 0.
-std::optional<ByteRange> ParseRange(std::string_view header, std::uint64_t size) {
-  if (!header.starts_with("bytes=")) return std::nullopt;
-  header.remove_prefix(6);
-  auto dash = header.find('-');
-  if (dash == std::string_view::npos || header.find(',') != std::string_view::npos)
-    return std::nullopt;
-  auto number = [](std::string_view text) -> std::optional<std::uint64_t> {
-    std::uint64_t value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size())
-      return std::nullopt;
-    return value;
-  };
-  auto firstText = header.substr(0, dash);
-  auto lastText = header.substr(dash + 1);
-  if (firstText.empty()) {
-    auto suffix = number(lastText);
-    if (!suffix) return std::nullopt;
-    auto length = std::min(*suffix, size);
-    return ByteRange{size - length, length};
+Response Respond(const std::filesystem::path& root, const RequestHead& request) {
+  if (request.method != "GET" && request.method != "HEAD")
+    return PlainText(405, "method not allowed\n", "Allow: GET, HEAD\r\n");
+  auto file = Resolve(root, request.path);
+  UniqueFd opened(file ? open(file->c_str(), O_RDONLY | O_CLOEXEC) : -1);
+  struct stat info {};
+  if (!opened || fstat(opened.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    return PlainText(404, "not found\n");
+  auto size = static_cast<std::uint64_t>(info.st_size);
+  Response response;
+  response.fields = "Accept-Ranges: bytes\r\n";
+  // Ranges are defined for GET alone. An If-Range names a version of the file by a validator
+  // this server never gives out, so it cannot match, and the whole file answers it.
+  auto range = request.method == "GET" && request.range && !request.ifRange
+                   ? ParseByteRange(*request.range, size)
+                   : ByteRange{};
+  switch (range.kind) {
+    case ByteRange::Kind::kUnsatisfiable:
+      response.status = 416;
+      response.fields += "Content-Range: bytes */" + std::to_string(size) + "\r\n";
+      return response;
+    case ByteRange::Kind::kSlice:
+      response.status = 206;
+      response.fields += "Content-Range: bytes " + std::to_string(range.first) + "-" +
+                         std::to_string(range.first + range.length - 1) + "/" +
+                         std::to_string(size) + "\r\n";
+      response.first = range.first;
+      response.length = range.length;
+      break;
+    case ByteRange::Kind::kWhole:
+      response.length = size;
+      break;
   }
-  auto first = number(firstText);
-  auto last = lastText.empty() ? std::optional<std::uint64_t>(size - 1) : number(lastText);
-  if (!first || !last || *last < *first) return std::nullopt;
-  if (*first >= size) return ByteRange{*first, 0};
-  return ByteRange{*first, std::min(*last, size - 1) - *first + 1};
+  response.fields += "Content-Type: " + ContentTypeFor(*file) + "\r\n";
+  response.file = std::move(opened);
+  return response;
 }
 
-void Serve(const std::filesystem::path& root, const httplib::Request& request,
-           httplib::Response& response) {
-  // The library's own range handling is replaced by the one below; the request object the
-  // handler sees is the library's own, not a constant.
-  const_cast<httplib::Request&>(request).ranges.clear();
-  auto file = Resolve(root, request.path);
-  std::error_code error;
-  std::uint64_t size = file ? std::filesystem::file_size(*file, error) : 0;
-  if (!file || error) {
-    response.status = 404;
-    response.set_content("not found\n", "text/plain");
-    return;
+// A listening socket on host and port, or none when no address of the host can be bound.
+UniqueFd Listen(const std::string& host, int port) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return {};
+  std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> addresses(found, &freeaddrinfo);
+  for (auto* address = found; address != nullptr; address = address->ai_next) {
+    UniqueFd listener(socket(address->ai_family,
+                             address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                             address->ai_protocol));
+    // SO_REUSEADDR lets a restarted server bind past connections of the last one still in
+    // TIME_WAIT; SO_REUSEPORT is left off, as it would let a second server share the port.
+    int on = 1;
+    if (listener && setsockopt(listener.get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on)) == 0 &&
+        bind(listener.get(), address->ai_addr, address->ai_addrlen) == 0 &&
+        listen(listener.get(), SOMAXCONN) == 0)
+      return listener;
   }
-  response.set_header("Accept-Ranges", "bytes");
-  ByteRange range{0, size};
-  if (request.has_header("Range")) {
-    if (auto asked = ParseRange(request.get_header_value("Range"), size)) {
-      if (asked->length == 0) {
-        response.status = 416;
-        response.set_header("Content-Range", "bytes */" + std::to_string(size));
-        return;
-      }
-      range = *asked;
-      response.status = 206;
-      response.set_header("Content-Range", "bytes " + std::to_string(range.first) + "-" +
-                                               std::to_string(range.first + range.length - 1) +
-                                               "/" + std::to_string(size));
-    }
-  }
-  if (range.length == 0) {
-    // The library sends no length for an empty provider; an empty body states it.
-    response.set_content("", ContentTypeFor(*file));
-    return;
-  }
-  auto stream = std::make_shared<std::ifstream>(*file, std::ios::binary);
-  response.set_content_provider(
-      static_cast<std::size_t>(range.length), ContentTypeFor(*file),
-      [stream, start = range.first](std::size_t offset, std::size_t length,
-                                    httplib::DataSink& sink) {
-        std::array<char, kChunkSize> buffer;
-        stream->clear();
-        stream->seekg(static_cast<std::streamoff>(start + offset));
-        auto want = std::min(length, buffer.size());
-        stream->read(buffer.data(), static_cast<std::streamsize>(want));
-        auto got = static_cast<std::size_t>(stream->gcount());
-        // A file that shrank while being sent ends the connection instead of padding it.
-        return got > 0 && sink.write(buffer.data(), got);
-      });
+  return {};
+}
+
+int BoundPort(int listener) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof(address);
+  if (getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+  if (address.ss_family == AF_INET6)
+    return ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
+  return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
 }
 
 }  // namespace
@@ -167,41 +155,34 @@ StaticServer::~StaticServer() {
 }
 
 Result<void> StaticServer::Start(const std::string& host, int port) {
-  if (server_) return Failure{"already serving on port " + std::to_string(port_)};
+  if (thread_.joinable()) return Failure{"already serving on port " + std::to_string(port_)};
   std::error_code code;
   auto root = std::filesystem::canonical(root_, code);
   if (code || !std::filesystem::is_directory(root)) return Failure{"no folder " + root_.string()};
-  auto server = std::make_unique<httplib::Server>();
-  server->Get(".*", [root](const httplib::Request& request, httplib::Response& response) {
-    Serve(root, request, response);
-  });
-  server->set_keep_alive_timeout(1);
-  // The library's default adds SO_REUSEPORT, which would let a second server share the port.
-  server->set_socket_options([](socket_t socket) {
-    int on = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-  });
-  int bound =
-      port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
-  if (bound <= 0) return Failure{"cannot listen on " + host + ":" + std::to_string(port)};
-  server_ = std::move(server);
-  port_ = bound;
-  auto finished = std::make_shared<std::atomic<bool>>(false);
-  thread_ = std::thread([server = server_.get(), finished] {
-    server->listen_after_bind();
-    *finished = true;
-  });
-  // stop() only reaches a server whose accept loop has begun.
-  while (!server_->is_running() && !*finished)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  auto listener = Listen(host, port);
+  UniqueFd stop(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+  if (!listener || !stop) return Failure{"cannot listen on " + host + ":" + std::to_string(port)};
+  port_ = BoundPort(listener.get());
+  stop_ = std::move(stop);
+  thread_ =
+      std::thread([root = std::move(root), listener = std::move(listener), stop = stop_.get()] {
+        // sendfile raises SIGPIPE on a connection the client has closed; blocked in this thread,
+        // it comes back as the error EPIPE instead, and ends only that connection.
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+        ServeConnections(listener.get(), stop,
+                         [&root](const RequestHead& request) { return Respond(root, request); });
+      });
   return {};
 }
 
 void StaticServer::Stop() {
-  if (!server_) return;
-  server_->stop();
+  if (!thread_.joinable()) return;
+  eventfd_write(stop_.get(), 1);
   thread_.join();
-  server_.reset();
+  stop_.reset();
   port_ = 0;
 }
 

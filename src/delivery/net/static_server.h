@@ -1,17 +1,14 @@
 #pragma once
 // A folder served over HTTP: GET and HEAD of its files, with byte ranges and content types.
-// No request reaches anything outside the folder, also not through a symbolic link.
+// No request reaches anything outside the folder, also not through a symbolic link. One thread
+// serves every connection (see connection_loop.h), so idle or slow clients stall no other.
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 
 #include "base/errors.h"
-
-namespace httplib {
-class Server;
-}
+#include "delivery/net/unique_fd.h"
 
 namespace tales::net {
 
@@ -25,7 +22,8 @@ class StaticServer {
   // Listens on host and port (0 picks a free one) and serves from a thread of its own. Fails
   // when the folder is missing, the address cannot be bound, or it already runs.
   Result<void> Start(const std::string& host, int port);
-  // Waits for the requests being answered; does nothing when not running.
+  // Closes every connection, also those in the middle of an answer, and waits for the thread;
+  // does nothing when not running.
   void Stop();
 
   int port() const { return port_; }  // the port listened on, 0 when not running
@@ -33,7 +31,7 @@ class StaticServer {
 
  private:
   std::filesystem::path root_;
-  std::unique_ptr<httplib::Server> server_;
+  UniqueFd stop_;  // an eventfd; written to, it ends the serving thread
   std::thread thread_;
   int port_ = 0;
 };

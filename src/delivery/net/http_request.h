@@ -1,0 +1,24 @@
+#pragma once
+// The head of an HTTP/1.0 or HTTP/1.1 request (RFC 9112): its request line and the fields a
+// static file server acts on. Lines end with CRLF.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tales::net {
+
+struct RequestHead {
+  std::string method;
+  std::string path;                  // the target's path, percent-decoded, without its query
+  std::optional<std::string> range;  // the Range field; several are joined with commas
+  bool ifRange = false;              // an If-Range field came with it
+  bool keepAlive = false;            // the connection may carry another request after it
+  bool hasBody = false;              // a body follows (Content-Length above 0, or chunked)
+};
+
+// The head from its request line to its last field line, without the empty line that ends it.
+// Empty when it is malformed, or is HTTP/1.1 without exactly one Host field.
+std::optional<RequestHead> ParseRequestHead(std::string_view head);
+
+}  // namespace tales::net
