@@ -6,6 +6,8 @@
 #include "content/addressables_manager.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/while_alive.h"
+#include "services/prefs.h"
 #include "shell/stored_language.h"
 #include "ui/widgets.h"
 
@@ -60,8 +62,8 @@ void MainMenuManager::Describe(TypeBuilder<MainMenuManager>& type) {
 }
 
 void MainMenuManager::OnStart() {
-  currentLang = StoredLanguage();
-  GameObject* manager = Engine::Current().Find("AddressablesManager");
+  currentLang = StoredLanguage(engine().Service<PreferenceStore>());
+  GameObject* manager = engine().Find("AddressablesManager");
   AddressablesManager = manager ? manager->ref() : ObjectRef{};
   allMyBooks.clear();
   allVipBooks.clear();
@@ -129,9 +131,8 @@ void MainMenuManager::DrawShelf(const std::vector<LumBook*>& shelf, std::int32_t
     if (Button* button = slot->GetComponent<Button>()) {
       if (book->isActive || (previewsOfInactive && book->HasPreview())) {
         // A copy: the slot keeps its action however the shelf is paged later.
-        button->ReplaceListeners([this, self = gameObject().ref(), entry = *book] {
-          if (self) SwitchBookHandler(entry);
-        });
+        button->ReplaceListeners(WhileAlive(
+            *this, [entry = *book](MainMenuManager& self) { self.SwitchBookHandler(entry); }));
       } else {
         button->RemoveAllListeners();
       }

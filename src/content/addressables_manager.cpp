@@ -6,6 +6,7 @@
 #include "content/percent.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/while_alive.h"
 #include "services/prefs.h"
 #include "ui/screen_log.h"
 
@@ -31,10 +32,11 @@ void AddressablesManager::OnStart() {
   if (instance == nullptr)
     instance = this;
   else if (instance != this)
-    Engine::Current().Destroy(gameObject());
-  Engine::Current().DontDestroyOnLoad(gameObject());
+    engine().Destroy(gameObject());
+  engine().DontDestroyOnLoad(gameObject());
 
-  if (Prefs().HasKey("currentLang")) currentLang = Prefs().GetString("currentLang", "ru");
+  const PreferenceStore& prefs = engine().Service<PreferenceStore>();
+  if (prefs.HasKey("currentLang")) currentLang = prefs.GetString("currentLang", "ru");
   bool english = currentLang == "en";
   SetText(loadingText, english ? "Loading..." : "Идет загрузка...");
   SetText(tryAgainText, english ? "Try again." : "Попробовать еще раз.");
@@ -49,12 +51,11 @@ void AddressablesManager::LoadSceneByName(std::string key) {
   _sceneName = key;
   currentLoadingScene = key;
   SetActive(tryAgain, false);
-  auto size = AddressableContent().GetDownloadSize(key);
+  auto size = engine().Service<Addressables>().GetDownloadSize(key);
   std::weak_ptr<ContentResult<std::int64_t>> answer = size;
-  size->Completed([self = gameObject().ref(), this, answer, key] {
-    auto op = answer.lock();
-    if (self && op) SizeAnswered(op->result(), key);
-  });
+  size->Completed(WhileAlive(*this, [answer, key](AddressablesManager& self) {
+    if (auto op = answer.lock()) self.SizeAnswered(op->result(), key);
+  }));
 }
 
 void AddressablesManager::SizeAnswered(std::int64_t size, const std::string& key) {
@@ -68,12 +69,11 @@ void AddressablesManager::SizeAnswered(std::int64_t size, const std::string& key
 }
 
 Routine AddressablesManager::DownloadRoutine(std::string key) {
-  DownloadHandle download = AddressableContent().DownloadDependencies(key);
+  DownloadHandle download = engine().Service<Addressables>().DownloadDependencies(key);
   std::weak_ptr<ContentOperation> ended = download;
-  download->Completed([self = gameObject().ref(), this, ended, key] {
-    auto op = ended.lock();
-    if (self && op) DownloadEnded(*op, key);
-  });
+  download->Completed(WhileAlive(*this, [ended, key](AddressablesManager& self) {
+    if (auto op = ended.lock()) self.DownloadEnded(*op, key);
+  }));
   WriteBothLogs("Starting scene download");
   while (true) {
     if (download->isDone()) {
@@ -96,12 +96,11 @@ void AddressablesManager::DownloadEnded(const ContentOperation& download, const 
   }
   // A newer request, or a closed window, leaves the finished download in the cache unopened.
   if (currentLoadingScene != key) return;
-  SceneHandle load = AddressableContent().LoadScene(key, LoadSceneMode::Single, 100);
+  SceneHandle load = engine().Service<Addressables>().LoadScene(key, LoadSceneMode::Single, 100);
   std::weak_ptr<ContentResult<SceneInfo>> ended = load;
-  load->Completed([self = gameObject().ref(), this, ended] {
-    auto op = ended.lock();
-    if (self && op) SceneLoadEnded(*op);
-  });
+  load->Completed(WhileAlive(*this, [ended](AddressablesManager& self) {
+    if (auto op = ended.lock()) self.SceneLoadEnded(*op);
+  }));
   Log("Scene Load");
 }
 
@@ -126,7 +125,7 @@ void AddressablesManager::ShowFailure() {
 void AddressablesManager::OnUpdate() {
   Slider* bar = slider.get();
   if (!isLoadScreenShow || bar == nullptr || bar->value() >= targetProgress) return;
-  float step = fillSpeed * static_cast<float>(Engine::Current().time().deltaTime);
+  float step = fillSpeed * static_cast<float>(engine().time().deltaTime);
   bar->SetValue(bar->value() + step);
 }
 
@@ -144,21 +143,21 @@ Routine AddressablesManager::UnloadScene() {
   WriteBothLogs("Wait for unload");
   co_await WaitSeconds(10);
   WriteBothLogs("Start unload");
-  UnloadHandle unload = AddressableContent().UnloadScene(handle);
+  UnloadHandle unload = engine().Service<Addressables>().UnloadScene(handle);
   std::weak_ptr<ContentOperation> ended = unload;
-  unload->Completed([self = gameObject().ref(), this, ended] {
+  unload->Completed(WhileAlive(*this, [ended](AddressablesManager& self) {
     auto op = ended.lock();
-    if (!self || !op || op->status() != OperationStatus::Succeeded) return;
-    SetActive(window, true);
-    WriteBothLogs("Successfully unload");
-  });
+    if (!op || op->status() != OperationStatus::Succeeded) return;
+    SetActive(self.window, true);
+    self.WriteBothLogs("Successfully unload");
+  }));
   co_await WaitSeconds(10);
   WriteBothLogs("Start new download");
 }
 
 void AddressablesManager::WriteBothLogs(const std::string& line) {
   Log(line);
-  OnScreenLog().Write(line);
+  engine().Service<ScreenLog>().Write(line);
 }
 
 void AddressablesManager::Validate(std::vector<std::string>& problems) const {

@@ -50,9 +50,8 @@ void LoadSceneScript::LoadScene(std::string sceneName) {
   bandleURL = androidBandleURL;
   Log("Android");
   currentSceneName = sceneName;
-  Engine& engine = Engine::Current();
-  if (engine.FindSceneEntry(sceneName) != nullptr) {
-    engine.LoadScene(sceneName);
+  if (engine().FindSceneEntry(sceneName) != nullptr) {
+    engine().LoadScene(sceneName);
     return;
   }
   SetActive(loadScreen, true);
@@ -60,9 +59,10 @@ void LoadSceneScript::LoadScene(std::string sceneName) {
 }
 
 Routine LoadSceneScript::DownloadRoutine(std::string sceneName) {
-  while (!BundleCache().ready())
+  AssetBundleCache& cache = engine().Service<AssetBundleCache>();
+  while (!cache.ready())
     co_await NextFrame();
-  auto request = BundleCache().GetAssetBundle(bandleURL, version, 0);
+  auto request = cache.GetAssetBundle(bandleURL, version, 0);
   while (!request->isDone()) {
     SetText(progress, WholePercent(request->downloadProgress()));
     co_await NextFrame();
@@ -78,7 +78,7 @@ Routine LoadSceneScript::DownloadRoutine(std::string sceneName) {
   auto bundle = request->bundle();
   if (bundle) Log("Бандл загружен");
   if (bundle && bundle->isStreamedSceneAssetBundle()) {
-    Engine::Current().LoadScene(sceneName);
+    engine().LoadScene(sceneName);
     isLoaded = true;
   } else {
     // A bundle without scenes, or none at all: the archive could not be used.
@@ -98,7 +98,7 @@ void LoadSceneScript::LoadAgain() {
 }
 
 void LoadSceneScript::GoToIntroScreen() {
-  Engine::Current().LoadScene("MainMenuScene");
+  engine().LoadScene("MainMenuScene");
 }
 
 void LoadSceneScript::Load() {

@@ -95,13 +95,14 @@ void LoadScript::OnClickDownload() {
 }
 
 void LoadScript::GoToIntroScreen() {
-  Engine::Current().LoadScene("Intro");
+  engine().LoadScene("Intro");
 }
 
 Routine LoadScript::DownloadRoutine() {
-  while (!BundleCache().ready())
+  AssetBundleCache& cache = engine().Service<AssetBundleCache>();
+  while (!cache.ready())
     co_await NextFrame();
-  auto request = BundleCache().GetAssetBundle(bandleURL, version, 0);
+  auto request = cache.GetAssetBundle(bandleURL, version, 0);
   while (!request->isDone()) {
     SetText(progress, WholePercent(request->downloadProgress()));
     co_await NextFrame();

@@ -3,6 +3,7 @@
 #include "content/addressables_manager.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "services/prefs.h"
 #include "shell/scene_names.h"
 #include "shell/stored_language.h"
 
@@ -21,12 +22,12 @@ void ExitWindow::Describe(TypeBuilder<ExitWindow>& type) {
 }
 
 void ExitWindow::OnStart() {
-  currentLang = StoredLanguage();
+  currentLang = StoredLanguage(engine().Service<PreferenceStore>());
   const bool english = IsEnglish(currentLang);
   SetText(continueGameText, english ? "Continue game?" : "Продолжить игру?");
   SetText(yesText, english ? "Yes!" : "Да!");
   SetText(exitText, english ? "Exit" : "Выйти");
-  GameObject* manager = Engine::Current().Find("AddressablesManager");
+  GameObject* manager = engine().Find("AddressablesManager");
   addressablesManager =
       ComponentRef<tales::AddressablesManager>(manager ? manager->ref() : ObjectRef{});
 }
@@ -42,11 +43,11 @@ void ExitWindow::continueBtnClick() {
 }
 
 void ExitWindow::exitConfirmBtnClick() {
-  Engine::Current().LoadScene(kLoadIntroScene);
+  engine().LoadScene(kLoadIntroScene);
 }
 
 void ExitWindow::bakBtnClick(const std::string& sceneName) {
-  Engine::Current().LoadScene(sceneName);
+  engine().LoadScene(sceneName);
 }
 
 void ExitWindow::loadAddressable(const std::string& sceneName) {

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 
-#include "services/folders.h"
 #include "shell/save_records.h"
 
 namespace tales {
@@ -16,8 +15,7 @@ inline constexpr std::size_t kMaxSaveFileBytes = std::size_t{16} << 20;
 
 class StorageHandler {
  public:
-  // Files live in the application's persistent data folder.
-  StorageHandler() : StorageHandler(AppFolders().data) {}
+  // The application keeps them in its persistent data folder (Folders::data).
   explicit StorageHandler(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
   // Replaces the file's content with the record in one step: a write that fails leaves the old

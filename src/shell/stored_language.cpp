@@ -5,9 +5,9 @@
 
 namespace tales {
 
-std::optional<std::string> StoredLanguage() {
-  if (!Prefs().HasKey(kCurrentLangKey)) return std::nullopt;
-  return Prefs().GetString(kCurrentLangKey);
+std::optional<std::string> StoredLanguage(const PreferenceStore& prefs) {
+  if (!prefs.HasKey(kCurrentLangKey)) return std::nullopt;
+  return prefs.GetString(kCurrentLangKey);
 }
 
 bool IsEnglish(const std::optional<std::string>& lang) {

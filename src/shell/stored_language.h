@@ -7,7 +7,9 @@
 
 namespace tales {
 
-std::optional<std::string> StoredLanguage();
+class PreferenceStore;
+
+std::optional<std::string> StoredLanguage(const PreferenceStore& prefs);
 bool IsEnglish(const std::optional<std::string>& lang);
 
 }  // namespace tales

@@ -3,6 +3,7 @@
 #include "content/addressables_manager.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "services/prefs.h"
 #include "shell/game_pause.h"
 #include "shell/scene_names.h"
 #include "shell/stored_language.h"
@@ -22,13 +23,13 @@ void TaleMenu::Describe(TypeBuilder<TaleMenu>& type) {
 }
 
 void TaleMenu::OnStart() {
-  currentLang = StoredLanguage();
+  currentLang = StoredLanguage(engine().Service<PreferenceStore>());
   const bool english = IsEnglish(currentLang);
   SetText(menuHeaderTxt, english ? "Menu" : "Меню");
   SetText(menuNewGameTxt, english ? "New Game" : "Новая игра");
   SetText(menuToMainTxt, english ? "To main menu" : "Выйти в меню");
   SetText(menuContinueTxt, english ? "Continue" : "Продолжить");
-  GameObject* manager = Engine::Current().Find("AddressablesManager");
+  GameObject* manager = engine().Find("AddressablesManager");
   AddressablesManager = manager ? manager->ref() : ObjectRef{};
 }
 
@@ -38,19 +39,19 @@ void TaleMenu::PauseGame() {
     return;
   }
   if (GameObject* menu = menuBlock.get()) menu->SetActive(true);
-  PauseTimeAndSound();
+  PauseTimeAndSound(engine());
   isPaused = true;
 }
 
 void TaleMenu::ResumeGame() {
   isPaused = false;
   if (GameObject* menu = menuBlock.get()) menu->SetActive(false);
-  ResumeTimeAndSound();
+  ResumeTimeAndSound(engine());
 }
 
 void TaleMenu::ToMainMenu() {
   ResumeGame();
-  Engine::Current().LoadScene(kMainMenuScene);
+  engine().LoadScene(kMainMenuScene);
 }
 
 void TaleMenu::ToMainBook() {

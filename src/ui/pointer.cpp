@@ -6,60 +6,49 @@
 #include "ui/widgets.h"
 
 namespace tales {
-namespace {
 
-class PointerDispatch {
- public:
-  void Step() {
-    const PointerInput& input = Engine::Current().input();
-    if (!input.pressedThisFrame() && !input.held() && !input.releasedThisFrame()) return;
-    Camera* camera = Camera::main();
-    if (camera == nullptr) return;
-    PointerEvent event{input.screenPosition(), camera->ScreenToWorldPoint(input.screenPosition())};
-    Vec2 at = event.worldPosition.xy();
-    if (input.pressedThisFrame()) Press(at, event);
-    if (GameObject* object = pressed_.get()) {
-      if (input.held() && !input.pressedThisFrame())
-        NotifyComponents(*object, [&](Component& c) { c.OnPointerDrag(event); });
-      if (input.releasedThisFrame())
-        NotifyComponents(*object, [&](Component& c) { c.OnPointerUp(event); });
-    }
-    if (input.releasedThisFrame()) Release(at);
+PointerDispatch::PointerDispatch(Engine& engine) : engine_(engine) {
+  engine.SetPointerStep([this] { Step(); });
+}
+
+void PointerDispatch::Step() {
+  const PointerInput& input = engine_.input();
+  if (!input.pressedThisFrame() && !input.held() && !input.releasedThisFrame()) return;
+  Camera* camera = Camera::main(engine_);
+  if (camera == nullptr) return;
+  PointerEvent event{input.screenPosition(), camera->ScreenToWorldPoint(input.screenPosition())};
+  Vec2 at = event.worldPosition.xy();
+  if (input.pressedThisFrame()) Press(at, event);
+  if (GameObject* object = pressed_.get()) {
+    if (input.held() && !input.pressedThisFrame())
+      NotifyComponents(*object, [&](Component& c) { c.OnPointerDrag(event); });
+    if (input.releasedThisFrame())
+      NotifyComponents(*object, [&](Component& c) { c.OnPointerUp(event); });
   }
+  if (input.releasedThisFrame()) Release(at);
+}
 
- private:
-  void Press(Vec2 at, const PointerEvent& event) {
-    pressed_ = {};
-    pressedButton_ = {};
-    auto buttons = ButtonsAt(at);
-    if (!buttons.empty()) {
-      pressedButton_ = buttons.front()->gameObject().ref();
-      return;
-    }
-    if (Collider2D* hit = Physics2D::Current().OverlapPoint(at)) {
-      pressed_ = hit->gameObject().ref();
-      NotifyComponents(hit->gameObject(), [&](Component& c) { c.OnPointerDown(event); });
-    }
+void PointerDispatch::Press(Vec2 at, const PointerEvent& event) {
+  pressed_ = {};
+  pressedButton_ = {};
+  auto buttons = ButtonsAt(engine_, at);
+  if (!buttons.empty()) {
+    pressedButton_ = buttons.front()->gameObject().ref();
+    return;
   }
-
-  void Release(Vec2 at) {
-    GameObject* button = pressedButton_.get();
-    pressed_ = {};
-    pressedButton_ = {};
-    if (button == nullptr) return;
-    auto buttons = ButtonsAt(at);
-    if (!buttons.empty() && &buttons.front()->gameObject() == button) TapObject(*button);
+  if (Collider2D* hit = engine_.Service<Physics2D>().OverlapPoint(at)) {
+    pressed_ = hit->gameObject().ref();
+    NotifyComponents(hit->gameObject(), [&](Component& c) { c.OnPointerDown(event); });
   }
+}
 
-  ObjectRef pressed_;        // the collider object the pointer went down on
-  ObjectRef pressedButton_;  // the button it went down on
-};
-
-}  // namespace
-
-void InstallPointerDispatch(Engine& engine) {
-  auto& dispatch = engine.Service<PointerDispatch>();
-  engine.SetPointerStep([&dispatch] { dispatch.Step(); });
+void PointerDispatch::Release(Vec2 at) {
+  GameObject* button = pressedButton_.get();
+  pressed_ = {};
+  pressedButton_ = {};
+  if (button == nullptr) return;
+  auto buttons = ButtonsAt(engine_, at);
+  if (!buttons.empty() && &buttons.front()->gameObject() == button) TapObject(*button);
 }
 
 void TapObject(GameObject& object) {

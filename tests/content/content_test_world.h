@@ -1,6 +1,7 @@
 #pragma once
-// A running engine with the content components registered, a preference store, and the three
-// content services configured against a loopback server that serves a test's content folder.
+// A running engine with the content components registered, a preference store kept across
+// restarts, and the three content services set up against a loopback server that serves a
+// test's content folder.
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,6 @@ std::map<std::string, std::string> SceneBundle(const std::string& sceneName,
 
 class ContentTest : public ::testing::Test {
  protected:
-  ContentTest();
-  ~ContentTest() override;
-
   // A fresh engine (as after a restart) on the same data folder, the services pointed at `url`.
   void Start();
   // Opens a menu scene holding the manager and `objects` (a JSON list's items, may be empty).
@@ -47,7 +45,8 @@ class ContentTest : public ::testing::Test {
   std::unique_ptr<FaultServer> server = std::make_unique<FaultServer>();
   std::string url = server->Url("/");
   std::chrono::milliseconds readTimeout{30'000};  // of every download the services make
-  std::optional<PreferenceStore> prefs;
+  std::shared_ptr<PreferenceStore> prefs =
+      std::make_shared<PreferenceStore>(dataDir / "prefs.json");
   std::optional<World> world;
   LogCapture log;
 };

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "base/log.h"
+#include "engine/engine.h"
 #include "support/temp_dir.h"
 
 namespace tales {
@@ -180,11 +182,14 @@ TEST(Settings, TheDesignResolutionIsTwoSidesWithinBounds) {
   }
 }
 
-TEST(AppSettings, TheSetValueIsSeenEverywhere) {
-  SetAppSettings(Settings(json::object_t{{"storeUrl", "https://example.org/s"}}));
-  EXPECT_EQ(AppSettings().StoreUrl(), "https://example.org/s");
-  SetAppSettings(Settings());
-  EXPECT_EQ(AppSettings().StoreUrl(), "");
+TEST(Settings, EachEngineServesTheSettingsItWasGiven) {
+  Services services;
+  services.Add(std::make_shared<Settings>(json::object_t{{"storeUrl", "https://example.org/s"}}));
+  Engine engine(std::move(services));
+  EXPECT_EQ(engine.Service<Settings>().StoreUrl(), "https://example.org/s");
+  Services defaults;
+  defaults.Add(std::make_shared<Settings>());
+  EXPECT_EQ(Engine(std::move(defaults)).Service<Settings>().StoreUrl(), "");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "delivery/net/main_thread.h"
+#include "base/main_thread_queue.h"
 
 namespace tales::net {
 
