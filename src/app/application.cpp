@@ -59,8 +59,8 @@ void Application::AddContentDelivery(Services& services, const StartOptions& opt
   } else {
     contentUrl = settings.ContentUrl();
   }
-  // Without an address the content services stay unset: the addressable manager then says there
-  // is no connection, and the bundle loaders wait for a cache that never becomes ready.
+  // Without an address the content services are not set up: the addressable manager then says
+  // there is no connection, and the bundle loaders wait for a cache that never becomes ready.
   if (contentUrl.empty()) {
     services.Make<Addressables>().Make<AssetBundleCache>().Make<Patcher>();
     return;

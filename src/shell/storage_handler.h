@@ -15,7 +15,6 @@ inline constexpr std::size_t kMaxSaveFileBytes = std::size_t{16} << 20;
 
 class StorageHandler {
  public:
-  // The application keeps them in its persistent data folder (Folders::data).
   explicit StorageHandler(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
   // Replaces the file's content with the record in one step: a write that fails leaves the old

@@ -8,7 +8,9 @@
 namespace tales {
 
 void AddEngineParts(Services& services) {
-  services.Make<Physics2D>().Make<PointerDispatch>().Make<ScreenLog>();
+  services.Make<Physics2D>();
+  AddPointerDispatch(services);
+  services.Make<ScreenLog>();
 }
 
 }  // namespace tales

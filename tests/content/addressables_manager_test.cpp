@@ -43,7 +43,7 @@ class ManagerTest : public ContentTest {
     return static_cast<int>(std::count(log.lines().begin(), log.lines().end(), line));
   }
   std::int64_t CachedSize(const std::string& key) {
-    auto size = world->engine.Service<Addressables>().GetDownloadSize(key);
+    auto size = AddressableContent().GetDownloadSize(key);
     EXPECT_TRUE(world->StepUntil([&] { return size->isDone(); }));
     return size->result();
   }
@@ -74,7 +74,7 @@ TEST_F(ManagerTest, OpensAKeyThroughItsWindowAndHidesItOnceTheSceneIsOpen) {
   EXPECT_THAT(log.lines(), ElementsAre("Addressable Size: " + std::to_string(kolobok.size),
                                        "Starting scene download", "Download Complete", "Kolobok",
                                        "Scene Load", "Kolobok successfully loaded."));
-  EXPECT_THAT(world->engine.Service<ScreenLog>().lines(),
+  EXPECT_THAT(OnScreenLog().lines(),
               ElementsAre("Starting scene download", "Kolobok successfully loaded."));
 }
 
@@ -117,7 +117,7 @@ TEST_F(ManagerTest, ACachedKeyOpensWithoutTheWindowAndLeavesTheBarAlone) {
   Start();
   OpenMenu();
   ASSERT_EQ(CachedSize("Kolobok"), static_cast<std::int64_t>(kolobok.size));
-  auto download = world->engine.Service<Addressables>().DownloadDependencies("Kolobok");
+  auto download = AddressableContent().DownloadDependencies("Kolobok");
   ASSERT_TRUE(world->StepUntil([&] { return download->isDone(); }));
   Bar().SetValue(0.7f);
 
@@ -267,7 +267,7 @@ TEST_F(ManagerTest, UnloadSceneWaitsTenSecondsEachSideOfTheUnload) {
   ASSERT_TRUE(StepUntilLogged("Kolobok successfully loaded."));
   world->Step();
   log.Clear();
-  world->engine.Service<ScreenLog>().Clear();
+  OnScreenLog().Clear();
 
   manager.gameObject().SendMessage("UnloadScene");
   world->Step(19, 0.5);
@@ -278,12 +278,10 @@ TEST_F(ManagerTest, UnloadSceneWaitsTenSecondsEachSideOfTheUnload) {
   EXPECT_EQ(world->engine.Find("Kolobok"), nullptr);
   EXPECT_TRUE(Active(kWindow));
   world->Step(17, 0.5);
-  EXPECT_THAT(
-      world->engine.Service<ScreenLog>().lines(),
-      ElementsAre("Wait for unload", "Start unload", "Successfully unload", "Start new download"));
+  EXPECT_THAT(OnScreenLog().lines(), ElementsAre("Wait for unload", "Start unload",
+                                                 "Successfully unload", "Start new download"));
   EXPECT_EQ(log.lines(),
-            std::vector<std::string>(world->engine.Service<ScreenLog>().lines().begin(),
-                                     world->engine.Service<ScreenLog>().lines().end()));
+            std::vector<std::string>(OnScreenLog().lines().begin(), OnScreenLog().lines().end()));
 }
 
 TEST(DownloadPercent, OneDecimalInTheUsersCultureAndWholeNumbersWithTiesToEven) {

@@ -77,6 +77,22 @@ AddressablesManager& ContentTest::Manager() {
   return *Object("AddressablesManager").GetComponent<AddressablesManager>();
 }
 
+Addressables& ContentTest::AddressableContent() {
+  return world->engine.Service<Addressables>();
+}
+
+AssetBundleCache& ContentTest::BundleCache() {
+  return world->engine.Service<AssetBundleCache>();
+}
+
+Patcher& ContentTest::ContentPatcher() {
+  return world->engine.Service<Patcher>();
+}
+
+ScreenLog& ContentTest::OnScreenLog() {
+  return world->engine.Service<ScreenLog>();
+}
+
 GameObject& ContentTest::Object(const std::string& path) {
   auto slash = path.find('/');
   GameObject* root = world->engine.Find(path.substr(0, slash));

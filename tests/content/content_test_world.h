@@ -13,11 +13,14 @@
 
 #include "base/log.h"
 #include "content/addressables_manager.h"
+#include "delivery/bundles.h"
+#include "delivery/patcher.h"
 #include "services/prefs.h"
 #include "support/content_site.h"
 #include "support/fault_server.h"
 #include "support/temp_dir.h"
 #include "support/world.h"
+#include "ui/screen_log.h"
 
 namespace tales::testing {
 
@@ -36,6 +39,11 @@ class ContentTest : public ::testing::Test {
   void OpenMenu(const std::string& objects = "");
 
   AddressablesManager& Manager();
+  // The running engine's services.
+  Addressables& AddressableContent();
+  AssetBundleCache& BundleCache();
+  Patcher& ContentPatcher();
+  ScreenLog& OnScreenLog();
   GameObject& Object(const std::string& path);
   bool Active(const std::string& path);
   bool StepUntilLogged(const std::string& line);

@@ -117,7 +117,7 @@ TEST_F(DeliveryFaultsTest, TheManagerShowsNoConnectionKeepsTheCacheAndARetryOpen
     EXPECT_EQ(manager.targetProgress, 0);
     EXPECT_NE(world->engine.Find("Kolobok"), nullptr);
 
-    auto cached = world->engine.Service<Addressables>().GetDownloadSize("Kolobok");
+    auto cached = AddressableContent().GetDownloadSize("Kolobok");
     ASSERT_TRUE(world->StepUntil([&] { return cached->isDone(); }));
     EXPECT_EQ(cached->result(), 0);
 
@@ -135,8 +135,7 @@ TEST_F(DeliveryFaultsTest, TheBundleLoaderShowsItsErrorKeepsTheCacheAndARetryOpe
   for (const FaultCase& fault : kFaults) {
     SCOPED_TRACE(fault.name);
     FreshStart();
-    auto kept = world->engine.Service<AssetBundleCache>().GetAssetBundle(
-        "bundles/2022-1/kurochka.zip", 20, 0);
+    auto kept = BundleCache().GetAssetBundle("bundles/2022-1/kurochka.zip", 20, 0);
     ASSERT_TRUE(world->StepUntil([&] { return kept->isDone(); }));
     ASSERT_NE(kept->bundle(), nullptr);
     kept->Dispose();
@@ -151,8 +150,7 @@ TEST_F(DeliveryFaultsTest, TheBundleLoaderShowsItsErrorKeepsTheCacheAndARetryOpe
     EXPECT_EQ(Text("Loader/Screen/Progress"), fault.loaderText);
     EXPECT_FALSE(loader.IsLoaded());
 
-    auto again = world->engine.Service<AssetBundleCache>().GetAssetBundle(
-        "bundles/2022-1/kurochka.zip", 20, 0);
+    auto again = BundleCache().GetAssetBundle("bundles/2022-1/kurochka.zip", 20, 0);
     ASSERT_TRUE(world->StepUntil([&] { return again->isDone(); }));
     EXPECT_NE(again->bundle(), nullptr);
     EXPECT_EQ(server->RequestCount("/bundles/2022-1/kurochka.zip"), fetched);

@@ -78,7 +78,7 @@ TEST_F(PackageButtonTest, InstallsShowingTheStatusAndEndsWithThePlayButton) {
   }));
   EXPECT_EQ(Panel().installProcess, nullptr);
   EXPECT_GT(lines.size(), 2u);  // the patcher's own lines, such as "Downloading 37%"
-  EXPECT_TRUE(world->engine.Service<Patcher>().IsInstalled("Coloring"));
+  EXPECT_TRUE(ContentPatcher().IsInstalled("Coloring"));
 
   // Installed before the panel is made: only the play button.
   Start();
@@ -106,7 +106,7 @@ TEST_F(PackageButtonTest, AFailedInstallFreezesTheStatusAndANewPanelOffersInstal
 TEST_F(PackageButtonTest, ARunningInstallIsPickedUpByANewPanel) {
   server->Set("/" + package.url, Answer(site.Bytes(package.url), Fault::kTrickle, 2ms));
   Start();
-  auto process = world->engine.Service<Patcher>().Install("Coloring");
+  auto process = ContentPatcher().Install("Coloring");
   OpenPanel();
   EXPECT_EQ(Shown(), "Status");
   EXPECT_EQ(Panel().installProcess, process);

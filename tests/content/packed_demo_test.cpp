@@ -41,7 +41,7 @@ TEST_F(ContentTest, ThePackedDemoContentPlaysThroughNginx) {
   ASSERT_NE(ball->sprite, nullptr);
   EXPECT_TRUE(std::filesystem::is_regular_file(ball->sprite->file));
 
-  auto install = world->engine.Service<Patcher>().Install("DemoPackage");
+  auto install = ContentPatcher().Install("DemoPackage");
   ASSERT_TRUE(world->StepUntil([&] { return install->isDone(); }));
   EXPECT_FALSE(install->error()) << *install->error();
   world->engine.LoadScene("DemoPackage");
