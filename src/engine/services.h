@@ -28,6 +28,7 @@ const void* ServiceKey() {
 
 class Services {
  public:
+  // Made beforehand; the engine lets go of it after its objects.
   template <class T>
   Services& Add(std::shared_ptr<T> service) {
     return Put<T>([service = std::move(service)](Engine&) { return service; });

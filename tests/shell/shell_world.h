@@ -3,10 +3,10 @@
 // clock the test sets.
 
 #include <cstdint>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "services/analytics.h"

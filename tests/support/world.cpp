@@ -16,7 +16,7 @@
 namespace tales::testing {
 namespace {
 
-Services Completed(Services services, const TempDir& dir) {
+Services WithDefaults(Services services, const TempDir& dir) {
   if (!services.Has<Settings>()) services.Add(std::make_shared<Settings>());
   if (!services.Has<PreferenceStore>())
     services.Add(std::make_shared<PreferenceStore>(dir / "config/prefs.json"));
@@ -36,7 +36,7 @@ Services Completed(Services services, const TempDir& dir) {
 
 }  // namespace
 
-World::World(Services services) : engine(Completed(std::move(services), dir)) {
+World::World(Services services) : engine(WithDefaults(std::move(services), dir)) {
   RegisterEngineTypes();
 }
 
