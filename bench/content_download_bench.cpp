@@ -96,11 +96,12 @@ void AddressableBundle(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     auto cache = std::make_unique<testing::TempDir>();
-    Engine engine;
     AddressablesSettings settings;
     settings.server.url = site.url;
     settings.cacheFolder = cache->path();
-    engine.Service<Addressables>().Configure(settings);
+    Services services;
+    services.Make<Addressables>(settings);
+    Engine engine(std::move(services));
     state.ResumeTiming();
     auto download = engine.Service<Addressables>().DownloadDependencies("Big");
     while (!download->isDone()) {

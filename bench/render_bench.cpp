@@ -11,6 +11,7 @@
 #include "app/engine_types.h"
 #include "engine/engine.h"
 #include "render/renderer.h"
+#include "services/settings.h"
 #include "ui/camera.h"
 #include "ui/sprite_renderer.h"
 #include "ui/widgets.h"
@@ -62,7 +63,9 @@ void BuildScene(Engine& engine, bool turned) {
 
 void DrawFrames(benchmark::State& state, bool turned, bool newTexts) {
   RegisterEngineTypes();
-  Engine engine;
+  Services services;
+  services.Add(std::make_shared<Settings>());
+  Engine engine(std::move(services));
   BuildScene(engine, turned);
   engine.Step(1.0 / 60);
   OffscreenRenderer picture(1280, 720);

@@ -11,9 +11,10 @@ if(TALES_SANITIZE)
   target_link_options(tales_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(TALES_FUZZ)
-  # Every library is instrumented for coverage; the harnesses link libFuzzer's own main.
+  # Every library is instrumented for coverage; the harnesses link libFuzzer's own main. Clang 14
+  # cannot emit coroutines with both coverage and the function-type check, so that check is off.
   target_compile_options(tales_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize-recover=all
-    -fno-omit-frame-pointer -fsized-deallocation)
+    -fsanitize=fuzzer-no-link,address,undefined,float-cast-overflow -fno-sanitize=function
+    -fno-sanitize-recover=all -fno-omit-frame-pointer -fsized-deallocation)
   target_link_options(tales_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
 endif()

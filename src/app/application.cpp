@@ -9,9 +9,10 @@
 #include "delivery/patcher.h"
 #include "engine/scene_loader.h"
 #include "services/folders.h"
+#include "services/prefs.h"
 #include "services/settings.h"
 #include "services/system.h"
-#include "ui/pointer.h"
+#include "ui/engine_parts.h"
 
 namespace tales::app {
 
@@ -20,67 +21,66 @@ std::filesystem::path DefaultContentDir() {
 }
 
 Application::Application(const StartOptions& options) {
-  SetAppFolders(ResolveFolders(options.dataDir));
-  auto loaded = LoadSettings(options.contentDir / "settings.json", UserSettingsFile(AppFolders()));
-  SetAppSettings(std::move(loaded));
+  Folders folders = ResolveFolders(options.dataDir);
+  CreateFolders(folders);
+  auto settings = std::make_shared<Settings>(
+      LoadSettings(options.contentDir / "settings.json", UserSettingsFile(folders)));
 
-  prefs_ = std::make_unique<PreferenceStore>(AppFolders().config / "prefs.json");
+  auto prefs = std::make_shared<PreferenceStore>(folders.config / "prefs.json");
   AnalyticsSettings analytics;
-  analytics.folder = AppFolders().data;
+  analytics.folder = folders.data;
   // None by default: the events then stay in the outbox on this device.
-  analytics.endpoint = AppSettings().AnalyticsEndpoint().value_or("");
+  analytics.endpoint = settings->AnalyticsEndpoint().value_or("");
   analytics.clock = UnixTimeSeconds;
   analytics.onStored = options.onAnalyticsEvent;
-  analytics_ = std::make_unique<Analytics>(std::move(analytics));
-  SetPrefs(prefs_.get());
-  SetAnalyticsServices(analytics_.get());
+  Services services;
+  services.Add(settings).Add(prefs).Add(std::make_shared<Analytics>(std::move(analytics)));
+  AddEngineParts(services);
 
   RegisterAllTypes();
-  Resolution design = AppSettings().DesignResolution();
-  engine_.screen = {design.width, design.height};
-  InstallPointerDispatch(engine_);
-  for (SceneEntry& scene : FindBuildScenes(options.contentDir / "scenes"))
-    engine_.RegisterScene(std::move(scene));
-  ConfigureContent(options);
-  firstScene_ = options.scene.value_or(AppSettings().FirstScene());
+  auto scenes = FindBuildScenes(options.contentDir / "scenes");
+  AddContentDelivery(services, options, *settings, folders);
+  engine_ = std::make_unique<Engine>(std::move(services), std::move(scenes));
+  Resolution design = settings->DesignResolution();
+  engine_->screen = {design.width, design.height};
+  firstScene_ = options.scene.value_or(settings->FirstScene());
 }
 
-void Application::ConfigureContent(const StartOptions& options) {
+void Application::AddContentDelivery(Services& services, const StartOptions& options,
+                                     const Settings& settings, const Folders& folders) {
+  std::string contentUrl;
   if (options.serveContent) {
     contentServer_ = std::make_unique<net::StaticServer>(*options.serveContent);
     if (const Result<void> started = contentServer_->Start("127.0.0.1", 0); !started)
       throw std::runtime_error("cannot serve the content folder: " + started.error());
-    contentUrl_ = "http://127.0.0.1:" + std::to_string(contentServer_->port()) + "/";
+    contentUrl = "http://127.0.0.1:" + std::to_string(contentServer_->port()) + "/";
   } else {
-    contentUrl_ = AppSettings().ContentUrl();
+    contentUrl = settings.ContentUrl();
   }
-  // Without an address the content services stay unset: the addressable manager then says there
-  // is no connection, and the bundle loaders wait for a cache that never becomes ready.
-  if (contentUrl_.empty()) return;
-  const Folders& folders = AppFolders();
+  // Without an address the content services are not set up: the addressable manager then says
+  // there is no connection, and the bundle loaders wait for a cache that never becomes ready.
+  if (contentUrl.empty()) {
+    services.Make<Addressables>().Make<AssetBundleCache>().Make<Patcher>();
+    return;
+  }
   AddressablesSettings addressables;
-  addressables.server.url = contentUrl_;
+  addressables.server.url = contentUrl;
   addressables.cacheFolder = folders.cache / "addressables";
-  engine_.Service<Addressables>().Configure(std::move(addressables));
   BundleCacheSettings bundles;
-  bundles.server.url = contentUrl_;
+  bundles.server.url = contentUrl;
   bundles.cacheFolder = folders.cache / "bundles";
-  engine_.Service<AssetBundleCache>().Configure(std::move(bundles));
   PatcherSettings patcher;
-  patcher.server.url = contentUrl_;
+  patcher.server.url = contentUrl;
   patcher.installFolder = folders.data / "packages";
   patcher.downloadFolder = folders.cache / "packages";
-  engine_.Service<Patcher>().Configure(std::move(patcher));
-}
-
-Application::Uninstall::~Uninstall() {
-  SetAnalyticsServices(nullptr);
-  SetPrefs(nullptr);
+  services.Make<Addressables>(std::move(addressables))
+      .Make<AssetBundleCache>(std::move(bundles))
+      .Make<Patcher>(std::move(patcher));
 }
 
 void Application::Start() {
   if (firstScene_.empty()) throw SceneError("no first scene: the settings name none");
-  engine_.LoadSceneNow(firstScene_);
+  engine_->LoadSceneNow(firstScene_);
 }
 
 }  // namespace tales::app

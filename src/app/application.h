@@ -1,6 +1,7 @@
 #pragma once
-// Start-up shared by the front ends: folders, settings, the preference store and the analytics
-// services, the registered types and the build's scenes, then the first scene.
+// Start-up shared by the front ends: folders, settings, the services the components reach
+// through the engine (preferences, analytics, content delivery), the registered types and the
+// build's scenes, then the first scene.
 
 #include <filesystem>
 #include <functional>
@@ -11,7 +12,8 @@
 #include "delivery/net/static_server.h"
 #include "engine/engine.h"
 #include "services/analytics.h"
-#include "services/prefs.h"
+#include "services/folders.h"
+#include "services/settings.h"
 
 namespace tales::app {
 
@@ -38,29 +40,19 @@ class Application {
 
   // Loads the first scene; throws SceneError.
   void Start();
-  Engine& engine() { return engine_; }
+  Engine& engine() { return *engine_; }
 
  private:
-  void ConfigureContent(const StartOptions& options);
+  // The content delivery services, set up against the served folder or the settings' address.
+  void AddContentDelivery(Services& services, const StartOptions& options, const Settings& settings,
+                          const Folders& folders);
 
   std::string firstScene_;
-  std::string contentUrl_;  // where the books are downloaded from; empty when nowhere
-  // Takes the store and the services out of the components' reach once the engine has ended.
-  struct Uninstall {
-    Uninstall() = default;
-    Uninstall(const Uninstall&) = delete;
-    Uninstall& operator=(const Uninstall&) = delete;
-    ~Uninstall();
-  };
-
-  // They outlive the engine, whose objects may still reach them as they are destroyed; the
-  // store writes unsaved values out as it ends, when the application ends normally.
-  std::unique_ptr<PreferenceStore> prefs_;
-  std::unique_ptr<Analytics> analytics_;
-  Uninstall uninstall_;
   // Answers downloads until the engine, and the transfers it runs, have ended.
   std::unique_ptr<net::StaticServer> contentServer_;
-  Engine engine_;
+  // Its services end with it, after its objects: the store writes unsaved values out as it ends,
+  // when the application ends normally.
+  std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace tales::app

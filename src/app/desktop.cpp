@@ -186,7 +186,7 @@ int RunDesktop(const std::vector<std::string>& words, std::ostream& err) {
     frameSeconds = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
     last = now;
   }
-  if (HasPrefs()) Prefs().Save();
+  engine.Service<PreferenceStore>().Save();
   return 0;
 }
 

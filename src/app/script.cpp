@@ -177,7 +177,7 @@ void Script::Play(Engine& engine, const Action& action) {
   auto screenPoint = [&]() {
     if (!action.hasPoint) return lastPoint_;
     if (action.screen) return action.point;
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::main(engine);
     if (camera == nullptr) Fail(action, "a world point needs a camera in the scene");
     return camera->WorldToScreenPoint({action.point.x, action.point.y, 0});
   };

@@ -4,7 +4,10 @@
 
 #include "base/log.h"
 #include "content/addressables_manager.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/while_alive.h"
+#include "services/prefs.h"
 #include "ui/widgets.h"
 
 namespace tales {
@@ -58,8 +61,8 @@ void MainMenuManager::Describe(TypeBuilder<MainMenuManager>& type) {
 }
 
 void MainMenuManager::OnStart() {
-  currentLang = ReadStoredLanguage();
-  AddressablesManager = FindAddressablesManager();
+  currentLang = ReadStoredLanguage(engine().Service<PreferenceStore>());
+  AddressablesManager = FindAddressablesManager(engine());
   allMyBooks.clear();
   allVipBooks.clear();
   openedBooks.clear();
@@ -126,9 +129,8 @@ void MainMenuManager::DrawShelf(const std::vector<LumBook*>& shelf, std::int32_t
     if (Button* button = slot->GetComponent<Button>()) {
       if (book->isActive || (previewsOfInactive && book->HasPreview())) {
         // A copy: the slot keeps its action however the shelf is paged later.
-        button->ReplaceListeners([this, self = gameObject().ref(), entry = *book] {
-          if (self) SwitchBookHandler(entry);
-        });
+        button->ReplaceListeners(WhileAlive(
+            *this, [entry = *book](MainMenuManager& self) { self.SwitchBookHandler(entry); }));
       } else {
         button->RemoveAllListeners();
       }

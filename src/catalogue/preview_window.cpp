@@ -5,6 +5,7 @@
 #include "content/addressables_manager.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/while_alive.h"
 
 namespace tales {
 namespace {
@@ -25,7 +26,7 @@ void PreviewWindow::Describe(TypeBuilder<PreviewWindow>& type) {
 }
 
 void PreviewWindow::OnStart() {
-  GameObject* manager = Engine::Current().Find("AddressablesManager");
+  GameObject* manager = engine().Find("AddressablesManager");
   AddressablesManager = manager ? manager->ref() : ObjectRef{};
 }
 
@@ -38,9 +39,8 @@ void PreviewWindow::ShowPreview(const LumBook& book) {
   ShowOnlyCurrentPreview();
   if (book.isActive) {
     if (Button* button = playBtn.get())
-      button->ReplaceListeners([this, self = gameObject().ref(), book] {
-        if (self) SwitchBookHandler(book);
-      });
+      button->ReplaceListeners(
+          WhileAlive(*this, [book](PreviewWindow& self) { self.SwitchBookHandler(book); }));
   } else if (play != nullptr) {
     // A book that is not active yet can be looked at but not started.
     play->SetActive(false);
@@ -55,9 +55,9 @@ void PreviewWindow::ShowEventPreview(const std::string& name, const std::string&
   currentPage = 1;
   ShowOnlyCurrentPreview();
   if (Button* button = playBtn.get())
-    button->ReplaceListeners([this, self = gameObject().ref(), scene, assetLink] {
-      if (self) SwitchBookEventHandler(scene, assetLink);
-    });
+    button->ReplaceListeners(WhileAlive(*this, [scene, assetLink](PreviewWindow& self) {
+      self.SwitchBookEventHandler(scene, assetLink);
+    }));
 }
 
 void PreviewWindow::ShowOnlyCurrentPreview() {

@@ -6,7 +6,9 @@
 #include "content/percent.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/while_alive.h"
 #include "localisation/captions.h"
+#include "services/prefs.h"
 #include "ui/screen_log.h"
 
 namespace tales {
@@ -31,10 +33,10 @@ void AddressablesManager::OnStart() {
   if (instance == nullptr)
     instance = this;
   else if (instance != this)
-    Engine::Current().Destroy(gameObject());
-  Engine::Current().DontDestroyOnLoad(gameObject());
+    engine().Destroy(gameObject());
+  engine().DontDestroyOnLoad(gameObject());
 
-  const Language language = ReadStoredLanguage().language;
+  const Language language = ReadStoredLanguage(engine().Service<PreferenceStore>()).language;
   ShowCaptions(language, {{loadingText, texts::kLoading}, {tryAgainText, texts::kTryAgain}});
   noConnectionText = texts::kNoConnection.In(language);
 }
@@ -47,12 +49,11 @@ void AddressablesManager::LoadSceneByName(std::string key) {
   _sceneName = key;
   currentLoadingScene = key;
   SetActive(tryAgain, false);
-  auto size = AddressableContent().GetDownloadSize(key);
+  auto size = engine().Service<Addressables>().GetDownloadSize(key);
   std::weak_ptr<ContentResult<std::int64_t>> answer = size;
-  size->Completed([self = gameObject().ref(), this, answer, key] {
-    auto op = answer.lock();
-    if (self && op) SizeAnswered(op->result(), key);
-  });
+  size->Completed(WhileAlive(*this, [answer, key](AddressablesManager& self) {
+    if (auto op = answer.lock()) self.SizeAnswered(op->result(), key);
+  }));
 }
 
 void AddressablesManager::SizeAnswered(std::int64_t size, const std::string& key) {
@@ -66,12 +67,11 @@ void AddressablesManager::SizeAnswered(std::int64_t size, const std::string& key
 }
 
 Routine AddressablesManager::DownloadRoutine(std::string key) {
-  DownloadHandle download = AddressableContent().DownloadDependencies(key);
+  DownloadHandle download = engine().Service<Addressables>().DownloadDependencies(key);
   std::weak_ptr<ContentOperation> ended = download;
-  download->Completed([self = gameObject().ref(), this, ended, key] {
-    auto op = ended.lock();
-    if (self && op) DownloadEnded(*op, key);
-  });
+  download->Completed(WhileAlive(*this, [ended, key](AddressablesManager& self) {
+    if (auto op = ended.lock()) self.DownloadEnded(*op, key);
+  }));
   WriteBothLogs("Starting scene download");
   while (true) {
     if (download->isDone()) {
@@ -94,12 +94,11 @@ void AddressablesManager::DownloadEnded(const ContentOperation& download, const 
   }
   // A newer request, or a closed window, leaves the finished download in the cache unopened.
   if (currentLoadingScene != key) return;
-  SceneHandle load = AddressableContent().LoadScene(key, LoadSceneMode::Single, 100);
+  SceneHandle load = engine().Service<Addressables>().LoadScene(key, LoadSceneMode::Single, 100);
   std::weak_ptr<ContentResult<SceneInfo>> ended = load;
-  load->Completed([self = gameObject().ref(), this, ended] {
-    auto op = ended.lock();
-    if (self && op) SceneLoadEnded(*op);
-  });
+  load->Completed(WhileAlive(*this, [ended](AddressablesManager& self) {
+    if (auto op = ended.lock()) self.SceneLoadEnded(*op);
+  }));
   Log("Scene Load");
 }
 
@@ -124,7 +123,7 @@ void AddressablesManager::ShowFailure() {
 void AddressablesManager::OnUpdate() {
   Slider* bar = slider.get();
   if (!isLoadScreenShow || bar == nullptr || bar->value() >= targetProgress) return;
-  float step = fillSpeed * static_cast<float>(Engine::Current().time().deltaTime);
+  float step = fillSpeed * static_cast<float>(engine().time().deltaTime);
   bar->SetValue(bar->value() + step);
 }
 
@@ -142,21 +141,21 @@ Routine AddressablesManager::UnloadScene() {
   WriteBothLogs("Wait for unload");
   co_await WaitSeconds(10);
   WriteBothLogs("Start unload");
-  UnloadHandle unload = AddressableContent().UnloadScene(handle);
+  UnloadHandle unload = engine().Service<Addressables>().UnloadScene(handle);
   std::weak_ptr<ContentOperation> ended = unload;
-  unload->Completed([self = gameObject().ref(), this, ended] {
+  unload->Completed(WhileAlive(*this, [ended](AddressablesManager& self) {
     auto op = ended.lock();
-    if (!self || !op || op->status() != OperationStatus::Succeeded) return;
-    SetActive(window, true);
-    WriteBothLogs("Successfully unload");
-  });
+    if (!op || op->status() != OperationStatus::Succeeded) return;
+    SetActive(self.window, true);
+    self.WriteBothLogs("Successfully unload");
+  }));
   co_await WaitSeconds(10);
   WriteBothLogs("Start new download");
 }
 
 void AddressablesManager::WriteBothLogs(const std::string& line) {
   Log(line);
-  OnScreenLog().Write(line);
+  engine().Service<ScreenLog>().Write(line);
 }
 
 void AddressablesManager::Validate(std::vector<std::string>& problems) const {
@@ -179,8 +178,8 @@ void AddressablesManager::Validate(std::vector<std::string>& problems) const {
   }
 }
 
-ObjectRef FindAddressablesManager() {
-  GameObject* manager = Engine::Current().Find("AddressablesManager");
+ObjectRef FindAddressablesManager(const Engine& engine) {
+  GameObject* manager = engine.Find("AddressablesManager");
   return manager ? manager->ref() : ObjectRef{};
 }
 

@@ -59,6 +59,6 @@ class AddressablesManager : public Component {
 };
 
 // The active object of that name, for components that hand it content keys; none when absent.
-ObjectRef FindAddressablesManager();
+ObjectRef FindAddressablesManager(const Engine& engine);
 
 }  // namespace tales

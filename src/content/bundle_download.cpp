@@ -4,12 +4,12 @@
 
 namespace tales {
 
-Routine DownloadBundle(const std::string& url, std::uint32_t version,
+Routine DownloadBundle(AssetBundleCache& cache, const std::string& url, std::uint32_t version,
                        const ComponentRef<Text>& progress,
                        std::shared_ptr<BundleWebRequest>& request) {
-  while (!BundleCache().ready())
+  while (!cache.ready())
     co_await NextFrame();
-  request = BundleCache().GetAssetBundle(url, version, 0);
+  request = cache.GetAssetBundle(url, version, 0);
   while (!request->isDone()) {
     SetText(progress, WholePercent(request->downloadProgress()));
     co_await NextFrame();

@@ -16,7 +16,7 @@
 namespace tales {
 
 // Awaited inside the loader's routine; `request` holds the finished request at its end.
-Routine DownloadBundle(const std::string& url, std::uint32_t version,
+Routine DownloadBundle(AssetBundleCache& cache, const std::string& url, std::uint32_t version,
                        const ComponentRef<Text>& progress,
                        std::shared_ptr<BundleWebRequest>& request);
 

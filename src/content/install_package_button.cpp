@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "engine/while_alive.h"
 
 namespace tales {
 void InstallPackageButton::Describe(TypeBuilder<InstallPackageButton>& type) {
@@ -15,7 +16,7 @@ void InstallPackageButton::Describe(TypeBuilder<InstallPackageButton>& type) {
 }
 
 void InstallPackageButton::OnStart() {
-  Patcher& patcher = ContentPatcher();
+  Patcher& patcher = engine().Service<Patcher>();
   if (patcher.IsInstalled(packageName)) {
     Show(true, false, false);
     return;
@@ -30,14 +31,14 @@ void InstallPackageButton::OnStart() {
 }
 
 void InstallPackageButton::StartInstall() {
-  Watch(ContentPatcher().Install(packageName));
+  Watch(engine().Service<Patcher>().Install(packageName));
 }
 
 void InstallPackageButton::Watch(const std::shared_ptr<InstallProcess>& process) {
   installProcess = process;
-  process->onCompleted = [self = gameObject().ref(), this](InstallProcess& ended) {
-    if (self) InstallCompleted(ended);
-  };
+  process->onCompleted = WhileAlive(*this, [](InstallPackageButton& self, InstallProcess& ended) {
+    self.InstallCompleted(ended);
+  });
   Show(false, true, false);
 }
 
@@ -75,7 +76,8 @@ void ErrorWindow::Describe(TypeBuilder<ErrorWindow>& type) {
 }
 
 void ErrorWindow::OnCreate() {
-  if (Button* close = closeButton.get()) close->AddListener([] { Engine::Current().Quit(); });
+  if (Button* close = closeButton.get())
+    close->AddListener([&engine = engine()] { engine.Quit(); });
 }
 
 void ErrorWindow::Show(std::string message) {

@@ -50,9 +50,8 @@ void LoadSceneScript::LoadScene(std::string sceneName) {
   bandleURL = androidBandleURL;
   Log("Android");
   currentSceneName = sceneName;
-  Engine& engine = Engine::Current();
-  if (engine.FindSceneEntry(sceneName) != nullptr) {
-    engine.LoadScene(sceneName);
+  if (engine().FindSceneEntry(sceneName) != nullptr) {
+    engine().LoadScene(sceneName);
     return;
   }
   SetActive(loadScreen, true);
@@ -61,7 +60,8 @@ void LoadSceneScript::LoadScene(std::string sceneName) {
 
 Routine LoadSceneScript::DownloadRoutine(std::string sceneName) {
   std::shared_ptr<BundleWebRequest> request;
-  co_await DownloadBundle(bandleURL, version, progress, request);
+  co_await DownloadBundle(engine().Service<AssetBundleCache>(), bandleURL, version, progress,
+                          request);
   if (request->isHttpError() || request->isNetworkError()) {
     SetText(progress, "Нет подключения");
     SetActive(tryAgain, true);
@@ -72,7 +72,7 @@ Routine LoadSceneScript::DownloadRoutine(std::string sceneName) {
   auto bundle = request->bundle();
   if (bundle) Log("Бандл загружен");
   if (bundle && bundle->isStreamedSceneAssetBundle()) {
-    Engine::Current().LoadScene(sceneName);
+    engine().LoadScene(sceneName);
     isLoaded = true;
   } else {
     // A bundle without scenes, or none at all: the archive could not be used.
@@ -92,7 +92,7 @@ void LoadSceneScript::LoadAgain() {
 }
 
 void LoadSceneScript::GoToIntroScreen() {
-  Engine::Current().LoadScene("MainMenuScene");
+  engine().LoadScene("MainMenuScene");
 }
 
 void LoadSceneScript::Load() {

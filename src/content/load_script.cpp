@@ -95,12 +95,13 @@ void LoadScript::OnClickDownload() {
 }
 
 void LoadScript::GoToIntroScreen() {
-  Engine::Current().LoadScene("Intro");
+  engine().LoadScene("Intro");
 }
 
 Routine LoadScript::DownloadRoutine() {
   std::shared_ptr<BundleWebRequest> request;
-  co_await DownloadBundle(bandleURL, version, progress, request);
+  co_await DownloadBundle(engine().Service<AssetBundleCache>(), bandleURL, version, progress,
+                          request);
   auto bundle = request->bundle();
   // No bundle at all (an archive that could not be used) reads as a failed download.
   if (request->isHttpError() || request->isNetworkError() || !bundle) {

@@ -11,7 +11,6 @@
 #include "base/log.h"
 #include "delivery/content_catalog.h"
 #include "delivery/net/downloader.h"
-#include "delivery/net/main_thread.h"
 #include "delivery/net/sha256.h"
 #include "delivery/net/unpacked_download.h"
 #include "engine/engine.h"
@@ -36,23 +35,24 @@ void ContentOperation::Completed(std::function<void()> callback) {
   if (isDone() && schedule_) schedule_(*this);
 }
 
-// Operations ended at one frame start, waiting for the next to run their callbacks.
-struct EndedOperations {
-  std::vector<std::shared_ptr<ContentOperation>> operations;
+// Where ended operations queue their callbacks, for the frame start after the one they ended
+// in: the engine's main-thread queue, while the system lasts.
+struct CallbackQueue {
+  MainThreadQueue& queue;
 };
 
 // What the system does to the operations it hands out.
 class ContentOperations {
  public:
   template <class Op>
-  static std::shared_ptr<Op> Make(const std::shared_ptr<EndedOperations>& ended) {
+  static std::shared_ptr<Op> Make(const std::shared_ptr<CallbackQueue>& callbacks) {
     auto op = std::make_shared<Op>();
-    std::weak_ptr<EndedOperations> weakEnded = ended;
+    std::weak_ptr<CallbackQueue> weakCallbacks = callbacks;
     std::weak_ptr<Op> weakOp = op;
-    op->schedule_ = [weakEnded, weakOp](ContentOperation&) {
-      auto list = weakEnded.lock();
-      auto self = weakOp.lock();
-      if (list && self) list->operations.push_back(self);
+    op->schedule_ = [weakCallbacks, weakOp](ContentOperation&) {
+      auto to = weakCallbacks.lock();
+      std::shared_ptr<ContentOperation> self = weakOp.lock();
+      if (to && self) to->queue.Post([self] { RunCallbacks(*self); });
     };
     return op;
   }
@@ -122,12 +122,9 @@ struct BundleJob {
 }  // namespace
 
 struct Addressables::Impl {
-  explicit Impl(Engine& running) : engine(running) {
-    frameHandler = engine.AddFrameStartHandler([this] { Frame(); });
-  }
-  ~Impl() { engine.RemoveFrameStartHandler(frameHandler); }
+  Impl(Engine& running, std::optional<AddressablesSettings> given)
+      : engine(running), queue(running.mainThread()), settings(std::move(given)) {}
 
-  void Frame();
   void WithCatalogue(std::function<void()> then);
   void CatalogueFetched(const net::DownloadResult& result);
   // The key, or none with the operation failed.
@@ -139,6 +136,8 @@ struct Addressables::Impl {
   void Join(const BundleInfo& bundle, const std::shared_ptr<BundleJob>& job);
   void Settle(BundleJob& job, const std::string& digest, std::uint64_t size,
               const std::string& error);
+  // Ends the operation at the first frame start that finds the engine's load done.
+  void Watch(SceneHandle op, std::shared_ptr<SceneLoadOperation> load);
 
   std::filesystem::path BundleFolder(const std::string& digest) const {
     return settings->cacheFolder / "bundles" / digest;
@@ -148,9 +147,8 @@ struct Addressables::Impl {
   }
 
   Engine& engine;
-  std::uint64_t frameHandler = 0;
-  net::MainThreadQueue queue;  // before the transfers, which post to it until they end
-  std::shared_ptr<EndedOperations> ended = std::make_shared<EndedOperations>();
+  MainThreadQueue& queue;  // the engine's, which outlives the transfers that post to it
+  std::shared_ptr<CallbackQueue> callbacks = std::make_shared<CallbackQueue>(queue);
   std::optional<AddressablesSettings> settings;
 
   std::optional<addressables::Catalogue> catalogue;
@@ -159,55 +157,7 @@ struct Addressables::Impl {
   std::unique_ptr<net::Download> catalogueFetch;
 
   std::map<std::string, std::unique_ptr<BundleFetch>> fetches;  // by digest
-
-  struct ReadyLoad {
-    SceneHandle op;
-    std::string scene;
-    LoadSceneMode mode;
-    int priority;
-  };
-  std::vector<ReadyLoad> readyLoads;
-  std::vector<std::pair<SceneHandle, std::shared_ptr<SceneLoadOperation>>> runningLoads;
-  std::vector<std::pair<UnloadHandle, SceneId>> unloads;
 };
-
-void Addressables::Impl::Frame() {
-  auto endedBefore = std::move(ended->operations);
-  ended->operations.clear();
-  for (auto& op : endedBefore)
-    ContentOperations::RunCallbacks(*op);
-  try {
-    queue.Drain();
-  } catch (const std::exception& failure) {
-    Log(std::string("Content delivery step failed: ") + failure.what());
-  }
-
-  std::erase_if(runningLoads, [](auto& running) {
-    auto& [op, load] = running;
-    if (!load->isDone()) return false;
-    if (load->failed()) {
-      ContentOperations::End(*op, OperationStatus::Failed, load->error());
-    } else {
-      ContentOperations::SetResult(*op, load->scene());
-      ContentOperations::End(*op, OperationStatus::Succeeded);
-    }
-    return true;
-  });
-  std::stable_sort(readyLoads.begin(), readyLoads.end(),
-                   [](const ReadyLoad& a, const ReadyLoad& b) { return a.priority > b.priority; });
-  for (auto& ready : readyLoads)
-    runningLoads.emplace_back(ready.op, engine.LoadSceneAsync(ready.scene, ready.mode));
-  readyLoads.clear();
-
-  auto due = std::move(unloads);
-  unloads.clear();
-  for (auto& [op, scene] : due) {
-    if (engine.UnloadSceneNow(scene))
-      ContentOperations::End(*op, OperationStatus::Succeeded);
-    else
-      ContentOperations::End(*op, OperationStatus::Failed, "the scene is not open");
-  }
-}
 
 void Addressables::Impl::WithCatalogue(std::function<void()> then) {
   if (!settings || catalogueFresh) {
@@ -380,18 +330,28 @@ void Addressables::Impl::Settle(BundleJob& job, const std::string& digest, std::
   if (--job.remaining == 0) job.done(job.error);
 }
 
-Addressables::Addressables() : impl_(std::make_unique<Impl>(Engine::Current())) {}
+void Addressables::Impl::Watch(SceneHandle op, std::shared_ptr<SceneLoadOperation> load) {
+  queue.Post([this, op, load] {
+    if (!load->isDone()) {
+      Watch(op, load);
+    } else if (load->failed()) {
+      ContentOperations::End(*op, OperationStatus::Failed, load->error());
+    } else {
+      ContentOperations::SetResult(*op, load->scene());
+      ContentOperations::End(*op, OperationStatus::Succeeded);
+    }
+  });
+}
+
+Addressables::Addressables(Engine& engine) : impl_(std::make_unique<Impl>(engine, std::nullopt)) {}
+
+Addressables::Addressables(Engine& engine, AddressablesSettings settings)
+    : impl_(std::make_unique<Impl>(engine, std::move(settings))) {}
 
 Addressables::~Addressables() = default;
 
-void Addressables::Configure(AddressablesSettings settings) {
-  impl_->settings = std::move(settings);
-  impl_->catalogue.reset();
-  impl_->catalogueFresh = false;
-}
-
 SizeHandle Addressables::GetDownloadSize(const std::string& key) {
-  auto op = ContentOperations::Make<ContentResult<std::int64_t>>(impl_->ended);
+  auto op = ContentOperations::Make<ContentResult<std::int64_t>>(impl_->callbacks);
   impl_->WithCatalogue([impl = impl_.get(), op, key] {
     ContentOperations::SetResult<std::int64_t>(*op, -1);
     auto info = impl->FindKey(key, *op);
@@ -403,7 +363,7 @@ SizeHandle Addressables::GetDownloadSize(const std::string& key) {
 }
 
 DownloadHandle Addressables::DownloadDependencies(const std::string& key) {
-  auto op = ContentOperations::Make<ContentOperation>(impl_->ended);
+  auto op = ContentOperations::Make<ContentOperation>(impl_->callbacks);
   impl_->WithCatalogue([impl = impl_.get(), op, key] {
     auto info = impl->FindKey(key, *op);
     if (!info) return;
@@ -416,7 +376,7 @@ DownloadHandle Addressables::DownloadDependencies(const std::string& key) {
 }
 
 SceneHandle Addressables::LoadScene(const std::string& key, LoadSceneMode mode, int priority) {
-  auto op = ContentOperations::Make<ContentResult<SceneInfo>>(impl_->ended);
+  auto op = ContentOperations::Make<ContentResult<SceneInfo>>(impl_->callbacks);
   impl_->WithCatalogue([impl = impl_.get(), op, key, mode, priority] {
     auto info = impl->FindKey(key, *op);
     if (!info) return;
@@ -433,20 +393,21 @@ SceneHandle Addressables::LoadScene(const std::string& key, LoadSceneMode mode, 
         return;
       }
       impl->engine.RegisterScene({info->sceneName, info->scenePath, file});
-      impl->readyLoads.push_back({op, info->sceneName, mode, priority});
+      impl->Watch(op, impl->engine.LoadSceneAsync(info->sceneName, mode, priority));
     });
   });
   return op;
 }
 
 UnloadHandle Addressables::UnloadScene(const SceneInfo& scene) {
-  auto op = ContentOperations::Make<ContentOperation>(impl_->ended);
-  impl_->unloads.emplace_back(op, scene.id);
+  auto op = ContentOperations::Make<ContentOperation>(impl_->callbacks);
+  impl_->queue.Post([impl = impl_.get(), op, id = scene.id] {
+    if (impl->engine.UnloadSceneNow(id))
+      ContentOperations::End(*op, OperationStatus::Succeeded);
+    else
+      ContentOperations::End(*op, OperationStatus::Failed, "the scene is not open");
+  });
   return op;
-}
-
-Addressables& AddressableContent() {
-  return Engine::Current().Service<Addressables>();
 }
 
 }  // namespace tales

@@ -14,9 +14,10 @@
 // run; while the server cannot be reached, the copy kept from an earlier run stands in, so
 // cached keys open without a connection.
 //
-// Operations return at once with a handle; the work runs on worker threads. An operation ends
-// at the start of a frame: from then on isDone() holds, and its completion callbacks run at the
-// start of the next frame, so a routine that polls isDone() sees the end before they do.
+// Operations return at once with a handle; the work runs on worker threads and hands its results
+// to the engine's main-thread queue. An operation ends at the start of a frame: from then on
+// isDone() holds, and its completion callbacks run at the start of the next frame, so a routine
+// that polls isDone() sees the end before they do.
 
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,8 @@
 #include "engine/scene.h"
 
 namespace tales {
+
+class Engine;
 
 enum class OperationStatus { None, Succeeded, Failed };
 
@@ -87,16 +90,15 @@ struct AddressablesSettings {
   std::uint64_t maxCatalogueBytes = 4 << 20;
 };
 
+// One of the parts made with an engine, found as its service; it opens its scenes there.
 class Addressables {
  public:
-  // An engine service: it runs its part of each frame in the current engine's frame start.
-  Addressables();
+  // Not set up: every operation fails.
+  explicit Addressables(Engine& engine);
+  Addressables(Engine& engine, AddressablesSettings settings);
   ~Addressables();
   Addressables(const Addressables&) = delete;
   Addressables& operator=(const Addressables&) = delete;
-
-  // Until configured, every operation fails.
-  void Configure(AddressablesSettings settings);
 
   // Bytes of the key's bundles not yet in the cache; 0 when all are.
   SizeHandle GetDownloadSize(const std::string& key);
@@ -113,8 +115,5 @@ class Addressables {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// The current engine's addressable-content system.
-Addressables& AddressableContent();
 
 }  // namespace tales

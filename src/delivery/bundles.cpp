@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <exception>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -12,7 +11,6 @@
 
 #include "base/errors.h"
 #include "base/log.h"
-#include "delivery/net/main_thread.h"
 #include "delivery/net/sha256.h"
 #include "delivery/net/unpacked_download.h"
 #include "delivery/net/zip_archive.h"
@@ -52,19 +50,7 @@ std::string SafeFile(const nlohmann::json& value, const std::string& where) {
 }  // namespace
 
 struct BundleCacheState : std::enable_shared_from_this<BundleCacheState> {
-  explicit BundleCacheState(Engine& running) : engine(running) {
-    frameHandler = engine.AddFrameStartHandler([this] {
-      try {
-        queue.Drain();
-      } catch (const std::exception& failure) {
-        Log(std::string("Bundle cache step failed: ") + failure.what());
-      }
-    });
-  }
-  ~BundleCacheState() {
-    transfers.clear();
-    engine.RemoveFrameStartHandler(frameHandler);
-  }
+  explicit BundleCacheState(Engine& running) : engine(running), queue(running.mainThread()) {}
 
   std::filesystem::path EntryFolder(const std::string& entry) const {
     return settings->cacheFolder / "bundles" / entry;
@@ -80,8 +66,7 @@ struct BundleCacheState : std::enable_shared_from_this<BundleCacheState> {
   void Dispose(BundleWebRequest& request);
 
   Engine& engine;
-  std::uint64_t frameHandler = 0;
-  net::MainThreadQueue queue;  // before the transfers, which post to it until they end
+  MainThreadQueue& queue;  // the engine's, which outlives the transfers that post to it
   std::optional<BundleCacheSettings> settings;
   bool folderReady = false;
 
@@ -282,18 +267,19 @@ void BundleWebRequest::Dispose() {
   cache_.reset();
 }
 
-AssetBundleCache::AssetBundleCache()
-    : state_(std::make_shared<BundleCacheState>(Engine::Current())) {}
+AssetBundleCache::AssetBundleCache(Engine& engine)
+    : state_(std::make_shared<BundleCacheState>(engine)) {}
 
-AssetBundleCache::~AssetBundleCache() = default;
-
-void AssetBundleCache::Configure(BundleCacheSettings settings) {
+AssetBundleCache::AssetBundleCache(Engine& engine, BundleCacheSettings settings)
+    : AssetBundleCache(engine) {
   std::error_code error;
   std::filesystem::create_directories(settings.cacheFolder / "bundles", error);
   state_->folderReady = !error;
   if (error) Log("Bundle cache folder cannot be made: " + settings.cacheFolder.string());
   state_->settings = std::move(settings);
 }
+
+AssetBundleCache::~AssetBundleCache() = default;
 
 bool AssetBundleCache::ready() const {
   return state_->settings && state_->folderReady;
@@ -303,10 +289,6 @@ std::shared_ptr<BundleWebRequest> AssetBundleCache::GetAssetBundle(const std::st
                                                                    std::uint32_t version,
                                                                    std::uint32_t checksum) {
   return state_->Request(url, version, checksum);
-}
-
-AssetBundleCache& BundleCache() {
-  return Engine::Current().Service<AssetBundleCache>();
 }
 
 }  // namespace tales

@@ -12,7 +12,8 @@
 // in the same version already (also from an earlier run): then no request reaches the network.
 // The archive is unpacked into a folder named by the SHA-256 of its address and the version,
 // and enters the cache only whole. The scenes of a loaded bundle are registered with the engine,
-// so they open by name. Requests end at the start of a frame.
+// so they open by name. Requests end at the start of a frame, from the engine's main-thread
+// queue.
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +27,7 @@
 
 namespace tales {
 
+class Engine;
 struct BundleCacheState;
 
 enum class AssetKind { Sprite, AudioClip };
@@ -108,16 +110,17 @@ struct BundleCacheSettings {
   std::uint64_t maxBundleBytes = std::uint64_t{1} << 30;
 };
 
+// One of the parts made with an engine, found as its service.
 class AssetBundleCache {
  public:
-  // An engine service: it runs its part of each frame in the current engine's frame start.
-  AssetBundleCache();
+  // Not set up: never ready, and every request fails.
+  explicit AssetBundleCache(Engine& engine);
+  AssetBundleCache(Engine& engine, BundleCacheSettings settings);
   ~AssetBundleCache();
   AssetBundleCache(const AssetBundleCache&) = delete;
   AssetBundleCache& operator=(const AssetBundleCache&) = delete;
 
-  void Configure(BundleCacheSettings settings);
-  // Configured, with a cache folder that could be made.
+  // Set up, with a cache folder that could be made.
   bool ready() const;
 
   // `url` is an http(s) address or a path inside the content folder; it names the bundle in
@@ -128,8 +131,5 @@ class AssetBundleCache {
  private:
   std::shared_ptr<BundleCacheState> state_;
 };
-
-// The current engine's bundle cache.
-AssetBundleCache& BundleCache();
 
 }  // namespace tales

@@ -1,14 +1,12 @@
 #include "delivery/patcher.h"
 
 #include <cmath>
-#include <exception>
 #include <fstream>
 #include <sstream>
 #include <utility>
 
 #include "base/errors.h"
 #include "base/log.h"
-#include "delivery/net/main_thread.h"
 #include "delivery/net/remote_file.h"
 #include "delivery/net/sha256.h"
 #include "delivery/net/unpacked_download.h"
@@ -28,19 +26,8 @@ std::string Downloading(double fraction) {
 }  // namespace
 
 struct PatcherState {
-  explicit PatcherState(Engine& running) : engine(running) {
-    frameHandler = engine.AddFrameStartHandler([this] {
-      try {
-        queue.Drain();
-      } catch (const std::exception& failure) {
-        Log(std::string("Patcher step failed: ") + failure.what());
-      }
-    });
-  }
-  ~PatcherState() {
-    jobs.clear();
-    engine.RemoveFrameStartHandler(frameHandler);
-  }
+  PatcherState(Engine& running, std::optional<PatcherSettings> given)
+      : engine(running), queue(running.mainThread()), settings(std::move(given)) {}
 
   std::filesystem::path PackageFolder(std::string_view name) const {
     return settings->installFolder / net::Sha256Hex(name);
@@ -63,8 +50,7 @@ struct PatcherState {
   void End(const std::string& name, std::optional<std::string> error);
 
   Engine& engine;
-  std::uint64_t frameHandler = 0;
-  net::MainThreadQueue queue;  // before the jobs, which post to it until they end
+  MainThreadQueue& queue;  // the engine's, which outlives the jobs that post to it
   std::optional<PatcherSettings> settings;
   std::map<std::string, std::shared_ptr<InstallProcess>, std::less<>> processes;
 
@@ -187,12 +173,10 @@ void PatcherState::End(const std::string& name, std::optional<std::string> error
   if (auto callback = process->onCompleted) callback(*process);
 }
 
-Patcher::Patcher() : state_(std::make_shared<PatcherState>(Engine::Current())) {}
+Patcher::Patcher(Engine& engine) : state_(std::make_shared<PatcherState>(engine, std::nullopt)) {}
 
-Patcher::~Patcher() = default;
-
-void Patcher::Configure(PatcherSettings settings) {
-  state_->settings = std::move(settings);
+Patcher::Patcher(Engine& engine, PatcherSettings settings)
+    : state_(std::make_shared<PatcherState>(engine, std::move(settings))) {
   std::error_code error;
   for (const auto& item :
        std::filesystem::directory_iterator(state_->settings->installFolder, error)) {
@@ -206,6 +190,8 @@ void Patcher::Configure(PatcherSettings settings) {
   }
 }
 
+Patcher::~Patcher() = default;
+
 bool Patcher::IsInstalled(std::string_view packageName) const {
   return state_->IsInstalled(packageName);
 }
@@ -217,10 +203,6 @@ std::shared_ptr<InstallProcess> Patcher::GetInstallProcess(std::string_view pack
 
 std::shared_ptr<InstallProcess> Patcher::Install(const std::string& packageName) {
   return state_->Install(packageName);
-}
-
-Patcher& ContentPatcher() {
-  return Engine::Current().Service<Patcher>();
 }
 
 }  // namespace tales

@@ -10,7 +10,7 @@
 // scenes name. An install downloads on a worker thread and unpacks into a fresh folder (named by
 // the SHA-256 of the package name) that takes its place only when whole, so a package is never
 // seen installed by halves. The scenes of installed packages are registered with the engine and
-// open by name.
+// open by name. Installs end at the start of a frame, from the engine's main-thread queue.
 
 #include <filesystem>
 #include <functional>
@@ -24,6 +24,7 @@
 
 namespace tales {
 
+class Engine;
 struct PatcherState;
 
 struct InstallProgress {
@@ -58,16 +59,16 @@ struct PatcherSettings {
   std::uint64_t maxIndexBytes = 1 << 20;
 };
 
+// One of the parts made with an engine, found as its service.
 class Patcher {
  public:
-  // An engine service: it runs its part of each frame in the current engine's frame start.
-  Patcher();
+  // Not set up: nothing is installed, and every install fails.
+  explicit Patcher(Engine& engine);
+  // Registers the scenes of the packages installed already.
+  Patcher(Engine& engine, PatcherSettings settings);
   ~Patcher();
   Patcher(const Patcher&) = delete;
   Patcher& operator=(const Patcher&) = delete;
-
-  // Also registers the scenes of the packages installed already.
-  void Configure(PatcherSettings settings);
 
   bool IsInstalled(std::string_view packageName) const;
   // The latest install started for the package during this run; none when none was.
@@ -79,8 +80,5 @@ class Patcher {
  private:
   std::shared_ptr<PatcherState> state_;
 };
-
-// The current engine's content patcher.
-Patcher& ContentPatcher();
 
 }  // namespace tales

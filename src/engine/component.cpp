@@ -5,15 +5,18 @@
 
 namespace tales {
 
+Engine& Component::engine() const {
+  return gameObject_->engine();
+}
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!created_ || !gameObject_->activeInHierarchy()) return;
-  Engine& engine = Engine::Current();
   if (enabled)
-    engine.Enable(*this);
+    engine().Enable(*this);
   else
-    engine.Disable(*this);
+    engine().Disable(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -21,23 +24,23 @@ bool Component::isActiveAndEnabled() const {
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
-  return Engine::Current().StartRoutine(*this, std::move(routine));
+  return engine().StartRoutine(*this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineId id) {
-  Engine::Current().StopRoutine(id);
+  engine().StopRoutine(id);
 }
 
 void Component::StopAllRoutines() {
-  Engine::Current().StopRoutines(*this);
+  engine().StopRoutines(*this);
 }
 
 void Component::Invoke(std::string_view method, double scaledSeconds) {
-  Engine::Current().Invoke(*this, method, scaledSeconds);
+  engine().Invoke(*this, method, scaledSeconds);
 }
 
 void Component::CancelInvoke() {
-  Engine::Current().CancelInvoke(*this);
+  engine().CancelInvoke(*this);
 }
 
 }  // namespace tales

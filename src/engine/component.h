@@ -37,6 +37,8 @@ class Component {
   static void operator delete(void* block, std::size_t size) { detail::PoolFree(block, size); }
 
   GameObject& gameObject() const { return *gameObject_; }
+  // The engine of its object, where its routines run and its services are.
+  Engine& engine() const;
   const TypeInfo& type() const { return *type_; }
 
   bool enabled() const { return enabled_; }

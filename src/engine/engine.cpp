@@ -9,11 +9,6 @@
 #include "engine/scene_loader.h"
 
 namespace tales {
-namespace {
-
-Engine* current = nullptr;
-
-}  // namespace
 
 struct Engine::RoutineEntry {
   RoutineId id;
@@ -28,7 +23,7 @@ struct Engine::RoutineEntry {
 };
 
 GameObject* ObjectRef::get() const {
-  return index_ == 0 || current == nullptr ? nullptr : current->Resolve(*this);
+  return engine_ == nullptr ? nullptr : engine_->Resolve(*this);
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -42,24 +37,25 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 namespace detail {
-void SuspendCurrentRoutine(std::coroutine_handle<> at, WaitKind kind, double seconds,
-                           std::function<bool()> condition) {
-  Engine& engine = Engine::Current();
-  Engine::RoutineEntry* entry = engine.runningRoutine_;
+void SuspendRoutine(Engine* engine, std::coroutine_handle<> at, WaitKind kind, double seconds,
+                    std::function<bool()> condition) {
+  Engine::RoutineEntry* entry = engine ? engine->runningRoutine_ : nullptr;
   assert(entry != nullptr && "a routine waited outside StartRoutine");
   entry->resumeAt = at;
   entry->kind = kind;
-  entry->wakeTime = engine.time_.time + seconds;
+  entry->wakeTime = engine->time_.time + seconds;
   entry->condition = std::move(condition);
-  entry->queuedInPhase = engine.phase_;
+  entry->queuedInPhase = engine->phase_;
 }
 }  // namespace detail
 
-Engine::Engine() {
-  if (current != nullptr) throw std::logic_error("an engine is already running");
-  current = this;
+Engine::Engine(Services services, std::vector<SceneEntry> scenes) {
   slots_.emplace_back();  // index 0 is the empty handle
   scenes_.push_back({{kPersistentScene, "DontDestroyOnLoad", ""}, {}});
+  for (SceneEntry& scene : scenes)
+    RegisterScene(std::move(scene));
+  for (auto& entry : services.entries_)
+    services_.emplace_back(entry.key, entry.make(*this));
 }
 
 Engine::~Engine() {
@@ -73,17 +69,9 @@ Engine::~Engine() {
   }
   physicsStep_ = nullptr;
   pointerStep_ = nullptr;
-  services_.clear();
-  current = nullptr;
-}
-
-Engine& Engine::Current() {
-  if (current == nullptr) throw std::logic_error("no engine is running");
-  return *current;
-}
-
-bool Engine::HasCurrent() {
-  return current != nullptr;
+  // The last made may use those before it.
+  while (!services_.empty())
+    services_.pop_back();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -96,9 +84,11 @@ void Engine::Step(double realSeconds) {
   time_.realtimeSinceStartup += realSeconds;
   ++time_.frameCount;
 
-  auto handlers = frameStartHandlers_;
-  for (auto& [id, handler] : handlers)
-    handler();
+  try {
+    mainThread_.Drain();
+  } catch (const std::exception& failure) {
+    Log(std::string("Main-thread task failed: ") + failure.what());
+  }
   input_.BeginFrame();
   if (pointerStep_) pointerStep_();
   RunStarts();
@@ -192,6 +182,7 @@ void Engine::DestroyPending() {
 
 RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
   if (routine.done() || !owner.gameObject().activeInHierarchy()) return 0;
+  routine.handle().promise().engine = this;
   auto entry = std::make_unique<RoutineEntry>();
   entry->id = nextRoutineId_++;
   entry->owner = &owner;

@@ -1,22 +1,27 @@
 #pragma once
-// The engine: the object table, the open scenes, time and the frame loop. It is headless; a
-// front end draws its state and feeds it input. One engine is current at a time.
+// The engine: the object table, the open scenes, time, the frame loop and the services its
+// components reach. It is headless; a front end draws its state and feeds it input. Engines
+// are independent of each other: handles, routines and services belong to one.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
+#include "base/main_thread_queue.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/game_time.h"
 #include "engine/input.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
+#include "engine/services.h"
 #include "engine/type_registry.h"
 
 namespace tales {
@@ -34,14 +39,12 @@ inline constexpr int kSleepTimeoutSystem = -2;
 
 class Engine {
  public:
-  Engine();
+  // Registers the build's `scenes`, then makes the parts of `services` that are made with the
+  // engine, in their order (so installed content may add its scenes over the build's).
+  explicit Engine(Services services = {}, std::vector<SceneEntry> scenes = {});
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
-
-  // The engine in force; there is exactly one while any component runs.
-  static Engine& Current();
-  static bool HasCurrent();
 
   // One frame of `realSeconds` (scaled by the time scale for game time).
   void Step(double realSeconds);
@@ -82,8 +85,10 @@ class Engine {
     return sceneEntries_;
   }
   void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Of the loads not begun yet, those of higher priority begin first.
   std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name,
-                                                     LoadSceneMode mode = LoadSceneMode::Single);
+                                                     LoadSceneMode mode = LoadSceneMode::Single,
+                                                     int priority = 0);
   // Loads at once (start-up, tools); throws SceneError and keeps the open scenes on failure.
   SceneInfo LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   // Destroys the objects of an open scene at once and closes it; false when it is not open (the
@@ -107,26 +112,23 @@ class Engine {
   // Runs each frame right after the input is read (pointer notifications use it).
   void SetPointerStep(std::function<void()> step) { pointerStep_ = std::move(step); }
 
-  // An engine-wide service, made on first use and ended with the engine after its objects.
+  // A service of the set the engine was built with; a missing one is a programming error
+  // (std::logic_error).
   template <class T>
-  T& Service() {
-    static const char key = 0;
-    for (auto& [k, service] : services_)
-      if (k == &key) return *static_cast<T*>(service.get());
-    auto made = std::make_shared<T>();
-    services_.emplace_back(&key, made);
-    return *made;
+  T& Service() const {
+    for (const auto& [key, service] : services_)
+      if (key == detail::ServiceKey<T>()) return *static_cast<T*>(service.get());
+    throw std::logic_error(std::string("the engine has no service ") + typeid(T).name());
   }
-  // Runs at the start of every frame, before input (main-thread hand-offs use it).
-  std::uint64_t AddFrameStartHandler(std::function<void()> handler);
-  void RemoveFrameStartHandler(std::uint64_t id);
+  // Drained at the start of every frame, before input: work handed over from worker threads.
+  MainThreadQueue& mainThread() { return mainThread_; }
 
  private:
   friend class Component;
   friend class GameObject;
   friend class SceneBuilder;
-  friend void detail::SuspendCurrentRoutine(std::coroutine_handle<>, WaitKind, double,
-                                            std::function<bool()>);
+  friend void detail::SuspendRoutine(Engine*, std::coroutine_handle<>, WaitKind, double,
+                                     std::function<bool()>);
 
   struct Slot {
     std::unique_ptr<GameObject> object;
@@ -216,11 +218,11 @@ class Engine {
   std::vector<std::shared_ptr<SceneLoadOperation>> asyncLoads_;
   std::map<SceneLoadOperation*, std::unique_ptr<SceneDocument>> stagedDocuments_;
   std::vector<std::pair<std::uint64_t, SceneLoadedListener>> sceneLoadedListeners_;
-  std::vector<std::pair<std::uint64_t, std::function<void()>>> frameStartHandlers_;
   std::uint64_t nextListenerId_ = 1;
 
   std::function<void()> physicsStep_;
   std::function<void()> pointerStep_;
+  MainThreadQueue mainThread_;  // outlives the services, whose work posts to it until it ends
   std::vector<std::pair<const void*, std::shared_ptr<void>>> services_;
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;

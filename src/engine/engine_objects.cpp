@@ -36,7 +36,7 @@ GameObject& Engine::NewObject(std::string name, SceneId scene) {
   Slot& slot = slots_[index];
   slot.object = std::make_unique<GameObject>();
   slot.object->name = std::move(name);
-  slot.object->ref_ = ObjectRef(index, slot.generation);
+  slot.object->ref_ = ObjectRef(*this, index, slot.generation);
   slot.object->scene_ = scene;
   ++liveObjects_;
   return *slot.object;
@@ -66,7 +66,7 @@ void Engine::Release(GameObject& object) {
 }
 
 GameObject* Engine::Resolve(ObjectRef ref) const {
-  if (ref.index() == 0 || ref.index() >= slots_.size()) return nullptr;
+  if (ref.engine() != this || ref.index() == 0 || ref.index() >= slots_.size()) return nullptr;
   const Slot& slot = slots_[ref.index()];
   return slot.generation == ref.generation() ? slot.object.get() : nullptr;
 }

@@ -63,11 +63,15 @@ void Engine::LoadScene(std::string_view name, LoadSceneMode mode) {
 }
 
 std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(std::string_view name,
-                                                           LoadSceneMode mode) {
+                                                           LoadSceneMode mode, int priority) {
   auto operation = std::make_shared<SceneLoadOperation>();
   operation->name_ = std::string(name);
   operation->mode_ = mode;
-  asyncLoads_.push_back(operation);
+  operation->priority_ = priority;
+  auto before = std::find_if(asyncLoads_.begin(), asyncLoads_.end(), [priority](const auto& other) {
+    return !other->staged_ && other->priority_ < priority;
+  });
+  asyncLoads_.insert(before, operation);
   return operation;
 }
 
@@ -135,15 +139,6 @@ std::uint64_t Engine::AddSceneLoadedListener(SceneLoadedListener listener) {
 
 void Engine::RemoveSceneLoadedListener(std::uint64_t id) {
   std::erase_if(sceneLoadedListeners_, [id](const auto& entry) { return entry.first == id; });
-}
-
-std::uint64_t Engine::AddFrameStartHandler(std::function<void()> handler) {
-  frameStartHandlers_.emplace_back(nextListenerId_, std::move(handler));
-  return nextListenerId_++;
-}
-
-void Engine::RemoveFrameStartHandler(std::uint64_t id) {
-  std::erase_if(frameStartHandlers_, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace tales

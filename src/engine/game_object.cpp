@@ -32,11 +32,10 @@ void GameObject::SetActive(bool active) {
   bool parentActive = parent_ == nullptr ? inWorld_ && !destroyed_ : parent_->activeInHierarchy();
   activeSelf_ = active;
   if (!parentActive) return;
-  Engine& engine = Engine::Current();
   if (active)
-    engine.ActivateTree(*this);
+    engine().ActivateTree(*this);
   else
-    engine.DeactivateTree(*this);
+    engine().DeactivateTree(*this);
 }
 
 void GameObject::SetParent(GameObject* parent) {
@@ -44,7 +43,7 @@ void GameObject::SetParent(GameObject* parent) {
   for (GameObject* p = parent; p != nullptr; p = p->parent_)
     if (p == this) return;  // an object cannot become its own descendant
   bool wasActive = activeInHierarchy();
-  Engine& engine = Engine::Current();
+  Engine& engine = this->engine();
   if (parent_ != nullptr)
     std::erase(parent_->children_, this);
   else if (inWorld_)
@@ -147,7 +146,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
   component->type_ = &type;
   Component& attached = *component;
   components_.push_back(std::move(component));
-  if (inWorld_) Engine::Current().OnComponentAttached(attached);
+  if (inWorld_) engine().OnComponentAttached(attached);
   return attached;
 }
 

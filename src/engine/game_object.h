@@ -33,6 +33,7 @@ class GameObject {
   std::string tag = "Untagged";
 
   ObjectRef ref() const { return ref_; }
+  Engine& engine() const { return *ref_.engine(); }
   SceneId scene() const { return scene_; }
   bool destroyed() const { return destroyed_; }
 

@@ -11,10 +11,13 @@
 
 namespace tales {
 
+class Engine;
+
 class Routine {
  public:
   struct promise_type {
     std::coroutine_handle<> continuation;  // the routine that awaits this one, if any
+    Engine* engine = nullptr;              // that runs it; set before it first runs
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -50,10 +53,11 @@ class Routine {
   bool done() const { return !handle_ || handle_.done(); }
   std::coroutine_handle<promise_type> handle() const { return handle_; }
 
-  // Awaiting a routine runs it to its end before the awaiting one goes on.
+  // Awaiting a routine runs it to its end, in the same engine, before the awaiting one goes on.
   bool await_ready() const noexcept { return done(); }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> awaiting) noexcept {
     handle_.promise().continuation = awaiting;
+    handle_.promise().engine = awaiting.promise().engine;
     return handle_;
   }
   void await_resume() const noexcept {}
@@ -70,9 +74,9 @@ class Routine {
 enum class WaitKind { NextFrame, EndOfFrame, ScaledSeconds, Condition };
 
 namespace detail {
-// Records the suspension point and its wake condition in the routine being run.
-void SuspendCurrentRoutine(std::coroutine_handle<> at, WaitKind kind, double seconds,
-                           std::function<bool()> condition);
+// Records the suspension point and its wake condition in the routine the engine is running.
+void SuspendRoutine(Engine* engine, std::coroutine_handle<> at, WaitKind kind, double seconds,
+                    std::function<bool()> condition);
 }  // namespace detail
 
 struct RoutineWait {
@@ -81,8 +85,8 @@ struct RoutineWait {
   std::function<bool()> condition;
 
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> at) {
-    detail::SuspendCurrentRoutine(at, kind, seconds, std::move(condition));
+  void await_suspend(std::coroutine_handle<Routine::promise_type> at) {
+    detail::SuspendRoutine(at.promise().engine, at, kind, seconds, std::move(condition));
   }
   void await_resume() const noexcept {}
 };

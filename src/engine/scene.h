@@ -39,6 +39,7 @@ class SceneLoadOperation {
   friend class Engine;
   std::string name_;
   LoadSceneMode mode_ = LoadSceneMode::Single;
+  int priority_ = 0;
   float progress_ = 0;
   bool done_ = false;
   bool staged_ = false;

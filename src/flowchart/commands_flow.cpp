@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "engine/while_alive.h"
 #include "flowchart/flowchart.h"
 #include "flowchart/internal.h"
 
@@ -66,11 +67,11 @@ class ExecuteBlockCommand : public Command {
       return;
     }
     // The called block may outlive this command's object or this run of its block.
-    ObjectRef self = gameObject().ref();
     std::uint64_t run = ++run_;
-    bool started = target->ExecuteBlock(blockName, [this, self, run] {
-      if (self && run_ == run) Continue();
-    });
+    bool started =
+        target->ExecuteBlock(blockName, WhileAlive(*this, [run](ExecuteBlockCommand& self) {
+                               if (self.run_ == run) self.Continue();
+                             }));
     if (!started) Continue();
   }
   void OnStop() override { ++run_; }
@@ -108,7 +109,7 @@ class LoadSceneCommand : public Command {
         .Field("sceneName", &LoadSceneCommand::sceneName);
   }
 
-  void OnEnter() override { Engine::Current().LoadScene(sceneName.Value(GetFlowchart())); }
+  void OnEnter() override { engine().LoadScene(sceneName.Value(GetFlowchart())); }
   std::string GetSummary() const override {
     std::string name = sceneName.Summary();
     return name.empty() ? "Error: No scene name selected" : name;

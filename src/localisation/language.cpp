@@ -8,9 +8,9 @@ Language LanguageOf(const std::optional<std::string>& code) {
   return code == "en" ? Language::English : Language::Russian;
 }
 
-StoredLanguage ReadStoredLanguage() {
+StoredLanguage ReadStoredLanguage(const PreferenceStore& prefs) {
   StoredLanguage stored;
-  if (Prefs().HasKey(kLanguageKey)) stored.code = Prefs().GetString(kLanguageKey);
+  if (prefs.HasKey(kLanguageKey)) stored.code = prefs.GetString(kLanguageKey);
   stored.language = LanguageOf(stored.code);
   return stored;
 }

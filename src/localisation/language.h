@@ -8,6 +8,8 @@
 
 namespace tales {
 
+class PreferenceStore;
+
 inline constexpr const char* kLanguageKey = "currentLang";
 
 enum class Language { Russian, English };
@@ -20,6 +22,6 @@ struct StoredLanguage {
   Language language = Language::Russian;  // of the code
 };
 
-StoredLanguage ReadStoredLanguage();
+StoredLanguage ReadStoredLanguage(const PreferenceStore& prefs);
 
 }  // namespace tales

@@ -1,6 +1,7 @@
 #include "localisation/language_controller.h"
 
 #include "base/log.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "services/prefs.h"
 #include "services/system.h"
@@ -16,8 +17,7 @@ std::string LanguageOfDevice() {
   return language == SystemLanguage::Russian || language == SystemLanguage::Ukrainian ? "ru" : "en";
 }
 
-void StoreLanguage(const std::string& lang) {
-  PreferenceStore& prefs = Prefs();
+void StoreLanguage(PreferenceStore& prefs, const std::string& lang) {
   prefs.SetString(kLanguageKey, lang);
   prefs.Save();
 }
@@ -50,25 +50,26 @@ void SwapSprites(const std::vector<Element>& elements, Language language) {
 void LanguageController::OnStart() {
   if (autoDetect) {
     currentLang = LanguageOfDevice();
-    StoreLanguage(currentLang);
+    StoreLanguage(engine().Service<PreferenceStore>(), currentLang);
   } else if (forceCurrentLanguage) {
-    StoreLanguage(currentLang);
+    StoreLanguage(engine().Service<PreferenceStore>(), currentLang);
   }
   UpdateLang();
 }
 
 void LanguageController::UpdateLang() {
   // No key, or a number under it, is no stored choice: the current language stays.
-  currentLang = Prefs().GetString(kLanguageKey, currentLang);
+  PreferenceStore& prefs = engine().Service<PreferenceStore>();
+  currentLang = prefs.GetString(kLanguageKey, currentLang);
   const Language language = LanguageOf(currentLang);
   SwapElements(language);
   const bool english = language == Language::English;
-  StoreLanguage(english ? "en" : "ru");
+  StoreLanguage(prefs, english ? "en" : "ru");
   if (Flowchart* chart = flowchart.get()) chart->ExecuteBlock(english ? "EN" : "RU");
 }
 
 void LanguageController::SetCurrentLanguage(const std::string& lang) {
-  StoreLanguage(lang);
+  StoreLanguage(engine().Service<PreferenceStore>(), lang);
   Log("Set Lang - " + lang);
   UpdateLang();
 }

@@ -42,19 +42,19 @@ DrawKey DrawKeyOf(const GameObject& object, const std::vector<std::string>& laye
 Rect Collider2D::bounds() const {
   Vec2 at = gameObject().WorldPosition().xy();
   if (id_.IsNone()) return {at, at};
-  auto box = Physics2D::Current().world_.Bounds(id_);
+  auto box = engine().Service<Physics2D>().world_.Bounds(id_);
   if (!box) return {at, at};
   return {box->lower, box->upper};
 }
 
 void Collider2D::OnEnable() {
-  Physics2D::Current().Add(*this);
+  engine().Service<Physics2D>().Add(*this);
 }
 void Collider2D::OnDisable() {
-  Physics2D::Current().Remove(*this);
+  engine().Service<Physics2D>().Remove(*this);
 }
 void Collider2D::OnDestroy() {
-  Physics2D::Current().Remove(*this);
+  engine().Service<Physics2D>().Remove(*this);
 }
 
 void Collider2D::Describe(TypeBuilder<Collider2D>& type) {
@@ -72,16 +72,11 @@ void CircleCollider2D::Describe(TypeBuilder<CircleCollider2D>& type) {
 // ---------------------------------------------------------------------------------------------
 // The physics service.
 
-Physics2D::Physics2D() {
-  Engine& engine = Engine::Current();
+Physics2D::Physics2D(Engine& engine) : engine_(engine) {
   engine.SetPhysicsStep([this] { Step(); });
 }
 
 Physics2D::~Physics2D() = default;
-
-Physics2D& Physics2D::Current() {
-  return Engine::Current().Service<Physics2D>();
-}
 
 void Physics2D::Add(Collider2D& collider) {
   if (!collider.id_.IsNone()) return;
@@ -156,7 +151,7 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point) {
   std::vector<Collider2D*> found;
   for (const ColliderRef& ref : world_.OverlapPoint(point))
     if (Collider2D* collider = Find(ref.userValue)) found.push_back(collider);
-  const auto& layers = AppSettings().SortingLayers();
+  const auto& layers = engine_.Service<Settings>().SortingLayers();
   std::stable_sort(found.begin(), found.end(), [&](Collider2D* x, Collider2D* y) {
     return DrawKeyOf(x->gameObject(), layers) > DrawKeyOf(y->gameObject(), layers);
   });

@@ -62,15 +62,14 @@ struct RaycastHit2D {
   float distance = 0;
 };
 
-// The engine's 2D physics: Engine::Current().Service<Physics2D>().
+// An engine's 2D physics: one of the parts made with the engine, found as its service. It steps
+// with the engine's physics steps and orders what it finds by the settings' sorting layers.
 class Physics2D {
  public:
-  Physics2D();
+  explicit Physics2D(Engine& engine);
   ~Physics2D();
   Physics2D(const Physics2D&) = delete;
   Physics2D& operator=(const Physics2D&) = delete;
-
-  static Physics2D& Current();
 
   // The colliders at a world point, the one drawn on top first.
   std::vector<Collider2D*> OverlapPointAll(Vec2 point);
@@ -87,6 +86,7 @@ class Physics2D {
   void SyncPoses();
   void Step();
 
+  Engine& engine_;
   ColliderWorld world_;
   std::unordered_map<std::uint64_t, Collider2D*> colliders_;
   // Switched off since the last step: their pairs still end, and both sides hear of it.

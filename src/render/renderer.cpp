@@ -64,7 +64,7 @@ void Renderer::State::Draw(Engine& engine) {
     SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
     SDL_RenderClear(target);
   });
-  Camera* camera = Camera::main();
+  Camera* camera = Camera::main(engine);
   if (camera == nullptr) return;
 
   float areaWidth = layout.scale * static_cast<float>(layout.designWidth);
@@ -96,7 +96,7 @@ void Renderer::State::Draw(Engine& engine) {
 // The recent lines of the on-screen log, small, on a dark band in the top-left corner.
 void Renderer::State::DrawScreenLog(Engine& engine) {
   // A tool for developers: children see the game alone unless the settings ask for it.
-  if (!AppSettings().ShowScreenLog()) return;
+  if (!engine.Service<Settings>().ShowScreenLog()) return;
   auto lines = engine.Service<ScreenLog>().Recent(engine.time().realtimeSinceStartup);
   float y = layout.top + 6 * layout.scale;
   const int pixels = std::max(8, static_cast<int>(std::lround(16 * layout.scale)));
@@ -116,7 +116,7 @@ void Renderer::State::DrawScreenLog(Engine& engine) {
 void Renderer::State::Collect(Engine& engine) {
   list.Clear();
   keys.clear();
-  layers = AppSettings().SortingLayers();
+  layers = engine.Service<Settings>().SortingLayers();
   engine.VisitActive([&](GameObject& object) {
     for (const auto& owned : object.components()) {
       const auto* drawable = dynamic_cast<const Drawable*>(owned.get());

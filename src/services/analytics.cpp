@@ -11,8 +11,6 @@
 namespace tales {
 namespace {
 
-Analytics* installed = nullptr;
-
 std::int64_t SystemUnixSeconds() {
   using namespace std::chrono;
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
@@ -57,15 +55,6 @@ void Analytics::Store(AnalyticsEvent event) {
   }
   if (delivery_) delivery_->Wake();
   if (onStored_) onStored_(event);
-}
-
-Analytics& AnalyticsServices() {
-  static Analytics notSetUp;
-  return installed ? *installed : notSetUp;
-}
-
-void SetAnalyticsServices(Analytics* services) {
-  installed = services;
 }
 
 }  // namespace tales

@@ -83,9 +83,4 @@ class Analytics {
   std::unique_ptr<AnalyticsDelivery> delivery_;  // none without an endpoint; stops first
 };
 
-// The services the components report to: the installed instance, or one that is not set up.
-Analytics& AnalyticsServices();
-// Does not take ownership; nullptr removes the installed instance.
-void SetAnalyticsServices(Analytics* services);
-
 }  // namespace tales

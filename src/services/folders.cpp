@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <utility>
 #include <vector>
 
 namespace tales {
@@ -38,11 +37,6 @@ std::filesystem::path BaseFolder(const char* variable, const char* defaultUnderH
   return HomeFolder() / defaultUnderHome / kApplicationFolder;
 }
 
-std::optional<Folders>& CurrentFolders() {
-  static std::optional<Folders> folders;
-  return folders;
-}
-
 void CreateFolder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -59,16 +53,9 @@ Folders ResolveFolders(const std::optional<std::filesystem::path>& root) {
           BaseFolder("XDG_CACHE_HOME", ".cache")};
 }
 
-const Folders& AppFolders() {
-  if (!CurrentFolders())
-    throw std::logic_error("the application folders are used before SetAppFolders");
-  return *CurrentFolders();
-}
-
-void SetAppFolders(Folders folders) {
+void CreateFolders(const Folders& folders) {
   for (const auto* folder : {&folders.data, &folders.config, &folders.cache})
     CreateFolder(*folder);
-  CurrentFolders() = std::move(folders);
 }
 
 }  // namespace tales

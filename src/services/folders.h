@@ -16,10 +16,7 @@ struct Folders {
 // Throws when a default is needed and no home folder can be found.
 Folders ResolveFolders(const std::optional<std::filesystem::path>& root);
 
-// The folders in force; set once at start-up. Tests set their own. Setting creates the three
-// folders (throwing with the folder's name when one cannot be made); reading before anything
-// was set throws.
-const Folders& AppFolders();
-void SetAppFolders(Folders folders);
+// Creates the three folders; throws with the folder's name when one cannot be made.
+void CreateFolders(const Folders& folders);
 
 }  // namespace tales

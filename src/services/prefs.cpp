@@ -20,8 +20,6 @@ namespace {
 // Far above what the application stores; anything larger is not a file of ours.
 constexpr std::size_t kMaxFileBytes = 1 << 20;
 
-PreferenceStore* installed = nullptr;
-
 bool FitsInt(const nlohmann::json& value) {
   if (value.is_number_unsigned())
     return value.get<std::uint64_t>() <=
@@ -147,19 +145,6 @@ bool PreferenceStore::Save() {
   }
   unsaved_ = false;
   return true;
-}
-
-PreferenceStore& Prefs() {
-  if (installed == nullptr) throw std::logic_error("no preference store is installed");
-  return *installed;
-}
-
-bool HasPrefs() {
-  return installed != nullptr;
-}
-
-void SetPrefs(PreferenceStore* store) {
-  installed = store;
 }
 
 }  // namespace tales

@@ -42,11 +42,4 @@ class PreferenceStore {
   bool unsaved_ = false;
 };
 
-// The store the components use; the application installs its own at start-up, tests theirs.
-// Reaching it with none installed is a programming error (std::logic_error).
-PreferenceStore& Prefs();
-bool HasPrefs();
-// Does not take ownership; nullptr removes the installed store.
-void SetPrefs(PreferenceStore* store);
-
 }  // namespace tales

@@ -54,11 +54,6 @@ void LogWrongType(std::string_view key, std::string_view expected) {
       "; using the default");
 }
 
-Settings& CurrentSettings() {
-  static Settings settings;
-  return settings;
-}
-
 }  // namespace
 
 std::string Settings::FirstScene() const {
@@ -181,14 +176,6 @@ void MergeSettings(nlohmann::json& base, const nlohmann::json& overlay) {
   }
   for (const auto& [key, value] : overlay.items())
     MergeSettings(base[key], value);
-}
-
-const Settings& AppSettings() {
-  return CurrentSettings();
-}
-
-void SetAppSettings(Settings settings) {
-  CurrentSettings() = std::move(settings);
 }
 
 }  // namespace tales

@@ -76,8 +76,4 @@ std::filesystem::path UserSettingsFile(const Folders& folders);
 // Lays overlay over base: objects merge key by key, any other value replaces what was there.
 void MergeSettings(nlohmann::json& base, const nlohmann::json& overlay);
 
-// The settings in force; empty until start-up (or a test) sets them.
-const Settings& AppSettings();
-void SetAppSettings(Settings settings);
-
 }  // namespace tales

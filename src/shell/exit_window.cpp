@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "localisation/captions.h"
+#include "services/prefs.h"
 #include "shell/scene_names.h"
 
 namespace tales {
@@ -22,9 +23,9 @@ void ExitWindow::Describe(TypeBuilder<ExitWindow>& type) {
 
 void ExitWindow::OnStart() {
   ShowCaptions(
-      ReadStoredLanguage().language,
+      ReadStoredLanguage(engine().Service<PreferenceStore>()).language,
       {{continueGameText, texts::kContinueGame}, {yesText, texts::kYes}, {exitText, texts::kExit}});
-  addressablesManager = ComponentRef<tales::AddressablesManager>(FindAddressablesManager());
+  addressablesManager = ComponentRef<tales::AddressablesManager>(FindAddressablesManager(engine()));
 }
 
 void ExitWindow::exitBtnClick() {
@@ -38,11 +39,11 @@ void ExitWindow::continueBtnClick() {
 }
 
 void ExitWindow::exitConfirmBtnClick() {
-  Engine::Current().LoadScene(kLoadIntroScene);
+  engine().LoadScene(kLoadIntroScene);
 }
 
 void ExitWindow::bakBtnClick(const std::string& sceneName) {
-  Engine::Current().LoadScene(sceneName);
+  engine().LoadScene(sceneName);
 }
 
 void ExitWindow::loadAddressable(const std::string& sceneName) {

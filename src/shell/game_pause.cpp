@@ -5,13 +5,13 @@
 
 namespace tales {
 
-void PauseTimeAndSound() {
-  Engine::Current().time().timeScale = 0;
+void PauseTimeAndSound(Engine& engine) {
+  engine.time().timeScale = 0;
   AudioListener::SetPause(true);
 }
 
-void ResumeTimeAndSound() {
-  Engine::Current().time().timeScale = 1;
+void ResumeTimeAndSound(Engine& engine) {
+  engine.time().timeScale = 1;
   AudioListener::SetPause(false);
 }
 

@@ -3,8 +3,10 @@
 
 namespace tales {
 
-void PauseTimeAndSound();
+class Engine;
+
+void PauseTimeAndSound(Engine& engine);
 // Time runs at its normal rate again, whatever rate it had before the pause.
-void ResumeTimeAndSound();
+void ResumeTimeAndSound(Engine& engine);
 
 }  // namespace tales

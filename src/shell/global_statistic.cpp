@@ -6,16 +6,17 @@
 
 namespace tales {
 
-void GlobalStatistic::OpenScene(const std::string& type, const std::string& name) {
-  AnalyticsServices().SendAttributionEvent("af_content_view",
-                                           {{"af_content_type", type}, {"af_content", name}});
+void GlobalStatistic::OpenScene(Analytics& analytics, const std::string& type,
+                                const std::string& name) {
+  analytics.SendAttributionEvent("af_content_view",
+                                 {{"af_content_type", type}, {"af_content", name}});
   Log("af_content_view");
 }
 
-void GlobalStatistic::OpenSceneTime(const std::string& name, float totalTime) {
+void GlobalStatistic::OpenSceneTime(Analytics& analytics, const std::string& name,
+                                    float totalTime) {
   const std::string seconds = FormatFloat(totalTime);
-  AnalyticsServices().SendAttributionEvent("scene_time",
-                                           {{"sceneName", name}, {"sceneTime", seconds}});
+  analytics.SendAttributionEvent("scene_time", {{"sceneName", name}, {"sceneTime", seconds}});
   Log("scene_time: " + name + " - " + seconds);
 }
 

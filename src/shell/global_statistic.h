@@ -5,14 +5,16 @@
 
 namespace tales {
 
+class Analytics;
+
 class GlobalStatistic {
  public:
   GlobalStatistic() = delete;
 
   // "af_content_view" with "af_content_type" and "af_content".
-  static void OpenScene(const std::string& type, const std::string& name);
+  static void OpenScene(Analytics& analytics, const std::string& type, const std::string& name);
   // "scene_time" with "sceneName" and "sceneTime", the seconds in the culture's number format.
-  static void OpenSceneTime(const std::string& name, float totalTime);
+  static void OpenSceneTime(Analytics& analytics, const std::string& name, float totalTime);
 };
 
 }  // namespace tales

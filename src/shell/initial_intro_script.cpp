@@ -1,5 +1,6 @@
 #include "shell/initial_intro_script.h"
 
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "services/analytics.h"
 #include "services/prefs.h"
@@ -25,19 +26,19 @@ void InitialIntroScript::Describe(TypeBuilder<InitialIntroScript>& type) {
 }
 
 void InitialIntroScript::OnStart() {
-  AnalyticsServices().SendProductEvent("Open App+");
-  if (Prefs().GetInt(kAcceptPolicyKey, 0) == 0)
+  engine().Service<Analytics>().SendProductEvent("Open App+");
+  if (engine().Service<PreferenceStore>().GetInt(kAcceptPolicyKey, 0) == 0)
     if (GameObject* window = policyWindow.get()) window->SetActive(true);
 }
 
 void InitialIntroScript::ApprovePolicy() {
   // Not saved at once: the store writes it out when the application ends.
-  Prefs().SetInt(kAcceptPolicyKey, 1);
+  engine().Service<PreferenceStore>().SetInt(kAcceptPolicyKey, 1);
   if (GameObject* window = policyWindow.get()) window->SetActive(false);
 }
 
 void InitialIntroScript::GoToPolicyLink() {
-  OpenUrl(AppSettings().PrivacyPolicyUrl());
+  OpenUrl(engine().Service<Settings>().PrivacyPolicyUrl());
 }
 
 void InitialIntroScript::Validate(std::vector<std::string>& problems) const {

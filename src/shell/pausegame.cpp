@@ -9,11 +9,11 @@ void pausegame::Describe(TypeBuilder<pausegame>& type) {
 }
 
 void pausegame::PauseGame() {
-  PauseTimeAndSound();
+  PauseTimeAndSound(engine());
 }
 
 void pausegame::ResumeGame() {
-  ResumeTimeAndSound();
+  ResumeTimeAndSound(engine());
 }
 
 }  // namespace tales

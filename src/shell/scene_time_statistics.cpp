@@ -14,7 +14,7 @@ void SceneTimeStatistics::Describe(TypeBuilder<SceneTimeStatistics>& type) {
 }
 
 void SceneTimeStatistics::OnStart() {
-  start_time = static_cast<float>(Engine::Current().time().realtimeSinceStartup);
+  start_time = static_cast<float>(engine().time().realtimeSinceStartup);
   Log("Старт сцены: " + FormatFloat(start_time));
 }
 

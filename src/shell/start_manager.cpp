@@ -15,7 +15,7 @@ void loadintro1::LoadIntro() {
 
 Routine loadintro1::LoadRoutine() {
   co_await NextFrame();
-  load_ = Engine::Current().LoadSceneAsync(kMainMenuScene);
+  load_ = engine().LoadSceneAsync(kMainMenuScene);
   // Held back, the load stops at 0.9; letting it go on then hands the screen to the menu.
   load_->allowSceneActivation = false;
   while (!load_->isDone()) {

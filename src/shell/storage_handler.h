@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "services/folders.h"
 #include "shell/save_records.h"
 
 namespace tales {
@@ -29,8 +28,6 @@ std::string EncodeSaveFile(const SaveRecord& record);
 
 class StorageHandler {
  public:
-  // Files live in the application's persistent data folder.
-  StorageHandler() : StorageHandler(AppFolders().data) {}
   explicit StorageHandler(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
   // Replaces the file's content with the record in one step: a write that fails leaves the old

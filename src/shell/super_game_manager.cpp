@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "engine/engine.h"
+#include "services/analytics.h"
 #include "services/system.h"
 #include "shell/global_statistic.h"
 
@@ -16,7 +17,7 @@ void SuperGameManager::Describe(TypeBuilder<SuperGameManager>& type) {
 
 void SuperGameManager::OnCreate() {
   // Listening from creation on, so the load of the scene that holds the manager is reported too.
-  listener_ = Engine::Current().AddSceneLoadedListener(
+  listener_ = engine().AddSceneLoadedListener(
       [this](const SceneInfo& scene, LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
 }
 
@@ -25,14 +26,14 @@ void SuperGameManager::OnStart() {
   if (instance == nullptr) {
     instance = this;
   } else if (instance != this) {
-    Engine::Current().Destroy(gameObject());
+    engine().Destroy(gameObject());
     return;
   }
-  Engine::Current().DontDestroyOnLoad(gameObject());
+  engine().DontDestroyOnLoad(gameObject());
 }
 
 void SuperGameManager::OnDestroy() {
-  if (listener_) Engine::Current().RemoveSceneLoadedListener(*listener_);
+  if (listener_) engine().RemoveSceneLoadedListener(*listener_);
   listener_.reset();
   if (instance == this) instance = nullptr;
 }
@@ -46,14 +47,16 @@ void SuperGameManager::OnSceneLoaded(const SceneInfo& scene, LoadSceneMode /*mod
   if (currentSceneName && *currentSceneName != scene.name) {
     Log("Предыдущая сцена начало: " + std::to_string(currentSceneTime));
     Log("Предыдущая сцена конец: " + std::to_string(now));
-    GlobalStatistic::OpenSceneTime(*currentSceneName, static_cast<float>(now - currentSceneTime));
+    GlobalStatistic::OpenSceneTime(engine().Service<Analytics>(), *currentSceneName,
+                                   static_cast<float>(now - currentSceneTime));
   }
   currentSceneName = scene.name;
   currentSceneTime = now;
   Log("Текущая сцена: " + scene.name);
   Log("Текущия путь: " + scene.path);
   Log("Текущая сцена старт: " + std::to_string(now));
-  GlobalStatistic::OpenScene(ContentTypeOfScenePath(scene.path), scene.name);
+  GlobalStatistic::OpenScene(engine().Service<Analytics>(), ContentTypeOfScenePath(scene.path),
+                             scene.name);
 }
 
 std::string SuperGameManager::DumpState() const {

@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "localisation/captions.h"
+#include "services/prefs.h"
 #include "shell/game_pause.h"
 #include "shell/scene_names.h"
 
@@ -22,11 +23,12 @@ void TaleMenu::Describe(TypeBuilder<TaleMenu>& type) {
 }
 
 void TaleMenu::OnStart() {
-  ShowCaptions(ReadStoredLanguage().language, {{menuHeaderTxt, texts::kMenu},
-                                               {menuNewGameTxt, texts::kNewGame},
-                                               {menuToMainTxt, texts::kToMainMenu},
-                                               {menuContinueTxt, texts::kContinue}});
-  AddressablesManager = FindAddressablesManager();
+  ShowCaptions(ReadStoredLanguage(engine().Service<PreferenceStore>()).language,
+               {{menuHeaderTxt, texts::kMenu},
+                {menuNewGameTxt, texts::kNewGame},
+                {menuToMainTxt, texts::kToMainMenu},
+                {menuContinueTxt, texts::kContinue}});
+  AddressablesManager = FindAddressablesManager(engine());
 }
 
 void TaleMenu::PauseGame() {
@@ -35,19 +37,19 @@ void TaleMenu::PauseGame() {
     return;
   }
   if (GameObject* menu = menuBlock.get()) menu->SetActive(true);
-  PauseTimeAndSound();
+  PauseTimeAndSound(engine());
   isPaused = true;
 }
 
 void TaleMenu::ResumeGame() {
   isPaused = false;
   if (GameObject* menu = menuBlock.get()) menu->SetActive(false);
-  ResumeTimeAndSound();
+  ResumeTimeAndSound(engine());
 }
 
 void TaleMenu::ToMainMenu() {
   ResumeGame();
-  Engine::Current().LoadScene(kMainMenuScene);
+  engine().LoadScene(kMainMenuScene);
 }
 
 void TaleMenu::ToMainBook() {

@@ -18,7 +18,7 @@ void loadintro::Describe(TypeBuilder<loadintro>& type) {
 }
 
 void loadintro::BeginTransition() {
-  Engine::Current().LoadScene(kMainMenuScene);
+  engine().LoadScene(kMainMenuScene);
 }
 
 void NS::Describe(TypeBuilder<NS>& type) {
@@ -26,11 +26,11 @@ void NS::Describe(TypeBuilder<NS>& type) {
 }
 
 void NS::OnCreate() {
-  Engine::Current().sleepTimeout = kSleepTimeoutNever;
+  engine().sleepTimeout = kSleepTimeoutNever;
 }
 
 void NS::BeginTransition() {
-  Engine::Current().LoadScene(sceneName);
+  engine().LoadScene(sceneName);
 }
 
 void PuzzleIntro::Describe(TypeBuilder<PuzzleIntro>& type) {
@@ -38,7 +38,7 @@ void PuzzleIntro::Describe(TypeBuilder<PuzzleIntro>& type) {
 }
 
 void PuzzleIntro::BeginTransition() {
-  Engine::Current().LoadScene(sceneName);
+  engine().LoadScene(sceneName);
 }
 
 void LoadSceneAsync::Describe(TypeBuilder<LoadSceneAsync>& type) {
@@ -46,7 +46,7 @@ void LoadSceneAsync::Describe(TypeBuilder<LoadSceneAsync>& type) {
 }
 
 void LoadSceneAsync::BeginTransition() {
-  Engine::Current().LoadScene(sceneName);
+  engine().LoadScene(sceneName);
 }
 
 void Quit::Describe(TypeBuilder<Quit>& type) {
@@ -54,7 +54,7 @@ void Quit::Describe(TypeBuilder<Quit>& type) {
 }
 
 void Quit::quit_btn() {
-  Engine::Current().Quit();
+  engine().Quit();
 }
 
 }  // namespace tales

@@ -88,7 +88,7 @@ void AudioSource::OnUpdate() {
     heardVolume_ = volume;
   }
   if (AudioListener::pause()) return;
-  double elapsed = Engine::Current().time().unscaledDeltaTime;
+  double elapsed = engine().time().unscaledDeltaTime;
   for (std::size_t i = 0; i < voices_.size();) {
     Voice& voice = voices_[i];
     voice.position += elapsed;

@@ -4,8 +4,7 @@
 
 namespace tales {
 
-Camera* Camera::main() {
-  Engine& engine = Engine::Current();
+Camera* Camera::main(const Engine& engine) {
   Camera* first = nullptr;
   Camera* tagged = nullptr;
   engine.VisitActive([&](GameObject& object) {
@@ -19,7 +18,7 @@ Camera* Camera::main() {
 }
 
 Rect Camera::ViewRect() const {
-  const ScreenInfo& screen = Engine::Current().screen;
+  const ScreenInfo& screen = engine().screen;
   float halfH = orthographicSize;
   float halfW = halfH * static_cast<float>(screen.width) / static_cast<float>(screen.height);
   Vec2 center = gameObject().WorldPosition().xy();
@@ -27,7 +26,7 @@ Rect Camera::ViewRect() const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
-  const ScreenInfo& info = Engine::Current().screen;
+  const ScreenInfo& info = engine().screen;
   Rect view = ViewRect();
   Vec2 size = view.Size();
   return {view.min.x + screen.x / static_cast<float>(info.width) * size.x,
@@ -36,7 +35,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {
 }
 
 Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
-  const ScreenInfo& info = Engine::Current().screen;
+  const ScreenInfo& info = engine().screen;
   Rect view = ViewRect();
   Vec2 size = view.Size();
   return {(world.x - view.min.x) / size.x * static_cast<float>(info.width),

@@ -7,13 +7,15 @@
 
 namespace tales {
 
+class Engine;
+
 class Camera : public Component {
  public:
   float orthographicSize = 5;  // half the visible height in world units
   Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
 
-  // The camera tagged "MainCamera" among the active ones, else the first active camera.
-  static Camera* main();
+  // The engine's camera tagged "MainCamera" among the active ones, else its first active camera.
+  static Camera* main(const Engine& engine);
 
   Vec3 ScreenToWorldPoint(Vec2 screen) const;
   Vec2 WorldToScreenPoint(Vec3 world) const;

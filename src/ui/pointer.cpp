@@ -10,10 +10,14 @@ namespace {
 
 class PointerDispatch {
  public:
+  explicit PointerDispatch(Engine& engine) : engine_(engine) {
+    engine.SetPointerStep([this] { Step(); });
+  }
+
   void Step() {
-    const PointerInput& input = Engine::Current().input();
+    const PointerInput& input = engine_.input();
     if (!input.pressedThisFrame() && !input.held() && !input.releasedThisFrame()) return;
-    Camera* camera = Camera::main();
+    Camera* camera = Camera::main(engine_);
     if (camera == nullptr) return;
     PointerEvent event{input.screenPosition(), camera->ScreenToWorldPoint(input.screenPosition())};
     Vec2 at = event.worldPosition.xy();
@@ -31,12 +35,12 @@ class PointerDispatch {
   void Press(Vec2 at, const PointerEvent& event) {
     pressed_ = {};
     pressedButton_ = {};
-    auto buttons = ButtonsAt(at);
+    auto buttons = ButtonsAt(engine_, at);
     if (!buttons.empty()) {
       pressedButton_ = buttons.front()->gameObject().ref();
       return;
     }
-    if (Collider2D* hit = Physics2D::Current().OverlapPoint(at)) {
+    if (Collider2D* hit = engine_.Service<Physics2D>().OverlapPoint(at)) {
       pressed_ = hit->gameObject().ref();
       NotifyComponents(hit->gameObject(), [&](Component& c) { c.OnPointerDown(event); });
     }
@@ -47,19 +51,19 @@ class PointerDispatch {
     pressed_ = {};
     pressedButton_ = {};
     if (button == nullptr) return;
-    auto buttons = ButtonsAt(at);
+    auto buttons = ButtonsAt(engine_, at);
     if (!buttons.empty() && &buttons.front()->gameObject() == button) TapObject(*button);
   }
 
+  Engine& engine_;
   ObjectRef pressed_;        // the collider object the pointer went down on
   ObjectRef pressedButton_;  // the button it went down on
 };
 
 }  // namespace
 
-void InstallPointerDispatch(Engine& engine) {
-  auto& dispatch = engine.Service<PointerDispatch>();
-  engine.SetPointerStep([&dispatch] { dispatch.Step(); });
+void AddPointerDispatch(Services& services) {
+  services.Make<PointerDispatch>();
 }
 
 void TapObject(GameObject& object) {

@@ -5,10 +5,12 @@
 
 namespace tales {
 
-class Engine;
 class GameObject;
+class Services;
 
-void InstallPointerDispatch(Engine& engine);
+// One of the parts made with an engine: it reads the engine's pointer each frame, right after
+// the input.
+void AddPointerDispatch(Services& services);
 
 // The tap of a button: OnTap on every enabled component of an active object.
 void TapObject(GameObject& object);

@@ -6,7 +6,7 @@ namespace tales {
 
 void ScreenLog::Write(std::string_view line) {
   lines_.emplace_back(line);
-  writtenAt_.push_back(Engine::HasCurrent() ? Engine::Current().time().realtimeSinceStartup : 0);
+  writtenAt_.push_back(engine_.time().realtimeSinceStartup);
   if (lines_.size() > kKeptLines) {
     lines_.pop_front();
     writtenAt_.pop_front();
@@ -18,10 +18,6 @@ std::vector<std::string_view> ScreenLog::Recent(double now) const {
   for (std::size_t i = 0; i < lines_.size(); ++i)
     if (now - writtenAt_[i] < kShownSeconds) recent.push_back(lines_[i]);
   return recent;
-}
-
-ScreenLog& OnScreenLog() {
-  return Engine::Current().Service<ScreenLog>();
 }
 
 }  // namespace tales

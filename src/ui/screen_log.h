@@ -1,6 +1,7 @@
 #pragma once
 // The on-screen debug log: lines written over the game. The renderer draws the lines of the last
 // few seconds in a corner of the screen (in the window and in pictures); tests read them back.
+// One of the parts made with an engine, found as its service.
 
 #include <cstddef>
 #include <deque>
@@ -10,10 +11,16 @@
 
 namespace tales {
 
+class Engine;
+
 class ScreenLog {
  public:
   static constexpr std::size_t kKeptLines = 20;
   static constexpr double kShownSeconds = 6;  // of real time
+
+  explicit ScreenLog(const Engine& engine) : engine_(engine) {}
+  ScreenLog(const ScreenLog&) = delete;
+  ScreenLog& operator=(const ScreenLog&) = delete;
 
   // Main thread. The oldest line goes once more than kKeptLines are kept.
   void Write(std::string_view line);
@@ -28,11 +35,9 @@ class ScreenLog {
   std::vector<std::string_view> Recent(double now) const;
 
  private:
+  const Engine& engine_;
   std::deque<std::string> lines_;
   std::deque<double> writtenAt_;  // the engine's real time of each line
 };
-
-// The current engine's screen log.
-ScreenLog& OnScreenLog();
 
 }  // namespace tales

@@ -176,7 +176,7 @@ std::string Slider::DumpState() const {
   return "slider " + std::to_string(static_cast<int>(std::lround(value_ * 100))) + "%";
 }
 
-std::vector<Button*> ButtonsAt(Vec2 worldPoint) {
+std::vector<Button*> ButtonsAt(const Engine& engine, Vec2 worldPoint) {
   struct Hit {
     Button* button;
     int layer;
@@ -184,9 +184,9 @@ std::vector<Button*> ButtonsAt(Vec2 worldPoint) {
     std::size_t visit;
   };
   std::vector<Hit> hits;
-  const auto& layers = AppSettings().SortingLayers();
+  const auto& layers = engine.Service<Settings>().SortingLayers();
   std::size_t visit = 0;
-  Engine::Current().VisitActive([&](GameObject& object) {
+  engine.VisitActive([&](GameObject& object) {
     ++visit;
     auto* button = object.GetComponent<Button>();
     if (button == nullptr || !button->enabled() || !button->HitArea().Contains(worldPoint))

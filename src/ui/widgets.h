@@ -137,8 +137,8 @@ class Slider : public Graphic {
   float value_ = 0;
 };
 
-// The widgets under a world point, the one drawn on top first.
-std::vector<Button*> ButtonsAt(Vec2 worldPoint);
+// The engine's widgets under a world point, the one drawn on top first.
+std::vector<Button*> ButtonsAt(const Engine& engine, Vec2 worldPoint);
 
 // Sets the text of a label that scene data may have left unset or that may be gone.
 void SetText(const ComponentRef<Text>& label, std::string text);

@@ -19,6 +19,7 @@
 #include "app/desktop_pointer.h"
 #include "app/engine_types.h"
 #include "base/log.h"
+#include "engine/engine.h"
 #include "engine/type_registry.h"
 #include "services/prefs.h"
 #include "support/program.h"
@@ -135,7 +136,7 @@ class Keeper : public Component {
  public:
   static void Describe(TypeBuilder<Keeper>& type) { type.Method("Accept", &Keeper::Accept); }
   void Accept() {
-    Prefs().SetString("accepted", "yes");
+    engine().Service<PreferenceStore>().SetString("accepted", "yes");
     Log("accepted");
   }
 };

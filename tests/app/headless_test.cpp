@@ -28,8 +28,7 @@ class Parrot : public Text {
   }
   void OnTap() override { text = "tapped " + std::to_string(++taps); }
   void OnUpdate() override {
-    if (gameObject().name == "Held")
-      text = "pointer " + std::to_string(Engine::Current().input().held());
+    if (gameObject().name == "Held") text = "pointer " + std::to_string(engine().input().held());
   }
   void Repeat(std::string words) { text = words; }
   int taps = 0;

@@ -111,11 +111,6 @@ std::vector<Entry> Entries(const std::string& words) {
 MenuWorld::MenuWorld() {
   RegisterShellTypes();
   RegisterCatalogueTypes();
-  SetPrefs(&prefs);
-}
-
-MenuWorld::~MenuWorld() {
-  SetPrefs(nullptr);
 }
 
 void MenuWorld::Open(const std::vector<Entry>& books, const std::vector<Entry>& games,

@@ -40,7 +40,6 @@ class MenuWorld : public World {
   // The ordinary window's board holds the previews "Kolobok", "Teremok" and "Repka", each with
   // three pages; the event window's board holds "Bread" and "Clay".
   MenuWorld();
-  ~MenuWorld();
 
   // Opens the menu on the stored language (none when nullopt) and runs its start.
   void Open(const std::vector<Entry>& books, const std::vector<Entry>& games = {},
@@ -64,7 +63,7 @@ class MenuWorld : public World {
   // The previews visible on a window's board, each with the pages that show ("Kolobok:2").
   std::string Showing(bool eventWindow);
 
-  PreferenceStore prefs{dir / "prefs.json"};
+  PreferenceStore& prefs = engine.Service<PreferenceStore>();
 };
 
 }  // namespace tales::testing

@@ -230,8 +230,7 @@ TEST_F(ManagerTest, TextsFollowTheStoredLanguageWhenItStarts) {
       {"en", "Loading...", "Try again.", "No connection!"},
   };
   for (const Case& c : cases) {
-    prefs.emplace(dataDir / (c.stored.value_or("none") + ".json"));
-    SetPrefs(&*prefs);
+    prefs = std::make_shared<PreferenceStore>(dataDir / (c.stored.value_or("none") + ".json"));
     if (c.stored) prefs->SetString("currentLang", *c.stored);
     Start();
     OpenMenu();

@@ -43,37 +43,28 @@ std::map<std::string, std::string> SceneBundle(const std::string& sceneName,
   return {{"bundle.json", list.dump()}, {sceneName + ".json", LabelScene(sceneName, text)}};
 }
 
-ContentTest::ContentTest() {
-  prefs.emplace(dataDir / "prefs.json");
-  SetPrefs(&*prefs);
-}
-
-ContentTest::~ContentTest() {
-  world.reset();
-  SetPrefs(nullptr);
-}
-
 void ContentTest::Start() {
   world.reset();
-  world.emplace();
-  RegisterContentTypes();
-  Engine& engine = world->engine;
   AddressablesSettings addressables;
   addressables.server.url = url;
   addressables.server.readTimeout = readTimeout;
   addressables.cacheFolder = dataDir / "cache" / "addressables";
-  engine.Service<Addressables>().Configure(addressables);
   BundleCacheSettings bundles;
   bundles.server.url = url;
   bundles.server.readTimeout = readTimeout;
   bundles.cacheFolder = dataDir / "cache" / "bundles";
-  engine.Service<AssetBundleCache>().Configure(bundles);
   PatcherSettings patcher;
   patcher.server.url = url;
   patcher.server.readTimeout = readTimeout;
   patcher.installFolder = dataDir / "data" / "packages";
   patcher.downloadFolder = dataDir / "cache" / "packages";
-  engine.Service<Patcher>().Configure(patcher);
+  Services services;
+  services.Add(prefs)
+      .Make<Addressables>(addressables)
+      .Make<AssetBundleCache>(bundles)
+      .Make<Patcher>(patcher);
+  world.emplace(std::move(services));
+  RegisterContentTypes();
 }
 
 void ContentTest::OpenMenu(const std::string& objects) {
@@ -85,6 +76,22 @@ void ContentTest::OpenMenu(const std::string& objects) {
 
 AddressablesManager& ContentTest::Manager() {
   return *Object("AddressablesManager").GetComponent<AddressablesManager>();
+}
+
+Addressables& ContentTest::AddressableContent() {
+  return world->engine.Service<Addressables>();
+}
+
+AssetBundleCache& ContentTest::BundleCache() {
+  return world->engine.Service<AssetBundleCache>();
+}
+
+Patcher& ContentTest::ContentPatcher() {
+  return world->engine.Service<Patcher>();
+}
+
+ScreenLog& ContentTest::OnScreenLog() {
+  return world->engine.Service<ScreenLog>();
 }
 
 GameObject& ContentTest::Object(const std::string& path) {

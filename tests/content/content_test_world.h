@@ -1,6 +1,7 @@
 #pragma once
-// A running engine with the content components registered, a preference store, and the three
-// content services configured against a loopback server that serves a test's content folder.
+// A running engine with the content components registered, a preference store kept across
+// restarts, and the three content services set up against a loopback server that serves a
+// test's content folder.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,14 @@
 
 #include "base/log.h"
 #include "content/addressables_manager.h"
+#include "delivery/bundles.h"
+#include "delivery/patcher.h"
 #include "services/prefs.h"
 #include "support/content_site.h"
 #include "support/fault_server.h"
 #include "support/temp_dir.h"
 #include "support/world.h"
+#include "ui/screen_log.h"
 
 namespace tales::testing {
 
@@ -29,15 +33,17 @@ std::map<std::string, std::string> SceneBundle(const std::string& sceneName,
 
 class ContentTest : public ::testing::Test {
  protected:
-  ContentTest();
-  ~ContentTest() override;
-
   // A fresh engine (as after a restart) on the same data folder, the services pointed at `url`.
   void Start();
   // Opens a menu scene holding the manager and `objects` (a JSON list's items, may be empty).
   void OpenMenu(const std::string& objects = "");
 
   AddressablesManager& Manager();
+  // The running engine's services.
+  Addressables& AddressableContent();
+  AssetBundleCache& BundleCache();
+  Patcher& ContentPatcher();
+  ScreenLog& OnScreenLog();
   GameObject& Object(const std::string& path);
   bool Active(const std::string& path);
   bool StepUntilLogged(const std::string& line);
@@ -47,7 +53,8 @@ class ContentTest : public ::testing::Test {
   std::unique_ptr<FaultServer> server = std::make_unique<FaultServer>();
   std::string url = server->Url("/");
   std::chrono::milliseconds readTimeout{30'000};  // of every download the services make
-  std::optional<PreferenceStore> prefs;
+  std::shared_ptr<PreferenceStore> prefs =
+      std::make_shared<PreferenceStore>(dataDir / "prefs.json");
   std::optional<World> world;
   LogCapture log;
 };

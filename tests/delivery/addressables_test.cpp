@@ -43,13 +43,12 @@ class AddressablesTest : public ContentSiteTest {
 
   // A fresh engine, as after a restart of the application, using the same cache.
   Addressables& Start() {
-    Restart();
-    auto& content = world->engine.Service<Addressables>();
     AddressablesSettings settings;
     settings.server.url = url;
     settings.cacheFolder = dataDir.path();
-    content.Configure(settings);
-    return content;
+    Services services;
+    services.Make<Addressables>(settings);
+    return Restart(std::move(services)).engine.Service<Addressables>();
   }
 
   template <class Handle>

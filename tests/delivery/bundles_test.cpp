@@ -49,13 +49,12 @@ class BundlesTest : public ContentSiteTest {
   }
 
   AssetBundleCache& Start() {
-    Restart();
-    auto& cache = world->engine.Service<AssetBundleCache>();
     BundleCacheSettings settings;
     settings.server.url = url;
     settings.cacheFolder = dataDir.path();
-    cache.Configure(settings);
-    return cache;
+    Services services;
+    services.Make<AssetBundleCache>(settings);
+    return Restart(std::move(services)).engine.Service<AssetBundleCache>();
   }
 
   std::shared_ptr<BundleWebRequest> Get(const std::string& link, std::uint32_t version = 20,

@@ -41,14 +41,13 @@ class PatcherTest : public ContentSiteTest {
   }
 
   Patcher& Start() {
-    Restart();
-    auto& patcher = world->engine.Service<Patcher>();
     PatcherSettings settings;
     settings.server.url = url;
     settings.installFolder = dataDir / "packages";
     settings.downloadFolder = dataDir / "downloads";
-    patcher.Configure(settings);
-    return patcher;
+    Services services;
+    services.Make<Patcher>(settings);
+    return Restart(std::move(services)).engine.Service<Patcher>();
   }
 };
 

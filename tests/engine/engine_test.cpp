@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "base/log.h"
 #include "engine/engine_test_types.h"
 #include "engine/scene_loader.h"
@@ -261,6 +263,29 @@ TEST_F(EngineTest, DelayedCallsWaitScaledSecondsAndDieWithTheirObject) {
   EXPECT_THAT(log.lines(), ElementsAre("Delayed call of Missing: Recorder has no such method"));
 }
 
+TEST_F(EngineTest, WorkHandedOverFromAnotherThreadRunsAtTheNextFrameStartBeforeInput) {
+  struct Watcher : Component {
+    void OnUpdate() override {
+      Recorder::journal.push_back(engine().input().pressedThisFrame() ? "update pressed"
+                                                                      : "update");
+    }
+  };
+  TypeRegistry::Global().Register<Watcher>("EngineTestWatcher");
+  engine.CreateObject("W").AddComponent<Watcher>();
+  world.Step();
+  Recorder::journal.clear();
+  std::thread worker([this] {
+    engine.mainThread().Post([this] {
+      Recorder::journal.push_back("handed over");
+      engine.input().Report(true, {1, 1});
+    });
+  });
+  worker.join();
+  EXPECT_TRUE(Recorder::journal.empty()) << "nothing runs between frames";
+  world.Step(2);
+  EXPECT_THAT(Recorder::journal, ElementsAre("handed over", "update pressed", "update"));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Scenes.
 
@@ -342,6 +367,21 @@ TEST_F(EngineTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
   EXPECT_FLOAT_EQ(operation->progress(), 1);
   EXPECT_EQ(engine.Find("Menu"), nullptr);
   EXPECT_NE(engine.Find("Tale"), nullptr);
+}
+
+TEST_F(EngineTest, BackgroundLoadsNotBegunYetBeginHighestPriorityFirst) {
+  world.AddScene("Menu", kMenu);
+  world.AddScene("Tale", kTale);
+  world.AddScene("Empty", R"({"objects": []})");
+  world.Step();
+  std::vector<std::string> order;
+  engine.AddSceneLoadedListener(
+      [&](const SceneInfo& scene, LoadSceneMode) { order.push_back(scene.name); });
+  engine.LoadSceneAsync("Empty", LoadSceneMode::Additive, -1);
+  engine.LoadSceneAsync("Menu", LoadSceneMode::Additive);
+  engine.LoadSceneAsync("Tale", LoadSceneMode::Additive, 5);
+  world.Step(2);
+  EXPECT_THAT(order, ElementsAre("Tale", "Menu", "Empty"));
 }
 
 TEST_F(EngineTest, BrokenScenesFailWithTheirPlaceAndKeepTheOpenScene) {

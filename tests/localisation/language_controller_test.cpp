@@ -54,22 +54,23 @@ std::string SpriteName(const SpriteRef& sprite) {
 class LanguageControllerTest : public ::testing::Test {
  protected:
   LanguageControllerTest() {
+    OpenPrefs("prefs.json");
     RegisterLocalisationTypes();
     TypeRegistry::Global().Register<RecordBlock>("TestRecordBlock", TypeKind::Command);
     RecordBlock::runs.clear();
     env.Unset("LC_ALL");
     env.Unset("LC_MESSAGES");
     env.Set("LANG", "ru_RU.UTF-8");
-    OpenPrefs("prefs.json");
   }
-  ~LanguageControllerTest() override { SetPrefs(nullptr); }
 
-  // Installs a store kept in its own file of the test folder.
+  // A fresh world with a store kept in its own file of the test folder.
   void OpenPrefs(const std::string& name) {
-    SetPrefs(nullptr);
-    prefsFile = world.dir / name;
-    prefs = std::make_unique<PreferenceStore>(prefsFile);
-    SetPrefs(prefs.get());
+    world.reset();
+    prefsFile = dir / name;
+    prefs = std::make_shared<PreferenceStore>(prefsFile);
+    Services services;
+    services.Add(prefs);
+    world.emplace(std::move(services));
   }
 
   // A choice made earlier, already on disk.
@@ -87,22 +88,23 @@ class LanguageControllerTest : public ::testing::Test {
 
   // Loads a scene of `objects` with the story flowchart, and runs its first frame.
   void Start(const std::string& objects) {
-    world.LoadScene(
+    world->LoadScene(
         "Scene", std::string("{") + kSprites + R"(, "objects": [)" + kStory + "," + objects + "]}");
-    world.Step();
+    world->Step();
   }
 
   template <class T>
   T& Get(std::string_view name) {
-    GameObject* object = world.engine.Find(name);
+    GameObject* object = world->engine.Find(name);
     if (object == nullptr) throw std::runtime_error("no object " + std::string(name));
     return *object->GetComponent<T>();
   }
 
-  testing::World world;
+  testing::TempDir dir;
   testing::ScopedEnv env;
   std::filesystem::path prefsFile;
-  std::unique_ptr<PreferenceStore> prefs;
+  std::shared_ptr<PreferenceStore> prefs;
+  std::optional<testing::World> world;
 };
 
 struct StartCase {
@@ -192,8 +194,8 @@ TEST_F(LanguageControllerTest, SwapsInListOrderAndSkipsWhatIsMissing) {
   EXPECT_EQ(Get<Text>("Label").text, "Две\\nстроки");
   EXPECT_EQ(Get<Text>("Gone").text, "Ушёл");
 
-  world.engine.Destroy(*world.engine.Find("Gone"));
-  world.Step();
+  world->engine.Destroy(*world->engine.Find("Gone"));
+  world->Step();
   Get<LanguageController>("Language").SetCurrentLanguage("en");
 
   EXPECT_EQ(SpriteName(Get<Image>("Flag").sprite), "imgEn");

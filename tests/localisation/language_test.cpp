@@ -33,9 +33,7 @@ TEST(StoredLanguage, EnglishOnlyForExactlyEnAndTheCodeAsStored) {
     PreferenceStore prefs(dir / (std::string(c.name) + ".json"));
     if (c.text) prefs.SetString("currentLang", *c.text);
     if (c.number) prefs.SetInt("currentLang", *c.number);
-    SetPrefs(&prefs);
-    StoredLanguage stored = ReadStoredLanguage();
-    SetPrefs(nullptr);
+    StoredLanguage stored = ReadStoredLanguage(prefs);
     EXPECT_EQ(stored.code, c.code);
     EXPECT_EQ(stored.language, c.language);
   }

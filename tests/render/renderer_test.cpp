@@ -12,7 +12,6 @@
 #include "support/picture.h"
 #include "support/world.h"
 #include "ui/camera.h"
-#include "ui/pointer.h"
 #include "ui/screen_log.h"
 #include "ui/widgets.h"
 
@@ -37,8 +36,6 @@ constexpr const char* kCamera =
 
 class Renderer : public ::testing::Test {
  protected:
-  Renderer() { SetAppSettings(Settings()); }
-
   // Loads a scene of the camera, `objects` (a JSON list body) and `sprites` (an object body).
   void Show(const std::string& objects, const std::string& sprites = "") {
     world.LoadScene("Drawn", R"({"sprites": {)" + sprites + R"(}, "objects": [)" + kCamera +
@@ -263,7 +260,7 @@ TEST_F(Renderer, TheScreenLogIsDrawnOnlyWhenTheSettingsAskForIt) {
   Show("");
   world.engine.Service<ScreenLog>().Write("Starting scene download");
   EXPECT_EQ(InkIn(Draw(), 0, 0, 320, 60).count, 0);
-  SetAppSettings(Settings(nlohmann::json::object_t{{"showScreenLog", true}}));
+  world.engine.Service<Settings>() = Settings(nlohmann::json::object_t{{"showScreenLog", true}});
   EXPECT_GT(InkIn(Draw(), 0, 0, 320, 60).count, 100);
 }
 
@@ -428,7 +425,6 @@ class TapCounter : public Component {
 
 TEST_F(Renderer, ATapWhereAButtonIsSeenTapsIt) {
   TypeRegistry::Global().Register<TapCounter>("RendererTestTapCounter");
-  InstallPointerDispatch(world.engine);
   Show(R"({"name": "Play", "position": [4, -2], "components": [
           {"type": "Image", "size": [2, 1], "color": "#ff0000"}, {"type": "Button"},
           {"type": "RendererTestTapCounter"}]})");

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "engine/engine.h"
 #include "services/analytics/http_poster.h"
 #include "support/temp_dir.h"
 
@@ -326,15 +328,14 @@ TEST(Analytics, TheObserverHearsOfEventsOnceTheyAreInTheOutboxAndOfNoOthers) {
   EXPECT_EQ(storedWhenHeard, (std::vector<std::size_t>{1, 2}));
 }
 
-TEST(Analytics, TheServicesAreTheInstalledInstanceOrDropEvents) {
+TEST(Analytics, TheEngineReportsToTheServicesItWasGivenAndOnesNotSetUpDropEvents) {
   TempDir dir;
-  AnalyticsServices().SendProductEvent("dropped");
+  Analytics().SendProductEvent("dropped");
   {
-    Analytics analytics(Settings(dir, ""));
-    SetAnalyticsServices(&analytics);
-    AnalyticsServices().SendProductEvent("Open App+");
-    SetAnalyticsServices(nullptr);
-    AnalyticsServices().SendProductEvent("dropped");
+    Services services;
+    services.Add(std::make_shared<Analytics>(Settings(dir, "")));
+    Engine engine(std::move(services));
+    engine.Service<Analytics>().SendProductEvent("Open App+");
   }
   EXPECT_EQ(Outbox(dir), std::vector<Json>{Event("product", "Open App+")});
 }

@@ -59,27 +59,26 @@ TEST_F(FolderEnvironment, WithoutHomeThePasswordDatabaseNamesTheHomeFolder) {
             std::filesystem::path(user->pw_dir) / ".config" / "tales");
 }
 
-TEST(AppFolders, SettingCreatesTheFoldersAndKeepsThem) {
+TEST(CreateFolders, MakesTheThreeFolders) {
   testing::TempDir dir;
-  SetAppFolders(ResolveFolders(dir / "run"));
-  for (const auto& folder : {AppFolders().data, AppFolders().config, AppFolders().cache})
+  const Folders folders = ResolveFolders(dir / "run");
+  CreateFolders(folders);
+  for (const auto& folder : {folders.data, folders.config, folders.cache})
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
-  EXPECT_EQ(AppFolders().cache, dir / "run" / "cache");
+  EXPECT_EQ(folders.cache, dir / "run" / "cache");
 }
 
-TEST(AppFolders, AFolderThatCannotBeMadeIsNamedAndTheOldValueStays) {
+TEST(CreateFolders, AFolderThatCannotBeMadeIsNamed) {
   testing::TempDir dir;
-  SetAppFolders(ResolveFolders(dir / "good"));
   testing::WriteFile(dir / "blocker", "a file where a folder should go");
   try {
-    SetAppFolders(ResolveFolders(dir / "blocker"));
+    CreateFolders(ResolveFolders(dir / "blocker"));
     FAIL() << "expected an error";
   } catch (const std::runtime_error& error) {
     EXPECT_NE(std::string(error.what()).find((dir / "blocker" / "data").string()),
               std::string::npos)
         << error.what();
   }
-  EXPECT_EQ(AppFolders().data, dir / "good" / "data");
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "base/log.h"
+#include "engine/engine.h"
 #include "support/temp_dir.h"
 
 namespace tales {
@@ -268,14 +270,17 @@ TEST(PreferenceStore, SaveIntoAFolderThatCannotBeMadeFailsWithALogLine) {
   EXPECT_EQ(ReadFile(dir / "occupied"), "a file, not a folder");
 }
 
-TEST(Prefs, ReachesTheInstalledStore) {
+TEST(Prefs, TheEngineReachesTheStoreItWasGiven) {
   TempDir dir;
-  PreferenceStore store(dir / "prefs.json");
-  SetPrefs(&store);
-  Prefs().SetString("currentLang", "en");
-  SetPrefs(nullptr);
-  EXPECT_EQ(store.GetString("currentLang"), "en");
-  EXPECT_THROW(Prefs(), std::logic_error);
+  auto store = std::make_shared<PreferenceStore>(dir / "prefs.json");
+  {
+    Services services;
+    services.Add(store);
+    Engine engine(std::move(services));
+    engine.Service<PreferenceStore>().SetString("currentLang", "en");
+  }
+  EXPECT_EQ(store->GetString("currentLang"), "en");
+  EXPECT_THROW(Engine().Service<PreferenceStore>(), std::logic_error);
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "base/errors.h"
 #include "base/log.h"
+#include "engine/engine.h"
 #include "support/temp_dir.h"
 
 namespace tales {
@@ -196,11 +198,14 @@ TEST(Settings, TheDesignResolutionIsTwoSidesWithinBounds) {
   }
 }
 
-TEST(AppSettings, TheSetValueIsSeenEverywhere) {
-  SetAppSettings(Settings(json::object_t{{"storeUrl", "https://example.org/s"}}));
-  EXPECT_EQ(AppSettings().StoreUrl(), "https://example.org/s");
-  SetAppSettings(Settings());
-  EXPECT_EQ(AppSettings().StoreUrl(), "");
+TEST(Settings, EachEngineServesTheSettingsItWasGiven) {
+  Services services;
+  services.Add(std::make_shared<Settings>(json::object_t{{"storeUrl", "https://example.org/s"}}));
+  Engine engine(std::move(services));
+  EXPECT_EQ(engine.Service<Settings>().StoreUrl(), "https://example.org/s");
+  Services defaults;
+  defaults.Add(std::make_shared<Settings>());
+  EXPECT_EQ(Engine(std::move(defaults)).Service<Settings>().StoreUrl(), "");
 }
 
 }  // namespace

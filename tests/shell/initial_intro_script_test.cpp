@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "engine/engine.h"
+#include "services/prefs.h"
 #include "services/settings.h"
 #include "services/system.h"
 #include "shell/preference_keys.h"
@@ -76,22 +78,26 @@ TEST(InitialIntroScript, TheStoredValueDecidesAndOtherwiseTheSceneDoes) {
 }
 
 TEST(InitialIntroScript, TheAcceptanceReachesTheFileWhenTheStoreEnds) {
-  testing::ShellWorld world;
-  world.LoadScene("MainMenuScene", Menu(false));
-  world.Step();
-  world.engine.Find("StartUp")->SendMessage("ApprovePolicy");
-  EXPECT_FALSE(PreferenceStore(world.prefsFile).HasKey(kAcceptPolicyKey));
-
-  world.OpenPrefs();
-  EXPECT_EQ(PreferenceStore(world.prefsFile).GetInt(kAcceptPolicyKey), 1);
-  EXPECT_NE(testing::ReadFile(world.prefsFile).find("\"isAcceptPlolicy\""), std::string::npos);
+  testing::TempDir dir;
+  const auto prefsFile = dir / "prefs.json";
+  {
+    Services services;
+    services.Add(std::make_shared<PreferenceStore>(prefsFile));
+    testing::ShellWorld world(std::move(services));
+    world.LoadScene("MainMenuScene", Menu(false));
+    world.Step();
+    world.engine.Find("StartUp")->SendMessage("ApprovePolicy");
+    EXPECT_FALSE(PreferenceStore(prefsFile).HasKey(kAcceptPolicyKey));
+  }  // the store ends with the engine, as in the application
+  EXPECT_EQ(PreferenceStore(prefsFile).GetInt(kAcceptPolicyKey), 1);
+  EXPECT_NE(testing::ReadFile(prefsFile).find("\"isAcceptPlolicy\""), std::string::npos);
 }
 
 TEST(InitialIntroScript, TheLinkOpensThePageTheSettingsName) {
-  const Settings saved = AppSettings();
-  SetAppSettings(Settings(
+  Services services;
+  services.Add(std::make_shared<Settings>(
       nlohmann::json::object_t{{"privacyPolicyUrl", "https://example.org/tales/privacy?lang=ru"}}));
-  testing::ShellWorld world;
+  testing::ShellWorld world(std::move(services));
   const auto record = world.dir / "opened";
   const auto opener = world.dir / "opener";
   testing::WriteFile(opener, "#!/bin/sh\nprintf '%s' \"$1\" > '" + record.string() +
@@ -107,7 +113,6 @@ TEST(InitialIntroScript, TheLinkOpensThePageTheSettingsName) {
   for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(testing::ReadFile(record), "https://example.org/tales/privacy?lang=ru");
-  SetAppSettings(saved);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #pragma once
-// A running engine with the shell's types, a preference store and analytics services of its
-// own, and a clock the test sets.
+// A running engine with the shell's types, the world's preference store and analytics, and a
+// clock the test sets.
 
 #include <cstdint>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "services/analytics.h"
@@ -30,29 +30,11 @@ namespace tales::testing {
 
 class ShellWorld : public World {
  public:
-  ShellWorld() {
+  explicit ShellWorld(Services services = {}) : World(std::move(services)) {
     RegisterShellTypes();
     SetUnixTimeSource([this] { return now; });
-    OpenPrefs();
-    AnalyticsSettings settings;
-    settings.folder = data;
-    settings.clock = UnixTimeSeconds;
-    analytics = std::make_unique<Analytics>(std::move(settings));
-    SetAnalyticsServices(analytics.get());
   }
-  ~ShellWorld() {
-    SetAnalyticsServices(nullptr);
-    SetPrefs(nullptr);
-    SetUnixTimeSource(nullptr);
-  }
-
-  // Ends the store as the application does, saving what is unsaved, and opens the file anew.
-  void OpenPrefs() {
-    SetPrefs(nullptr);
-    prefs.reset();
-    prefs = std::make_unique<PreferenceStore>(prefsFile);
-    SetPrefs(prefs.get());
-  }
+  ~ShellWorld() { SetUnixTimeSource(nullptr); }
 
   // What the outbox holds, oldest first.
   std::vector<AnalyticsEvent> Events() const {
@@ -70,9 +52,7 @@ class ShellWorld : public World {
 
   std::int64_t now = 1'700'000'000;
   std::filesystem::path data = dir / "data";
-  std::filesystem::path prefsFile = dir / "config/prefs.json";
-  std::unique_ptr<PreferenceStore> prefs;
-  std::unique_ptr<Analytics> analytics;
+  PreferenceStore* prefs = &engine.Service<PreferenceStore>();
 };
 
 inline AnalyticsEvent ContentView(const std::string& type, const std::string& name,

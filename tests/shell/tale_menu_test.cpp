@@ -48,7 +48,6 @@ class TaleMenuTest : public ::testing::Test {
   explicit TaleMenuTest(std::optional<std::string> lang = std::nullopt) {
     RegisterShellTypes();
     RegisterContentTypes();
-    SetPrefs(&prefs);
     if (lang) prefs.SetString("currentLang", *lang);
     world.AddScene("MainMenuScene", R"({"objects": [{"name": "Shelves"}]})");
     world.AddScene("LoadIntro", R"({"objects": [{"name": "Loading"}]})");
@@ -56,10 +55,7 @@ class TaleMenuTest : public ::testing::Test {
     world.LoadScene("Tale", kTale);
     world.Step();
   }
-  ~TaleMenuTest() override {
-    AudioListener::SetPause(false);
-    SetPrefs(nullptr);
-  }
+  ~TaleMenuTest() override { AudioListener::SetPause(false); }
 
   TaleMenu& Menu() { return *world.engine.Find("Menu")->GetComponent<TaleMenu>(); }
   ExitWindow& Exit(const char* name = "Exit") {
@@ -78,7 +74,7 @@ class TaleMenuTest : public ::testing::Test {
   }
 
   testing::World world;
-  PreferenceStore prefs{world.dir / "prefs.json"};
+  PreferenceStore& prefs = world.engine.Service<PreferenceStore>();
 };
 
 TEST_F(TaleMenuTest, PausingTogglesTheMenuGameTimeAndAllSound) {

@@ -18,10 +18,10 @@ namespace tales::testing {
 
 class ContentSiteTest : public ::testing::Test {
  protected:
-  // A fresh engine; the one before ends first.
-  World& Restart() {
+  // A fresh engine with `services`; the one before ends first.
+  World& Restart(Services services = {}) {
     world.reset();
-    return world.emplace();
+    return world.emplace(std::move(services));
   }
 
   TempDir siteDir, dataDir;

@@ -6,7 +6,7 @@
 
 namespace tales::testing {
 
-bool DrainUntil(net::MainThreadQueue& queue, const std::function<bool()>& done) {
+bool DrainUntil(MainThreadQueue& queue, const std::function<bool()>& done) {
   // Only a guard against a hang; the work itself finishes far sooner.
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (!done()) {
@@ -18,7 +18,7 @@ bool DrainUntil(net::MainThreadQueue& queue, const std::function<bool()>& done) 
 }
 
 FinishedDownload DownloadToEnd(net::DownloadRequest request) {
-  net::MainThreadQueue queue;
+  MainThreadQueue queue;
   FinishedDownload finished;
   net::Download download(
       queue, std::move(request),

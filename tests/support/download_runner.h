@@ -15,6 +15,6 @@ struct FinishedDownload {
 FinishedDownload DownloadToEnd(net::DownloadRequest request);
 
 // Drains the queue until `done` holds; false if it still does not after a generous while.
-bool DrainUntil(net::MainThreadQueue& queue, const std::function<bool()>& done);
+bool DrainUntil(MainThreadQueue& queue, const std::function<bool()>& done);
 
 }  // namespace tales::testing

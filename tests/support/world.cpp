@@ -4,13 +4,40 @@
 #include <thread>
 
 #include "app/engine_types.h"
-#include "ui/pointer.h"
+#include "delivery/addressables.h"
+#include "delivery/bundles.h"
+#include "delivery/patcher.h"
+#include "services/analytics.h"
+#include "services/prefs.h"
+#include "services/settings.h"
+#include "services/system.h"
+#include "ui/engine_parts.h"
 
 namespace tales::testing {
+namespace {
 
-World::World() {
+Services WithDefaults(Services services, const TempDir& dir) {
+  if (!services.Has<Settings>()) services.Add(std::make_shared<Settings>());
+  if (!services.Has<PreferenceStore>())
+    services.Add(std::make_shared<PreferenceStore>(dir / "config/prefs.json"));
+  if (!services.Has<Analytics>()) {
+    AnalyticsSettings analytics;
+    analytics.folder = dir / "data";
+    analytics.clock = UnixTimeSeconds;
+    services.Add(std::make_shared<Analytics>(std::move(analytics)));
+  }
+  // Content delivery not set up, as in the application without a content address.
+  if (!services.Has<Addressables>()) services.Make<Addressables>();
+  if (!services.Has<AssetBundleCache>()) services.Make<AssetBundleCache>();
+  if (!services.Has<Patcher>()) services.Make<Patcher>();
+  AddEngineParts(services);
+  return services;
+}
+
+}  // namespace
+
+World::World(Services services) : engine(WithDefaults(std::move(services), dir)) {
   RegisterEngineTypes();
-  InstallPointerDispatch(engine);
 }
 
 const SceneEntry& World::AddScene(const std::string& name, std::string_view json,

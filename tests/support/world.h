@@ -1,6 +1,7 @@
 #pragma once
 // A running engine with the engine's types registered and a folder for scene files, so a test
-// can write a scene, load it and step exact frames.
+// can write a scene, load it and step exact frames. The engine is set up as the application sets
+// its engine up, with a fresh set of services.
 
 #include <functional>
 #include <string>
@@ -13,7 +14,10 @@ namespace tales::testing {
 
 class World {
  public:
-  World();
+  // The test's own services, and for each kind it does not give a fresh one: default settings,
+  // a preference store in "config/prefs.json" and analytics keeping their outbox in "data" of
+  // the world's folder, and content delivery that is not set up. The engine's parts come last.
+  explicit World(Services services = {});
 
   // Writes `json` as the scene file of `name` and registers it with the engine.
   const SceneEntry& AddScene(const std::string& name, std::string_view json,

@@ -65,7 +65,7 @@ class PointerTest : public ::testing::Test {
   }
   // The screen point of a world point under the 16:9 camera of half height 5.
   void Pointer(bool down, float x, float y) {
-    world.engine.input().Report(down, Camera::main()->WorldToScreenPoint({x, y, 0}));
+    world.engine.input().Report(down, Camera::main(world.engine)->WorldToScreenPoint({x, y, 0}));
     world.Step();
   }
   World world;
@@ -109,7 +109,7 @@ TEST_F(PointerTest, ContactsBeginAndEndAtPhysicsSteps) {
 }
 
 TEST_F(PointerTest, PointAndRayQueriesSeeColliderBounds) {
-  Physics2D& physics = Physics2D::Current();
+  Physics2D& physics = world.engine.Service<Physics2D>();
   EXPECT_EQ(&physics.OverlapPoint({1.5f, 0})->gameObject(), world.engine.Find("Front"));
   EXPECT_EQ(physics.OverlapPointAll({1.5f, 0}).size(), 2u);
   EXPECT_EQ(physics.OverlapPoint({0, -4.5f}), nullptr);

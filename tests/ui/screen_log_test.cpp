@@ -9,10 +9,11 @@
 namespace tales {
 namespace {
 
-TEST(ScreenLog, KeepsTheLatestLinesOfTheCurrentEngine) {
+TEST(ScreenLog, KeepsTheLatestLinesOfItsEngine) {
   testing::World world;
-  ScreenLog& log = OnScreenLog();
-  EXPECT_EQ(&log, &world.engine.Service<ScreenLog>());
+  ScreenLog& log = world.engine.Service<ScreenLog>();
+  testing::World other;
+  EXPECT_NE(&log, &other.engine.Service<ScreenLog>());
   for (std::size_t i = 1; i <= ScreenLog::kKeptLines + 2; ++i)
     log.Write("line " + std::to_string(i));
   ASSERT_EQ(log.lines().size(), ScreenLog::kKeptLines);
@@ -24,7 +25,7 @@ TEST(ScreenLog, KeepsTheLatestLinesOfTheCurrentEngine) {
 
 TEST(ScreenLog, ShowsOnlyTheLinesOfTheLastSecondsOfRealTime) {
   testing::World world;
-  ScreenLog& log = OnScreenLog();
+  ScreenLog& log = world.engine.Service<ScreenLog>();
   log.Write("old");
   world.Step(1, 4);
   log.Write("new");

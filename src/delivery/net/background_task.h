@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "base/errors.h"
-#include "delivery/net/main_thread.h"
+#include "base/main_thread_queue.h"
 
 namespace tales::net {
 

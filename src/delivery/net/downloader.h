@@ -13,7 +13,7 @@
 #include <string_view>
 #include <thread>
 
-#include "delivery/net/main_thread.h"
+#include "base/main_thread_queue.h"
 
 namespace tales::net {
 

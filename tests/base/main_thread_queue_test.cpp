@@ -1,4 +1,4 @@
-#include "delivery/net/main_thread.h"
+#include "base/main_thread_queue.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-namespace tales::net {
+namespace tales {
 
 TEST(MainThreadQueue, TasksFromManyThreadsEachRunOnceInTheirOrder) {
   constexpr int kThreads = 8;
@@ -66,4 +66,4 @@ TEST(MainThreadQueue, WaitForTaskWakesOnPost) {
   EXPECT_EQ(queue.Drain(), 1u);
 }
 
-}  // namespace tales::net
+}  // namespace tales

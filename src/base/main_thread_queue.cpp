@@ -1,8 +1,8 @@
-#include "delivery/net/main_thread.h"
+#include "base/main_thread_queue.h"
 
 #include <utility>
 
-namespace tales::net {
+namespace tales {
 
 void MainThreadQueue::Post(std::function<void()> task) {
   {
@@ -40,4 +40,4 @@ bool MainThreadQueue::WaitForTask(std::chrono::milliseconds timeout) {
   return posted_.wait_for(lock, timeout, [this] { return !tasks_.empty(); });
 }
 
-}  // namespace tales::net
+}  // namespace tales

@@ -1,5 +1,6 @@
 #pragma once
-// Work handed from worker threads to the main thread, run when the frame drains it.
+// Work handed from worker threads to the main thread, run when the frame drains it. Each
+// engine owns one and drains it at the start of every frame.
 
 #include <chrono>
 #include <condition_variable>
@@ -8,7 +9,7 @@
 #include <functional>
 #include <mutex>
 
-namespace tales::net {
+namespace tales {
 
 class MainThreadQueue {
  public:
@@ -34,4 +35,4 @@ class MainThreadQueue {
   std::deque<std::function<void()>> tasks_;
 };
 
-}  // namespace tales::net
+}  // namespace tales

@@ -1,0 +1,68 @@
+#include "engine/services.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/engine_test_types.h"
+
+namespace tales::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+// A part made with the engine; it notes its making, what it found before it, and its end.
+template <int N>
+struct Part {
+  Part(Engine& engine, std::vector<std::string>* journal) : notes(journal) {
+    std::string note = "make " + std::to_string(N);
+    if constexpr (N > 1) note += " after " + engine.Service<Part<N - 1>>().name();
+    notes->push_back(note);
+  }
+  ~Part() { notes->push_back("end " + std::to_string(N)); }
+  std::string name() const { return std::to_string(N); }
+  std::vector<std::string>* notes;
+};
+
+struct Given {
+  int value = 0;
+};
+
+TEST(Services, PartsAreMadeInOrderWithTheEngineAndEndAfterItsObjectsLastFirst) {
+  RegisterTestTypes();
+  Recorder::journal.clear();
+  std::vector<std::string>& notes = Recorder::journal;
+  auto given = std::make_shared<Given>();
+  {
+    Services services;
+    services.Add(given).Make<Part<1>>(&notes).Make<Part<2>>(&notes);
+    Engine engine(std::move(services));
+    EXPECT_THAT(notes, ElementsAre("make 1", "make 2 after 1"));
+    EXPECT_EQ(&engine.Service<Given>(), given.get());
+    engine.CreateObject("Owl").AddComponent<Recorder>();
+    notes.clear();
+  }
+  EXPECT_THAT(notes, ElementsAre("Owl:disable", "Owl:destroy", "end 2", "end 1"));
+  EXPECT_EQ(given.use_count(), 1) << "the engine lets go of what it was given";
+}
+
+TEST(Services, AKindIsGivenOnceAndAMissingOneIsAProgrammingError) {
+  std::vector<std::string> notes;
+  Services services;
+  services.Add(std::make_shared<Given>()).Make<Part<1>>(&notes);
+  EXPECT_TRUE(services.Has<Given>());
+  EXPECT_FALSE(services.Has<Part<2>>());
+  EXPECT_THROW(services.Add(std::make_shared<Given>()), std::logic_error);
+  EXPECT_THROW(services.Make<Part<1>>(&notes), std::logic_error);
+  Engine engine(std::move(services));
+  EXPECT_THAT(notes, ElementsAre("make 1"));
+  EXPECT_THROW(engine.Service<Part<2>>(), std::logic_error);
+}
+
+}  // namespace
+}  // namespace tales::testing
