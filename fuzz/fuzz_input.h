@@ -16,15 +16,29 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
-// A folder of this process under the system's temporary folder, emptied of what a run leaves.
+// A folder of this process under the system's temporary folder, removed when the run ends.
+class Scratch {
+ public:
+  Scratch()
+      : folder_(std::filesystem::temp_directory_path() /
+                ("tales-fuzz-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(folder_);
+  }
+  ~Scratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  const std::filesystem::path& folder() const { return folder_; }
+
+ private:
+  std::filesystem::path folder_;
+};
+
 inline const std::filesystem::path& ScratchFolder() {
-  static const std::filesystem::path folder = [] {
-    auto made = std::filesystem::temp_directory_path() /
-                ("tales-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(made);
-    return made;
-  }();
-  return folder;
+  static const Scratch scratch;
+  return scratch.folder();
 }
 
 // The input written to a scratch file of the given name.

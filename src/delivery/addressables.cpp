@@ -38,6 +38,7 @@ void ContentOperation::Completed(std::function<void()> callback) {
 // Where ended operations queue their callbacks, for the frame start after the one they ended
 // in: the engine's main-thread queue, while the system lasts.
 struct CallbackQueue {
+  explicit CallbackQueue(MainThreadQueue& engineQueue) : queue(engineQueue) {}
   MainThreadQueue& queue;
 };
 
