@@ -47,4 +47,4 @@ bench: build
 	for program in build/bin/*_bench; do $$program; done
 
 format:
-	find src tests bench -name '*.h' -o -name '*.cpp' | xargs clang-format -i
+	find src tests bench fuzz -name '*.h' -o -name '*.cpp' | xargs clang-format -i
