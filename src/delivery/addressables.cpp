@@ -37,6 +37,8 @@ void ContentOperation::Completed(std::function<void()> callback) {
 // Where ended operations queue their callbacks, for the frame start after the one they ended
 // in: the engine's main-thread queue, while the system lasts.
 struct CallbackQueue {
+  // Spelled out: clang before 16 does not make aggregates from parentheses.
+  explicit CallbackQueue(MainThreadQueue& to) : queue(to) {}
   MainThreadQueue& queue;
 };
 
