@@ -44,10 +44,11 @@ class CacheAcrossStartsTest : public ::testing::Test {
     site.AddKey("Kolobok", "Kolobok", "Kolobok.json",
                 {site.AddZip("addressables/kolobok.zip",
                              {{"Kolobok.json", LabelScene("Kolobok", "Колобок")}})});
-    site.Publish(*server);
+    site.Publish(server);
   }
 
-  Source Address() const { return {server->Url("/"), std::nullopt}; }
+  Source Address() const { return {server.Url("/"), std::nullopt}; }
+  // The settings' address then goes unused.
   Source Served() const { return {UnusedLoopbackUrl("/"), site.folder()}; }
   static Source Offline() { return {UnusedLoopbackUrl("/"), std::nullopt}; }
 
@@ -106,7 +107,7 @@ class CacheAcrossStartsTest : public ::testing::Test {
   TempDir siteDir, data, contentDir;
   fs::path content = contentDir.path();
   ContentSite site{siteDir.path()};
-  std::unique_ptr<FaultServer> server = std::make_unique<FaultServer>();
+  FaultServer server;
   LogCapture log;
   std::unique_ptr<app::Application> app;
 };
@@ -126,6 +127,7 @@ TEST_F(CacheAcrossStartsTest, ABookOpenedOnceOpensOfflineWhateverAddressTheNextS
     SCOPED_TRACE(c.name);
     app.reset();
     fs::remove_all(data / "cache");
+    // The folder holds its book again.
     site.AddKey("Kolobok", "Kolobok", "Kolobok.json",
                 {site.AddZip("addressables/kolobok.zip",
                              {{"Kolobok.json", LabelScene("Kolobok", "Колобок")}})});
@@ -135,13 +137,13 @@ TEST_F(CacheAcrossStartsTest, ABookOpenedOnceOpensOfflineWhateverAddressTheNextS
     // Nothing answers any more: the server is gone, the served folder holds no books.
     fs::remove(site.folder() / "catalog.json");
     fs::remove_all(site.folder() / "addressables");
-    server->SetDown(true);
+    server.SetDown(true);
     Start(c.nextServed ? Served() : Offline());
     ASSERT_TRUE(Opens("Kolobok"));
     EXPECT_TRUE(log.Contains("Addressable Size: 0"));
     EXPECT_EQ(TextOf("Kolobok"), "Колобок");
     EXPECT_FALSE(Shows("AddressablesManager/Window"));
-    server->SetDown(false);
+    server.SetDown(false);
   }
 }
 
@@ -175,7 +177,7 @@ TEST_F(CacheAcrossStartsTest, ACorruptKeptCatalogueIsSetAsideAndCostsNoCachedBoo
   const std::string cut = site.Bytes("catalog.json").substr(0, 40);
   WriteFile(kept[0], cut);
 
-  server->SetDown(true);
+  server.SetDown(true);
   Start(Address());
   ObjectAt(app->engine(), "AddressablesManager")
       .GetComponent<AddressablesManager>()
@@ -192,11 +194,11 @@ TEST_F(CacheAcrossStartsTest, ACorruptKeptCatalogueIsSetAsideAndCostsNoCachedBoo
                            " is unusable (not valid JSON); set aside as " + aside[0].string()))
       << ::testing::PrintToString(log.lines());
 
-  server->SetDown(false);
+  server.SetDown(false);
   ObjectAt(app->engine(), "AddressablesManager/Window/TryAgain").GetComponent<Button>()->OnTap();
   ASSERT_TRUE(StepUntil([&] { return log.Contains("Kolobok successfully loaded."); }));
   EXPECT_TRUE(log.Contains("Addressable Size: 0"));
-  EXPECT_EQ(server->RequestCount("/addressables/kolobok.zip"), 1);
+  EXPECT_EQ(server.RequestCount("/addressables/kolobok.zip"), 1);
 }
 
 }  // namespace
