@@ -15,6 +15,16 @@
 #include "ui/engine_parts.h"
 
 namespace tales::app {
+namespace {
+
+// One name for a folder however a command line wrote it.
+std::string FolderName(const std::filesystem::path& folder) {
+  std::error_code unresolved;
+  const std::filesystem::path resolved = std::filesystem::weakly_canonical(folder, unresolved);
+  return (unresolved ? folder.lexically_normal() : resolved).string();
+}
+
+}  // namespace
 
 std::filesystem::path DefaultContentDir() {
   return TALES_CONTENT_DIR;
@@ -49,13 +59,17 @@ Application::Application(const StartOptions& options) {
 void Application::AddContentDelivery(Services& services, const StartOptions& options,
                                      const Settings& settings, const Folders& folders) {
   std::string contentUrl;
+  AddressablesSettings addressables;
   if (options.serveContent) {
     contentServer_ = std::make_unique<net::StaticServer>(*options.serveContent);
     if (const Result<void> started = contentServer_->Start("127.0.0.1", 0); !started)
       throw std::runtime_error("cannot serve the content folder: " + started.error());
     contentUrl = "http://127.0.0.1:" + std::to_string(contentServer_->port()) + "/";
+    // The folder, not the port it got this time, is where the books come from.
+    addressables.source = "served folder " + FolderName(*options.serveContent);
   } else {
     contentUrl = settings.ContentUrl();
+    addressables.source = contentUrl;
   }
   // Without an address the content services are not set up: the addressable manager then says
   // there is no connection, and the bundle loaders wait for a cache that never becomes ready.
@@ -63,7 +77,6 @@ void Application::AddContentDelivery(Services& services, const StartOptions& opt
     services.Make<Addressables>().Make<AssetBundleCache>().Make<Patcher>();
     return;
   }
-  AddressablesSettings addressables;
   addressables.server.url = contentUrl;
   addressables.cacheFolder = folders.cache / "addressables";
   BundleCacheSettings bundles;

@@ -10,11 +10,10 @@
 #include "base/errors.h"
 #include "base/log.h"
 #include "delivery/content_catalog.h"
+#include "delivery/kept_catalogues.h"
 #include "delivery/net/downloader.h"
-#include "delivery/net/sha256.h"
 #include "delivery/net/unpacked_download.h"
 #include "engine/engine.h"
-#include "services/whole_file.h"
 
 namespace tales {
 
@@ -38,7 +37,8 @@ void ContentOperation::Completed(std::function<void()> callback) {
 // Where ended operations queue their callbacks, for the frame start after the one they ended
 // in: the engine's main-thread queue, while the system lasts.
 struct CallbackQueue {
-  explicit CallbackQueue(MainThreadQueue& engineQueue) : queue(engineQueue) {}
+  // Spelled out: clang before 16 does not make aggregates from parentheses.
+  explicit CallbackQueue(MainThreadQueue& to) : queue(to) {}
   MainThreadQueue& queue;
 };
 
@@ -91,18 +91,6 @@ using addressables::KeyInfo;
 
 constexpr const char* kCatalogueName = "catalog.json";
 
-// The catalogue kept in FILE, or why it cannot be used.
-Result<addressables::Catalogue> ReadCatalogue(const std::filesystem::path& file,
-                                              std::uint64_t limit) {
-  const Result<std::optional<std::string>> text = ReadWholeFile(file, limit);
-  if (!text || !*text) return Failure{"cannot be read"};
-  try {
-    return addressables::ParseCatalogue(**text);
-  } catch (const DataError& error) {
-    return Failure{error.what()};
-  }
-}
-
 // A bundle on its way into the cache, shared by every operation that needs it.
 struct BundleFetch {
   std::uint64_t bytes = 0;
@@ -124,7 +112,13 @@ struct BundleJob {
 
 struct Addressables::Impl {
   Impl(Engine& running, std::optional<AddressablesSettings> given)
-      : engine(running), queue(running.mainThread()), settings(std::move(given)) {}
+      : engine(running), queue(running.mainThread()), settings(std::move(given)) {
+    // Earlier copies in "catalogues", named by the server's address, are left as they are.
+    if (settings)
+      kept.emplace(settings->cacheFolder / "sources",
+                   settings->source.empty() ? settings->server.url : settings->source,
+                   settings->maxCatalogueBytes);
+  }
 
   void WithCatalogue(std::function<void()> then);
   void CatalogueFetched(const net::DownloadResult& result);
@@ -143,14 +137,12 @@ struct Addressables::Impl {
   std::filesystem::path BundleFolder(const std::string& digest) const {
     return settings->cacheFolder / "bundles" / digest;
   }
-  std::filesystem::path KeptCatalogue() const {
-    return settings->cacheFolder / "catalogues" / (net::Sha256Hex(settings->server.url) + ".json");
-  }
 
   Engine& engine;
   MainThreadQueue& queue;  // the engine's, which outlives the transfers that post to it
   std::shared_ptr<CallbackQueue> callbacks = std::make_shared<CallbackQueue>(queue);
   std::optional<AddressablesSettings> settings;
+  std::optional<addressables::KeptCatalogues> kept;  // when set up
 
   std::optional<addressables::Catalogue> catalogue;
   bool catalogueFresh = false;  // fetched from the server during this run
@@ -167,8 +159,7 @@ void Addressables::Impl::WithCatalogue(std::function<void()> then) {
   }
   catalogueWaiters.push_back(std::move(then));
   if (catalogueFetch) return;
-  auto request =
-      net::RequestFor(settings->server, kCatalogueName, KeptCatalogue().replace_extension(".new"));
+  auto request = net::RequestFor(settings->server, kCatalogueName, kept->Incoming());
   if (!request) {
     net::DownloadResult unusable;
     unusable.status = net::DownloadStatus::kNetworkError;
@@ -185,29 +176,22 @@ void Addressables::Impl::WithCatalogue(std::function<void()> then) {
 void Addressables::Impl::CatalogueFetched(const net::DownloadResult& result) {
   // Ends here, inside its own completion, which the downloader allows.
   auto fetch = std::move(catalogueFetch);
-  auto fresh = KeptCatalogue().replace_extension(".new");
   std::string problem;
   if (result.status == net::DownloadStatus::kOk) {
-    Result<addressables::Catalogue> parsed = ReadCatalogue(fresh, settings->maxCatalogueBytes);
-    if (parsed) {
-      std::error_code renameError;
-      std::filesystem::rename(fresh, KeptCatalogue(), renameError);
-      catalogue = std::move(*parsed);
+    Result<addressables::Catalogue> fresh = kept->TakeIncoming();
+    if (fresh) {
+      catalogue = std::move(*fresh);
       catalogueFresh = true;
     } else {
-      problem = "unusable catalogue: " + parsed.error();
+      problem = "unusable catalogue: " + fresh.error();
     }
   } else {
     problem = std::string(net::DownloadStatusName(result.status)) + ": " + result.message;
   }
-  std::error_code ignored;
-  std::filesystem::remove(fresh, ignored);
   if (!problem.empty()) {
-    if (!catalogue) {
-      Result<addressables::Catalogue> kept =
-          ReadCatalogue(KeptCatalogue(), settings->maxCatalogueBytes);
-      if (kept) catalogue = std::move(*kept);
-    }
+    // Whichever copy lists a key with its bundles in the cache opens it.
+    if (!catalogue)
+      catalogue = kept->Offline([this](const KeyInfo& key) { return MissingBytes(key) == 0; });
     Log("Content catalogue not fetched (" + problem + ")" +
         (catalogue ? "; using the copy kept from an earlier run" : ""));
   }

@@ -9,10 +9,11 @@
 //                  "sha256": "0c1d2e3f4a5b..."}]}}}
 //
 // The scene file and the art it names lie in the key's first bundle. Bundles are cached by
-// digest, unpacked, and shared between keys; one enters the cache only whole and matching its
-// digest, so a failed download never leaves a broken entry. The catalogue is fetched once per
-// run; while the server cannot be reached, the copy kept from an earlier run stands in, so
-// cached keys open without a connection.
+// digest, whatever address they came from, unpacked, and shared between keys; one enters the
+// cache only whole and matching its digest, so a failed download never leaves a broken entry.
+// The catalogue is fetched once per run and kept per content source (see kept_catalogues.h);
+// while it cannot be fetched, the kept copies stand in, so cached keys open without a
+// connection whatever address the run was given.
 //
 // Operations return at once with a handle; the work runs on worker threads and hands its results
 // to the engine's main-thread queue. An operation ends at the start of a frame: from then on
@@ -85,8 +86,12 @@ using SceneHandle = std::shared_ptr<ContentResult<SceneInfo>>;
 using UnloadHandle = std::shared_ptr<ContentOperation>;
 
 struct AddressablesSettings {
-  net::ContentServer server;          // "catalog.json" lies in its folder
-  std::filesystem::path cacheFolder;  // bundles and the kept catalogue
+  net::ContentServer server;  // "catalog.json" lies in its folder
+  // What the user chose to take books from, naming the catalogue kept from it: the configured
+  // address, or the folder a loopback server serves on whatever port it got. The server's
+  // address when empty.
+  std::string source;
+  std::filesystem::path cacheFolder;  // bundles and the kept catalogues
   std::uint64_t maxCatalogueBytes = 4 << 20;
 };
 

@@ -42,9 +42,10 @@ class AddressablesTest : public ContentSiteTest {
   }
 
   // A fresh engine, as after a restart of the application, using the same cache.
-  Addressables& Start() {
+  Addressables& Start(const std::string& source = "") {
     AddressablesSettings settings;
     settings.server.url = url;
+    settings.source = source;
     settings.cacheFolder = dataDir.path();
     Services services;
     services.Make<Addressables>(settings);
@@ -54,6 +55,14 @@ class AddressablesTest : public ContentSiteTest {
   template <class Handle>
   void Finish(const Handle& op) {
     ASSERT_TRUE(world->StepUntil([&] { return op->isDone(); }));
+  }
+
+  // The text of the key's scene once it has opened, or why it did not.
+  std::string Opened(Addressables& content, const std::string& key) {
+    auto scene = content.LoadScene(key);
+    Finish(scene);
+    if (scene->status() != OperationStatus::Succeeded) return scene->error();
+    return world->engine.Find(key)->GetComponent<Text>()->text;
   }
 
   net::RemoteFile kolobok, shared, teremok;
@@ -189,6 +198,38 @@ TEST_F(AddressablesTest, ABrokenCatalogueFromTheServerLeavesTheKeptCopy) {
       log.Contains("Content catalogue not fetched (unusable catalogue: "
                    "keys.Kolobok: expected an object); using the copy kept from an "
                    "earlier run"));
+}
+
+TEST_F(AddressablesTest, OfflineAKeyOpensAsItsSourceKeptItUnlessOnlyAnotherSourcesCopyIsCached) {
+  Finish(Start("A").DownloadDependencies("Kolobok"));
+  const net::RemoteFile retold = site.AddZip(
+      "addressables/kolobok-2.zip", {{"Kolobok.json", LabelScene("Kolobok", "Колобок и лиса")}});
+  site.AddKey("Kolobok", "Kolobok", "Kolobok.json", {retold, shared});
+  site.Publish(*server);
+  Finish(Start("B").DownloadDependencies("Teremok"));
+
+  server->SetDown(true);
+  // B lists the retold book, which is not cached; A's copy lists the one that is.
+  Addressables& before = Start("B");
+  EXPECT_EQ(Opened(before, "Kolobok"), "Колобок");
+  EXPECT_EQ(Opened(before, "Teremok"), "Теремок");
+
+  server->SetDown(false);
+  Finish(Start("B").DownloadDependencies("Kolobok"));
+  server->SetDown(true);
+  struct Case {
+    const char* source;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"B", "Колобок и лиса"},
+      {"A", "Колобок"},
+      {"C", "Колобок и лиса"},  // a source never reached: the newest copy first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(Opened(Start(c.source), "Kolobok"), c.text);
+  }
 }
 
 TEST_F(AddressablesTest, UnloadClosesTheLoadedSceneOnce) {

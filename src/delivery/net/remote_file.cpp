@@ -1,20 +1,11 @@
 #include "delivery/net/remote_file.h"
 
 #include "base/errors.h"
+#include "delivery/net/sha256.h"
 #include "delivery/net/url.h"
 #include "delivery/net/zip_archive.h"
 
 namespace tales::net {
-namespace {
-
-bool IsDigest(const std::string& text) {
-  if (text.size() != 64) return false;
-  for (char c : text)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  return true;
-}
-
-}  // namespace
 
 nlohmann::json RemoteFile::ToJson() const {
   return {{"url", url}, {"size", size}, {"sha256", sha256}};
@@ -37,7 +28,8 @@ RemoteFile ReadRemoteFile(const nlohmann::json& data) {
     throw DataError("size: expected a byte count");
   file.size = size->get<std::uint64_t>();
   auto digest = data.find("sha256");
-  if (digest == data.end() || !digest->is_string() || !IsDigest(digest->get<std::string>()))
+  if (digest == data.end() || !digest->is_string() ||
+      !IsSha256Hex(digest->get_ref<const std::string&>()))
     throw DataError("sha256: expected 64 lowercase hexadecimal digits");
   file.sha256 = digest->get<std::string>();
   return file;

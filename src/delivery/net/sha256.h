@@ -29,6 +29,8 @@ class Sha256 {
 };
 
 std::string Sha256Hex(std::string_view bytes);
+// Whether TEXT is written as a digest: 64 lowercase hexadecimal digits.
+bool IsSha256Hex(std::string_view text);
 // Reads the stream to its end; fails when reading stops before the end.
 Result<std::string> Sha256Hex(std::istream& in);
 // Fails when the file cannot be read.
