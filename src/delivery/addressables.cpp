@@ -166,8 +166,7 @@ void Addressables::Impl::WithCatalogue(std::function<void()> then) {
   }
   catalogueWaiters.push_back(std::move(then));
   if (catalogueFetch) return;
-  auto request =
-      net::RequestFor(settings->server, kCatalogueName, KeptCatalogue().replace_extension(".new"));
+  auto request = net::RequestFor(settings->server, kCatalogueName, KeptCatalogue());
   if (!request) {
     net::DownloadResult unusable;
     unusable.status = net::DownloadStatus::kNetworkError;
@@ -176,6 +175,8 @@ void Addressables::Impl::WithCatalogue(std::function<void()> then) {
     return;
   }
   request->maxBytes = settings->maxCatalogueBytes;
+  // The kept copy is replaced only by a catalogue that reads.
+  request->keepTemporary = true;
   catalogueFetch = std::make_unique<net::Download>(
       queue, std::move(*request), nullptr,
       [this](const net::DownloadResult& result) { CatalogueFetched(result); });
@@ -184,7 +185,7 @@ void Addressables::Impl::WithCatalogue(std::function<void()> then) {
 void Addressables::Impl::CatalogueFetched(const net::DownloadResult& result) {
   // Ends here, inside its own completion, which the downloader allows.
   auto fetch = std::move(catalogueFetch);
-  auto fresh = KeptCatalogue().replace_extension(".new");
+  const std::filesystem::path fresh = result.temporary;
   std::string problem;
   if (result.status == net::DownloadStatus::kOk) {
     Result<addressables::Catalogue> parsed = ReadCatalogue(fresh, settings->maxCatalogueBytes);
@@ -200,7 +201,7 @@ void Addressables::Impl::CatalogueFetched(const net::DownloadResult& result) {
     problem = std::string(net::DownloadStatusName(result.status)) + ": " + result.message;
   }
   std::error_code ignored;
-  std::filesystem::remove(fresh, ignored);
+  if (!fresh.empty()) std::filesystem::remove(fresh, ignored);
   if (!problem.empty()) {
     if (!catalogue) {
       Result<addressables::Catalogue> kept =
