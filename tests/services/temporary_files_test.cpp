@@ -35,10 +35,11 @@ fs::path OnlyTemporaryIn(const fs::path& folder) {
   return found.empty() ? fs::path() : found.front();
 }
 
-// "PID-START-" of a name made by CreateTemporaryFile or CreateTemporaryFolder.
+// "PID-START-" of a name ".tales-tmp-PID-START-XXXXXX".
 std::string MakerOf(const fs::path& temporary) {
   const std::string name = temporary.filename().string();
-  return name.substr(std::string(".tales-tmp-").size(), name.size() - 17);
+  const std::size_t prefix = std::string(".tales-tmp-").size(), random = 6;
+  return name.substr(prefix, name.size() - prefix - random);
 }
 
 TEST(TemporaryFiles, EachIsNewEmptyAndNamedForItsMaker) {
