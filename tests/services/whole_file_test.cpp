@@ -66,7 +66,8 @@ TEST(ReplaceFile, TwoWritersAtOnceNeverFailAndLeaveOneWholeFile) {
   };
   const struct {
     const char* name;
-    std::function<std::string(const std::filesystem::path& file)> other;
+    // Runs both writers at once; what failed, or "".
+    std::function<std::string(const std::filesystem::path& file)> writeBoth;
   } cases[] = {
       {"another thread",
        [&](const std::filesystem::path& file) {
@@ -89,7 +90,7 @@ TEST(ReplaceFile, TwoWritersAtOnceNeverFailAndLeaveOneWholeFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    EXPECT_EQ(c.other(dir / "a.bin"), "");
+    EXPECT_EQ(c.writeBoth(dir / "a.bin"), "");
     const std::string left = ReadFile(dir / "a.bin");
     EXPECT_TRUE(left == mine || left == theirs);
     EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"a.bin"});
