@@ -12,6 +12,7 @@
 #include "services/prefs.h"
 #include "services/settings.h"
 #include "services/system.h"
+#include "services/temporary_files.h"
 #include "ui/engine_parts.h"
 
 namespace tales::app {
@@ -33,6 +34,9 @@ std::filesystem::path DefaultContentDir() {
 Application::Application(const StartOptions& options) {
   Folders folders = ResolveFolders(options.dataDir);
   CreateFolders(folders);
+  // What runs killed mid-write left behind; a run still going keeps its own.
+  for (const auto* folder : {&folders.config, &folders.data, &folders.cache})
+    SweepStaleTemporaries(*folder);
   auto settings = std::make_shared<Settings>(
       LoadSettings(options.contentDir / "settings.json", UserSettingsFile(folders)));
 

@@ -1,7 +1,8 @@
 #pragma once
-// Start-up shared by the front ends: folders, settings, the services the components reach
-// through the engine (preferences, analytics, content delivery), the registered types and the
-// build's scenes, then the first scene.
+// Start-up shared by the front ends: folders (with the temporaries that ended runs left in them
+// swept away), settings, the services the components reach through the engine (preferences,
+// analytics, content delivery), the registered types and the build's scenes, then the first
+// scene.
 
 #include <filesystem>
 #include <functional>

@@ -1,11 +1,7 @@
 #include "app/pack_tool.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -21,6 +17,7 @@
 #include "delivery/net/remote_file.h"
 #include "delivery/net/sha256.h"
 #include "delivery/net/zip_archive.h"
+#include "services/temporary_files.h"
 
 namespace tales::app {
 namespace {
@@ -247,11 +244,9 @@ void CheckReplaceable(const fs::path& to, const std::string& given) {
 
 // A fresh folder beside `to`, made here so that removing it on failure removes only our own.
 fs::path MakeStaging(const fs::path& to) {
-  std::string pattern =
-      (to.parent_path() / ("." + to.filename().string() + ".packing-XXXXXX")).string();
-  if (::mkdtemp(pattern.data()) == nullptr)
-    Fail(to.parent_path().string() + ": cannot make a folder here: " + std::strerror(errno));
-  return pattern;
+  Result<fs::path> made = CreateTemporaryFolder(to.parent_path());
+  if (!made) Fail(made.error());
+  return *made;
 }
 
 }  // namespace

@@ -14,4 +14,9 @@ std::string JoinPlace(std::string_view place, std::string_view inside) {
   return joined;
 }
 
+Failure SystemFailure(const std::string& what, int error) {
+  const std::error_code code(error, std::generic_category());
+  return {what + ": " + code.message(), code};
+}
+
 }  // namespace tales

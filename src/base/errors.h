@@ -33,6 +33,10 @@ struct Failure {
   std::error_code code{};  // the system's reason, when one was given
 };
 
+// "WHAT: " and the system's text for the errno ERROR ("No space left on device"), which is kept
+// as the code.
+Failure SystemFailure(const std::string& what, int error);
+
 template <class T>
 class [[nodiscard]] Result {
  public:

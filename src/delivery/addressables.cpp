@@ -159,7 +159,7 @@ void Addressables::Impl::WithCatalogue(std::function<void()> then) {
   }
   catalogueWaiters.push_back(std::move(then));
   if (catalogueFetch) return;
-  auto request = net::RequestFor(settings->server, kCatalogueName, kept->Incoming());
+  auto request = net::RequestFor(settings->server, kCatalogueName, kept->Destination());
   if (!request) {
     net::DownloadResult unusable;
     unusable.status = net::DownloadStatus::kNetworkError;
@@ -168,6 +168,8 @@ void Addressables::Impl::WithCatalogue(std::function<void()> then) {
     return;
   }
   request->maxBytes = settings->maxCatalogueBytes;
+  // The kept copy is replaced only by a catalogue that reads.
+  request->keepTemporary = true;
   catalogueFetch = std::make_unique<net::Download>(
       queue, std::move(*request), nullptr,
       [this](const net::DownloadResult& result) { CatalogueFetched(result); });
@@ -178,7 +180,7 @@ void Addressables::Impl::CatalogueFetched(const net::DownloadResult& result) {
   auto fetch = std::move(catalogueFetch);
   std::string problem;
   if (result.status == net::DownloadStatus::kOk) {
-    Result<addressables::Catalogue> fresh = kept->TakeIncoming();
+    Result<addressables::Catalogue> fresh = kept->Take(result.temporary);
     if (fresh) {
       catalogue = std::move(*fresh);
       catalogueFresh = true;

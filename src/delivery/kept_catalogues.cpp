@@ -36,17 +36,17 @@ bool IsKeptCopy(const fs::directory_entry& entry) {
 KeptCatalogues::KeptCatalogues(fs::path folder, const std::string& source, std::uint64_t maxBytes)
     : folder_(std::move(folder)),
       own_(folder_ / (net::Sha256Hex(source) + ".json")),
-      incoming_(fs::path(own_).replace_extension(".new")),
       maxBytes_(maxBytes) {}
 
-Result<Catalogue> KeptCatalogues::TakeIncoming() {
-  Result<std::optional<Catalogue>> fresh = ReadCatalogueFile(incoming_, maxBytes_);
+Result<Catalogue> KeptCatalogues::Take(const fs::path& downloaded) {
+  if (downloaded.empty()) return Failure{"the download left no file"};
+  Result<std::optional<Catalogue>> fresh = ReadCatalogueFile(downloaded, maxBytes_);
   std::error_code error;
   if (fresh && *fresh) {
-    fs::rename(incoming_, own_, error);
+    fs::rename(downloaded, own_, error);
     if (error) Log("Content catalogue not kept for a run without a connection: " + error.message());
   }
-  fs::remove(incoming_, error);
+  fs::remove(downloaded, error);
   if (!fresh) return fresh.failure();
   if (!*fresh) return Failure{"the download left no file"};
   return std::move(**fresh);

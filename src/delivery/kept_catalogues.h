@@ -22,11 +22,12 @@ class KeptCatalogues {
  public:
   KeptCatalogues(std::filesystem::path folder, const std::string& source, std::uint64_t maxBytes);
 
-  // Where a download of the source's catalogue lands before it is checked.
-  std::filesystem::path Incoming() const { return incoming_; }
-  // The downloaded catalogue, which then becomes the source's kept copy, or why it cannot be
-  // used. The download is gone afterwards either way.
-  Result<Catalogue> TakeIncoming();
+  // The source's kept copy, which a download of its catalogue is named for.
+  std::filesystem::path Destination() const { return own_; }
+  // The catalogue downloaded into `downloaded` (a temporary beside the destination), which then
+  // becomes the source's kept copy, or why it cannot be used. The download is gone afterwards
+  // either way.
+  Result<Catalogue> Take(const std::filesystem::path& downloaded);
 
   // What the kept copies list, for a run that cannot fetch a catalogue: each key as the source's
   // own copy lists it, else as the newest other copy does; a listing whose bundles `inCache`
@@ -41,7 +42,6 @@ class KeptCatalogues {
 
   std::filesystem::path folder_;
   std::filesystem::path own_;
-  std::filesystem::path incoming_;
   std::uint64_t maxBytes_;
 };
 

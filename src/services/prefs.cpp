@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -31,18 +31,6 @@ bool FitsInt(const nlohmann::json& value) {
   return false;
 }
 
-std::string ReadBounded(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError("cannot open the file");
-  std::string bytes(kMaxFileBytes + 1, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (in.bad()) throw DataError("cannot read the file");
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  if (bytes.size() > kMaxFileBytes)
-    throw DataError("larger than " + std::to_string(kMaxFileBytes) + " bytes");
-  return bytes;
-}
-
 std::int64_t UnixSeconds() {
   using namespace std::chrono;
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
@@ -59,10 +47,11 @@ PreferenceStore::~PreferenceStore() {
 }
 
 void PreferenceStore::Load() {
-  std::error_code error;
-  if (!std::filesystem::exists(file_, error) && !error) return;
   try {
-    auto document = nlohmann::json::parse(ReadBounded(file_), JsonDepthLimit(""));
+    const Result<std::optional<std::string>> bytes = ReadWholeFile(file_, kMaxFileBytes);
+    if (!bytes) throw DataError(bytes.error());
+    if (!*bytes) return;
+    auto document = nlohmann::json::parse(**bytes, JsonDepthLimit(""));
     if (!document.is_object()) throw DataError("the top level is not an object");
     for (auto& [key, value] : document.items()) {
       if (FitsInt(value))

@@ -9,15 +9,11 @@
 #include <cstdint>
 #include <system_error>
 
+#include "services/temporary_files.h"
+
 namespace tales {
 
 namespace {
-
-// "cannot open FILE: No such file or directory", with the error number kept beside it.
-Failure SystemFailure(const std::string& what, const std::filesystem::path& file, int error) {
-  const std::error_code code(error, std::generic_category());
-  return {what + " " + file.string() + ": " + code.message(), code};
-}
 
 // Closes the descriptor on every way out.
 class Descriptor {
@@ -69,10 +65,11 @@ Result<std::optional<std::string>> ReadWholeFile(const std::filesystem::path& fi
   Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     if (errno == ENOENT) return std::optional<std::string>();
-    return SystemFailure("cannot open", file, errno);
+    return SystemFailure("cannot open " + file.string(), errno);
   }
   struct stat status {};
-  if (::fstat(fd.get(), &status) != 0) return SystemFailure("cannot examine", file, errno);
+  if (::fstat(fd.get(), &status) != 0)
+    return SystemFailure("cannot examine " + file.string(), errno);
   if (!S_ISREG(status.st_mode)) return Failure{file.string() + " is not a regular file"};
   if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) return TooLarge(file, maxBytes);
   std::string bytes;
@@ -87,7 +84,7 @@ Result<std::optional<std::string>> ReadWholeFile(const std::filesystem::path& fi
     const ssize_t got = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return SystemFailure("cannot read", file, errno);
+      return SystemFailure("cannot read " + file.string(), errno);
     }
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -98,14 +95,14 @@ Result<std::optional<std::string>> ReadWholeFile(const std::filesystem::path& fi
 }
 
 Result<void> ReplaceFile(const std::filesystem::path& file, std::string_view bytes) {
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  Descriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.get() < 0) return SystemFailure("cannot create", temporary, errno);
+  Result<TemporaryFile> made = CreateTemporaryFile(file.parent_path());
+  if (!made) return made.failure();
+  Descriptor fd(made->fd);
+  const std::filesystem::path& temporary = made->path;
   const auto fail = [&temporary](const std::string& what, const std::filesystem::path& named,
                                  int error) {
     ::unlink(temporary.c_str());
-    return SystemFailure(what, named, error);
+    return SystemFailure(what + " " + named.string(), error);
   };
   if (const int error = WriteAll(fd.get(), bytes)) return fail("cannot write", temporary, error);
   if (::fsync(fd.get()) != 0) return fail("cannot flush", temporary, errno);

@@ -17,9 +17,10 @@ namespace tales {
 Result<std::optional<std::string>> ReadWholeFile(const std::filesystem::path& file,
                                                  std::size_t maxBytes);
 
-// Writes the bytes to a temporary file beside FILE, forces them to disk, renames the temporary
-// over FILE and syncs the folder. The folder must exist. On failure the old file is untouched,
-// the temporary is removed, and the line names the file with the system's reason.
+// Writes the bytes to a temporary file of its own beside FILE (see temporary_files.h), forces
+// them to disk, renames the temporary over FILE and syncs the folder; writers of one file at
+// once each leave a whole file. The folder must exist. On failure the old file is untouched, the
+// temporary is removed, and the line names the file or folder with the system's reason.
 Result<void> ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace tales

@@ -1,16 +1,15 @@
 #include "delivery/net/downloader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <thread>
 
 #include "delivery/net/sha256.h"
 #include "support/download_runner.h"
 #include "support/fault_server.h"
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 #include "support/tls_certificate.h"
 
@@ -19,10 +18,12 @@ namespace {
 
 using testing::Answer;
 using testing::DownloadToEnd;
+using ::testing::EndsWith;
 using testing::Fault;
 using testing::FaultServer;
 using testing::ReadFile;
 using testing::Redirect;
+using ::testing::StartsWith;
 using testing::Status;
 using testing::TempDir;
 using testing::WriteFile;
@@ -188,19 +189,81 @@ TEST(Download, AWriteThatFailsKeepsTheStoredFile) {
   TempDir dir;
   WriteFile(dir / "book.zip", kOld);
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1024 * 1024 + 1;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  auto finished = DownloadToEnd(Request(server.Url("/big.zip"), dir / "book.zip"));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  testing::FinishedDownload finished;
+  {
+    testing::FileSizeLimit limit(1024 * 1024 + 1);
+    finished = DownloadToEnd(Request(server.Url("/big.zip"), dir / "book.zip"));
+  }
 
   EXPECT_EQ(finished.result.status, DownloadStatus::kFileError) << finished.result.message;
+  EXPECT_THAT(finished.result.message, StartsWith("cannot write the temporary file "));
+  EXPECT_THAT(finished.result.message, EndsWith(": File too large"));
   EXPECT_EQ(ReadFile(dir / "book.zip"), kOld);
   EXPECT_EQ(FolderContents(dir.path()), std::vector<std::string>{"book.zip"});
+}
+
+TEST(Download, AFileErrorNamesTheSystemsReason) {
+  FaultServer server;
+  server.Set("/book.zip", Answer("zip bytes"));
+  TempDir dir;
+  WriteFile(dir / "file", "in the way");
+  WriteFile(dir / "folder" / "book.zip" / "inside", "kept");
+  const struct {
+    const char* name;
+    std::filesystem::path destination;
+    std::string message;
+  } cases[] = {
+      {"no folder for the temporary", dir / "file" / "book.zip",
+       "cannot create a temporary file in " + (dir / "file").string() + ": Not a directory"},
+      {"a folder at the destination", dir / "folder" / "book.zip",
+       "cannot replace " + (dir / "folder" / "book.zip").string() + ": Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto finished = DownloadToEnd(Request(server.Url("/book.zip"), c.destination));
+    EXPECT_EQ(finished.result.status, DownloadStatus::kFileError);
+    EXPECT_EQ(finished.result.message, c.message);
+  }
+  EXPECT_EQ(ReadFile(dir / "file"), "in the way");
+  EXPECT_EQ(FolderContents(dir / "folder"), std::vector<std::string>{"book.zip"});
+  EXPECT_EQ(ReadFile(dir / "folder" / "book.zip" / "inside"), "kept");
+}
+
+// What another run keeps at the destination stays as it is; the body is the caller's to use.
+TEST(Download, AKeptBodyStaysInATemporaryOfItsOwn) {
+  FaultServer server;
+  server.Set("/book.zip", Answer("zip bytes"));
+  server.Set("/missing", Status(404));
+  TempDir dir;
+  WriteFile(dir / "book.zip", kOld);
+  auto request = Request(server.Url("/book.zip"), dir / "book.zip");
+  request.keepTemporary = true;
+
+  auto finished = DownloadToEnd(request);
+  ASSERT_EQ(finished.result.status, DownloadStatus::kOk) << finished.result.message;
+  const auto& kept = finished.result.temporary;
+  EXPECT_EQ(kept.parent_path(), dir.path());
+  EXPECT_THAT(kept.filename().string(), StartsWith(".tales-tmp-" + std::to_string(getpid()) + "-"));
+  EXPECT_EQ(ReadFile(kept), "zip bytes");
+  EXPECT_EQ(ReadFile(dir / "book.zip"), kOld);
+  std::filesystem::remove(kept);
+
+  auto missing = request;
+  missing.url = server.Url("/missing");
+  finished = DownloadToEnd(missing);
+  EXPECT_EQ(finished.result.status, DownloadStatus::kHttpError);
+  EXPECT_TRUE(finished.result.temporary.empty());
+  EXPECT_EQ(FolderContents(dir.path()), std::vector<std::string>{"book.zip"});
+
+  // Destroyed before its completion could run, it leaves nothing once the queue drains.
+  MainThreadQueue queue;
+  {
+    Download download(queue, request);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  queue.Drain();
+  EXPECT_EQ(FolderContents(dir.path()), std::vector<std::string>{"book.zip"});
+  EXPECT_EQ(ReadFile(dir / "book.zip"), kOld);
 }
 
 TEST(Download, RedirectsAreFollowedWithinTheLimit) {

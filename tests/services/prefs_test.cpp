@@ -13,12 +13,16 @@
 
 #include "base/log.h"
 #include "engine/engine.h"
+#include "services/temporary_files.h"
+#include "support/ended_process.h"
 #include "support/temp_dir.h"
 
 namespace tales {
 namespace {
 
+using testing::FileNames;
 using testing::ReadFile;
+using testing::RunInAProcessThatEnds;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -189,7 +193,8 @@ TEST(PreferenceStore, ExtremeIntegersAreKept) {
   LogCapture capture;
   bool saved = store.Save();
   bool logged = capture.lines().size() == 1 &&
-                capture.lines()[0].starts_with("Preferences not saved: cannot write ");
+                capture.lines()[0].starts_with("Preferences not saved: cannot write ") &&
+                capture.lines()[0].ends_with(": File too large");
   _exit(!saved && logged ? 0 : 1);
 }
 
@@ -205,7 +210,7 @@ TEST(PreferenceStore, AWriteCutShortLeavesTheOldFileWhole) {
   EXPECT_EXIT(SaveUnderAFileSizeLimit(dir / "prefs.json"), ::testing::ExitedWithCode(0), "");
 
   EXPECT_EQ(ReadFile(dir / "prefs.json"), old);
-  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.tmp"));
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.json"});
   EXPECT_EQ(PreferenceStore(dir / "prefs.json").GetString("currentLang"), "en");
 }
 
@@ -217,34 +222,50 @@ TEST(PreferenceStore, ATemporaryThatCannotBeCreatedLeavesTheOldFileWhole) {
     ASSERT_TRUE(store.Save());
   }
   const std::string old = ReadFile(dir / "prefs.json");
-  std::filesystem::create_directory(dir / "prefs.json.tmp");
 
   PreferenceStore store(dir / "prefs.json");
   store.SetString("currentLang", "ru");
   {
     LogCapture capture;
-    EXPECT_FALSE(store.Save());
+    // No descriptor is left to open a file with.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    const bool written = store.Save();
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_FALSE(written);
     ASSERT_EQ(capture.lines().size(), 1u);
-    EXPECT_TRUE(capture.lines()[0].starts_with("Preferences not saved: cannot create "))
-        << capture.lines()[0];
+    EXPECT_EQ(capture.lines()[0], "Preferences not saved: cannot create a temporary file in " +
+                                      dir.path().string() + ": Too many open files");
   }
   EXPECT_EQ(ReadFile(dir / "prefs.json"), old);
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "prefs.json.tmp"));
+  EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"prefs.json"});
   EXPECT_EQ(store.GetString("currentLang"), "ru");
 
-  std::filesystem::remove(dir / "prefs.json.tmp");
   ASSERT_TRUE(store.Save());
   EXPECT_EQ(PreferenceStore(dir / "prefs.json").GetString("currentLang"), "ru");
 }
 
-TEST(PreferenceStore, ATemporaryLeftByACrashIsIgnoredAndReplaced) {
+// Neither a temporary a killed run left nor a file of the user's with a like name is read,
+// written or removed; sweeping ours away is for the start-up.
+TEST(PreferenceStore, FilesBesideTheStoreAreLeftAsTheyAre) {
   TempDir dir;
   {
     PreferenceStore store(dir / "prefs.json");
     store.SetInt("isAcceptPlolicy", 1);
     ASSERT_TRUE(store.Save());
   }
-  WriteFile(dir / "prefs.json.tmp", "{\"isAcceptPlolicy\": 0, \"curr");
+  const std::string cut = "{\"isAcceptPlolicy\": 0, \"curr";
+  RunInAProcessThatEnds([&] {
+    const Result<TemporaryFile> left = CreateTemporaryFile(dir.path());
+    if (!left || ::write(left->fd, cut.data(), cut.size()) != static_cast<ssize_t>(cut.size()))
+      throw std::runtime_error("no temporary");
+  });
+  WriteFile(dir / "prefs.json.tmp", cut);
+  const std::vector<std::string> beside = FileNames(dir.path());
+  ASSERT_EQ(beside.size(), 3u);
 
   LogCapture capture;
   PreferenceStore store(dir / "prefs.json");
@@ -252,7 +273,27 @@ TEST(PreferenceStore, ATemporaryLeftByACrashIsIgnoredAndReplaced) {
   EXPECT_EQ(store.GetInt("isAcceptPlolicy"), 1);
   store.SetString("currentLang", "en");
   ASSERT_TRUE(store.Save());
-  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.tmp"));
+  EXPECT_EQ(PreferenceStore(dir / "prefs.json").GetString("currentLang"), "en");
+  EXPECT_EQ(FileNames(dir.path()), beside);
+  for (const std::string& name : beside) {
+    if (name == "prefs.json") continue;
+    EXPECT_EQ(ReadFile(dir / name), cut) << name;
+  }
+}
+
+TEST(PreferenceStore, AFileThatCannotBeOpenedIsSetAsideWithTheSystemsReason) {
+  TempDir dir;
+  std::filesystem::create_symlink("prefs.json", dir / "prefs.json");  // a link to itself
+  LogCapture capture;
+  PreferenceStore store(dir / "prefs.json");
+  ASSERT_EQ(capture.lines().size(), 1u);
+  EXPECT_TRUE(capture.lines()[0].starts_with(
+      "Preferences unreadable (cannot open " + (dir / "prefs.json").string() +
+      ": Too many levels of symbolic links), set aside as prefs.json.broken-"))
+      << capture.lines()[0];
+  EXPECT_FALSE(store.HasKey("currentLang"));
+  store.SetString("currentLang", "en");
+  ASSERT_TRUE(store.Save());
   EXPECT_EQ(PreferenceStore(dir / "prefs.json").GetString("currentLang"), "en");
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <future>
 
 #include "services/whole_file.h"
 #include "support/temp_dir.h"
@@ -50,6 +54,49 @@ TEST(ReplaceFile, AFailedReplaceLeavesTheFolderAsItWas) {
   EXPECT_EQ(ReadFile(dir / "taken.bin" / "inside"), "kept");
 }
 
+// Each writer puts its own content in place again and again while the other does the same.
+TEST(ReplaceFile, TwoWritersAtOnceNeverFailAndLeaveOneWholeFile) {
+  constexpr int kRounds = 100;
+  const std::string mine(64 * 1024, 'm'), theirs(64 * 1024, 't');
+  // The first failure, or "" when every round succeeded.
+  const auto writeRounds = [](const std::filesystem::path& file, const std::string& bytes) {
+    for (int round = 0; round < kRounds; ++round)
+      if (const Result<void> written = ReplaceFile(file, bytes); !written) return written.error();
+    return std::string();
+  };
+  const struct {
+    const char* name;
+    // Runs both writers at once; what failed, or "".
+    std::function<std::string(const std::filesystem::path& file)> writeBoth;
+  } cases[] = {
+      {"another thread",
+       [&](const std::filesystem::path& file) {
+         auto other = std::async(std::launch::async, writeRounds, file, theirs);
+         const std::string failed = writeRounds(file, mine);
+         const std::string otherFailed = other.get();
+         return failed + otherFailed;
+       }},
+      {"another process",
+       [&](const std::filesystem::path& file) {
+         const pid_t child = fork();
+         if (child == 0) _exit(writeRounds(file, theirs).empty() ? 0 : 1);
+         const std::string failed = writeRounds(file, mine);
+         int status = 0;
+         waitpid(child, &status, 0);
+         const bool otherFailed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+         return failed + (otherFailed ? "the other process failed" : "");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    EXPECT_EQ(c.writeBoth(dir / "a.bin"), "");
+    const std::string left = ReadFile(dir / "a.bin");
+    EXPECT_TRUE(left == mine || left == theirs);
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"a.bin"});
+  }
+}
+
 TEST(WholeFile, AFailureNamesTheFileAndTheReason) {
   TempDir dir;
   WriteFile(dir / "big.bin", std::string(101, 'x'));
@@ -70,8 +117,8 @@ TEST(WholeFile, AFailureNamesTheFileAndTheReason) {
   const auto missing = dir / "missing" / "a.bin";
   const Result<void> written = ReplaceFile(missing, "x");
   ASSERT_FALSE(written);
-  EXPECT_EQ(written.error(),
-            "cannot create " + missing.string() + ".tmp: No such file or directory");
+  EXPECT_EQ(written.error(), "cannot create a temporary file in " + missing.parent_path().string() +
+                                 ": No such file or directory");
   EXPECT_EQ(written.failure().code, std::errc::no_such_file_or_directory);
 }
 

@@ -1,17 +1,17 @@
 #include "shell/storage_handler.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
+#include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
 namespace tales {
 namespace {
 
 using testing::FileNames;
+using testing::FileSizeLimit;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -93,16 +93,15 @@ TEST(StorageHandler, AWriteThatFailsMidwayLeavesTheOldFileWhole) {
   const SaveRecord old = GameUserData{"u-1", "Маша", 1, 2, 3, 4};
   storage.SaveData(old, "user");
 
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 64 * 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  EXPECT_THROW(storage.SaveData(ManyEvents(20000), "user"), FileError);
-  setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previous);
+  std::string error;
+  try {
+    FileSizeLimit limit(64 * 1024);
+    storage.SaveData(ManyEvents(20000), "user");
+  } catch (const FileError& e) {
+    error = e.what();
+  }
 
+  EXPECT_TRUE(error.starts_with("cannot write ") && error.ends_with(": File too large")) << error;
   EXPECT_EQ(storage.LoadData("user"), old);
   EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"user.bin"});
 }

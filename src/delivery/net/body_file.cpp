@@ -1,21 +1,16 @@
 #include "delivery/net/body_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <string_view>
+#include <utility>
+
+#include "services/temporary_files.h"
 
 namespace tales::net {
-namespace {
-
-Failure WriteFailed() {
-  return {"cannot write the temporary file"};
-}
-
-}  // namespace
 
 BodyFile::~BodyFile() {
   StopWriter();
@@ -23,15 +18,13 @@ BodyFile::~BodyFile() {
 }
 
 Result<void> BodyFile::Open(const std::filesystem::path& destination) {
-  auto folder = destination.parent_path();
-  if (folder.empty()) folder = ".";
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  std::string pattern = (folder / ("." + destination.filename().string() + ".part-XXXXXX"));
-  fd_ = mkstemp(pattern.data());
-  if (fd_ < 0) return Failure{"cannot create a file beside the destination"};
-  path_ = pattern;
-  fchmod(fd_, 0644);
+  const auto folder = destination.parent_path();
+  std::error_code ignored;
+  if (!folder.empty()) std::filesystem::create_directories(folder, ignored);  // shows below
+  Result<TemporaryFile> made = CreateTemporaryFile(folder);
+  if (!made) return made.failure();
+  fd_ = made->fd;
+  path_ = std::move(made->path);
   buffers_[0].reserve(kBufferSize);
   writer_ = std::thread([this] { WriteLoop(); });
   return {};
@@ -57,21 +50,32 @@ Result<std::string> BodyFile::Finish() {
   }
   changed_.notify_all();
   writer_.join();
-  if (failed_) return WriteFailed();
+  if (writeError_ != 0) return WriteFailed();
   return hasher_.FinishHex();
 }
 
-Result<void> BodyFile::Commit(const std::filesystem::path& destination, bool durable) {
-  const Failure cannot{"cannot replace the destination"};
-  bool synced = !durable || fsync(fd_) == 0;
-  bool closed = close(fd_) == 0;
+Result<std::filesystem::path> BodyFile::Keep(bool durable) {
+  const int synced = !durable || fsync(fd_) == 0 ? 0 : errno;
+  const int closed = close(fd_) == 0 ? 0 : errno;
   fd_ = -1;
-  if (!synced || !closed) return cannot;
+  if (synced != 0 || closed != 0)
+    return SystemFailure("cannot flush " + path_.string(), synced != 0 ? synced : closed);
+  return std::exchange(path_, {});
+}
+
+Result<void> BodyFile::Commit(const std::filesystem::path& destination, bool durable) {
+  Result<std::filesystem::path> kept = Keep(durable);
+  if (!kept) return kept.failure();
   std::error_code error;
-  std::filesystem::rename(path_, destination, error);
-  if (error) return cannot;
-  path_.clear();
-  return {};
+  std::filesystem::rename(*kept, destination, error);
+  if (!error) return {};
+  std::error_code ignored;
+  std::filesystem::remove(*kept, ignored);
+  return SystemFailure("cannot replace " + destination.string(), error.value());
+}
+
+Failure BodyFile::WriteFailed() const {
+  return SystemFailure("cannot write the temporary file " + path_.string(), writeError_);
 }
 
 bool BodyFile::Submit() {
@@ -79,8 +83,9 @@ bool BodyFile::Submit() {
   ++submitted_;
   changed_.notify_all();
   // The next buffer to fill must be free: wait while the writer still has it.
-  changed_.wait(lock, [this] { return failed_ || submitted_ - writtenBuffers_ < kBuffers; });
-  if (failed_) return false;
+  changed_.wait(lock,
+                [this] { return writeError_ != 0 || submitted_ - writtenBuffers_ < kBuffers; });
+  if (writeError_ != 0) return false;
   lock.unlock();
   auto& next = buffers_[submitted_ % kBuffers];
   next.clear();
@@ -97,31 +102,31 @@ void BodyFile::WriteLoop() {
     // The network thread leaves a submitted buffer alone until it is counted as written.
     const auto& buffer = buffers_[writtenBuffers_ % kBuffers];
     lock.unlock();
-    bool written = WriteAll(buffer);
-    if (written) hasher_.Update(buffer);
+    const int error = WriteAll(buffer);
+    if (error == 0) hasher_.Update(buffer);
     lock.lock();
     ++writtenBuffers_;
-    failed_ = !written;
+    writeError_ = error;
     changed_.notify_all();
-    if (failed_) return;
+    if (writeError_ != 0) return;
   }
 }
 
-bool BodyFile::WriteAll(const std::string& buffer) {
+int BodyFile::WriteAll(const std::string& buffer) {
   const char* data = buffer.data();
   std::size_t size = buffer.size();
   off_t start = written_;
   while (size > 0) {
     auto count = ::write(fd_, data, size);
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
+    if (count <= 0) return count < 0 ? errno : EIO;
     data += count;
     size -= static_cast<std::size_t>(count);
     written_ += count;
   }
   // Starts the disk on this piece now, so the final sync has little left to wait for.
   sync_file_range(fd_, start, written_ - start, SYNC_FILE_RANGE_WRITE);
-  return true;
+  return 0;
 }
 
 void BodyFile::StopWriter() {

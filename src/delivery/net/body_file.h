@@ -1,8 +1,10 @@
 #pragma once
 // The body of a download on its way to the disk. The network thread only copies the pieces it
-// receives into large buffers; a thread of the file's own writes them to a temporary file next to
-// the destination and hashes them meanwhile, so receiving, hashing and writing overlap. The
-// temporary file replaces the destination only on Commit and is removed otherwise.
+// receives into large buffers; a thread of the file's own writes them to a temporary file of our
+// own (see services/temporary_files.h) next to the destination and hashes them meanwhile, so
+// receiving, hashing and writing overlap. The temporary file replaces the destination only on
+// Commit, is handed over on Keep and is removed otherwise. Each failure names the file and the
+// system's reason.
 
 #include <array>
 #include <condition_variable>
@@ -34,6 +36,9 @@ class BodyFile {
   Result<std::string> Finish();
   // After Finish: lets the file replace the destination, made durable first when asked.
   Result<void> Commit(const std::filesystem::path& destination, bool durable);
+  // After Finish: closes the temporary file, made durable first when asked, and leaves it to the
+  // caller, who removes it; its path.
+  Result<std::filesystem::path> Keep(bool durable);
 
  private:
   static constexpr std::size_t kBufferSize = std::size_t{1} << 20;
@@ -41,8 +46,10 @@ class BodyFile {
 
   // Hands the buffer being filled to the writer; false once a write failed.
   bool Submit();
+  Failure WriteFailed() const;
   void WriteLoop();
-  bool WriteAll(const std::string& buffer);
+  // The errno of the first failed write, or 0.
+  int WriteAll(const std::string& buffer);
   void StopWriter();
   void Discard();
 
@@ -60,7 +67,7 @@ class BodyFile {
   std::uint64_t writtenBuffers_ = 0;
   bool finishing_ = false;
   bool stopping_ = false;
-  bool failed_ = false;
+  int writeError_ = 0;  // the errno that stopped the writer
   std::thread writer_;
 };
 

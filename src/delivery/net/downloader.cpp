@@ -139,7 +139,7 @@ class Transfer {
 
  private:
   DownloadResult Verdict(DownloadStatus status, std::string message) const {
-    return {status, httpCode_, bytes_, {}, std::move(message)};
+    return {status, httpCode_, bytes_, {}, std::move(message), {}};
   }
 
   // One request; leaves location_ set when the answer is a redirect.
@@ -246,11 +246,16 @@ class Transfer {
       return Verdict(DownloadStatus::kDigestMismatch,
                      "SHA-256 " + digest + ", expected " + Lowercase(*request_.expectedSha256));
     if (shared_->cancelled) return Verdict(DownloadStatus::kCancelled, "cancelled");
-    if (const Result<void> committed = body_.Commit(request_.destination, request_.durable);
-        !committed)
-      return Verdict(DownloadStatus::kFileError, committed.error());
     auto result = Verdict(DownloadStatus::kOk, "ok");
     result.sha256 = digest;
+    if (request_.keepTemporary) {
+      Result<std::filesystem::path> kept = body_.Keep(request_.durable);
+      if (!kept) return Verdict(DownloadStatus::kFileError, kept.error());
+      result.temporary = std::move(*kept);
+    } else if (const Result<void> committed = body_.Commit(request_.destination, request_.durable);
+               !committed) {
+      return Verdict(DownloadStatus::kFileError, committed.error());
+    }
     return result;
   }
 
@@ -279,7 +284,11 @@ Download::Download(MainThreadQueue& queue, DownloadRequest request, ProgressHand
   worker_ = std::thread([shared = shared_, request = std::move(request)]() mutable {
     auto result = Transfer(shared, std::move(request)).Run();
     shared->queue.Post([shared, result = std::move(result)] {
-      if (!shared->alive) return;
+      if (!shared->alive) {
+        std::error_code ignored;
+        if (!result.temporary.empty()) std::filesystem::remove(result.temporary, ignored);
+        return;
+      }
       shared->result = result;
       if (auto handler = shared->onComplete) handler(result);
     });

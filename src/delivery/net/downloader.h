@@ -43,6 +43,10 @@ struct DownloadRequest {
   std::filesystem::path caCertificates;
   // Off for a file that is read and removed at once: it need not wait to reach the disk.
   bool durable = true;
+  // On: the destination is left alone, and the whole body stays in a temporary file of its own
+  // beside it, named in the result, for the completion handler to use and remove. Two runs
+  // fetching one file at once then never share it.
+  bool keepTemporary = false;
 };
 
 struct DownloadProgress {
@@ -53,10 +57,11 @@ struct DownloadProgress {
 
 struct DownloadResult {
   DownloadStatus status = DownloadStatus::kOk;
-  int httpCode = 0;         // the last HTTP code received, 0 when none arrived
-  std::uint64_t bytes = 0;  // body bytes received
-  std::string sha256;       // of the received body, when it arrived whole
-  std::string message;      // one line saying what happened
+  int httpCode = 0;                 // the last HTTP code received, 0 when none arrived
+  std::uint64_t bytes = 0;          // body bytes received
+  std::string sha256;               // of the received body, when it arrived whole
+  std::string message;              // one line saying what happened
+  std::filesystem::path temporary;  // with keepTemporary, the file holding the whole body
 };
 
 struct DownloadState;
@@ -68,7 +73,8 @@ class Download {
 
   // Starts at once. The handlers run inside queue.Drain() on the main thread; progress is
   // coalesced (one pending report at a time, carrying the latest count) and the completion comes
-  // last, exactly once. The queue must outlive this object.
+  // last, exactly once. The queue must outlive this object. A kept temporary whose completion
+  // cannot run any more (the download was destroyed first) is removed when the queue drains.
   Download(MainThreadQueue& queue, DownloadRequest request, ProgressHandler onProgress = nullptr,
            CompletionHandler onComplete = nullptr);
   // Cancels a running download and waits for its worker; no handler runs afterwards.

@@ -17,13 +17,13 @@ UnpackedDownload::UnpackedDownload(MainThreadQueue& queue, DownloadRequest reque
                                    CompletionHandler onComplete, ArchiveCheck check,
                                    ZipLimits limits)
     : queue_(queue),
-      archive_(request.destination),
       folder_(std::move(folder)),
       onComplete_(std::move(onComplete)),
       check_(std::move(check)),
       limits_(limits) {
   // The unpacked folder is what stays, and the extraction makes that durable.
   request.durable = false;
+  request.keepTemporary = true;
   download_ =
       std::make_unique<Download>(queue, std::move(request), std::move(onProgress),
                                  [this](const DownloadResult& result) { Downloaded(result); });
@@ -33,7 +33,7 @@ UnpackedDownload::~UnpackedDownload() {
   download_.reset();
   unpack_.reset();
   std::error_code ignored;
-  std::filesystem::remove(archive_, ignored);
+  if (!archive_.empty()) std::filesystem::remove(archive_, ignored);
 }
 
 void UnpackedDownload::Downloaded(const DownloadResult& result) {
@@ -43,6 +43,7 @@ void UnpackedDownload::Downloaded(const DownloadResult& result) {
     handler({result, {}});
     return;
   }
+  archive_ = result.temporary;
   unpack_ = std::make_unique<BackgroundTask>(
       queue_,
       [archive = archive_, folder = folder_, check = check_, limits = limits_] {

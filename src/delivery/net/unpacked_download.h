@@ -30,8 +30,8 @@ class UnpackedDownload {
   using ArchiveCheck = std::function<Result<void>(const std::filesystem::path& archive)>;
   using CompletionHandler = std::function<void(const UnpackOutcome&)>;
 
-  // `request.destination` is where the archive is kept while it is unpacked. Handlers run
-  // inside queue.Drain(); the completion exactly once, last.
+  // The archive is kept in a temporary file beside `request.destination` while it is unpacked.
+  // Handlers run inside queue.Drain(); the completion exactly once, last.
   UnpackedDownload(MainThreadQueue& queue, DownloadRequest request, std::filesystem::path folder,
                    Download::ProgressHandler onProgress, CompletionHandler onComplete,
                    ArchiveCheck check = nullptr, ZipLimits limits = {});
@@ -46,7 +46,7 @@ class UnpackedDownload {
   void Downloaded(const DownloadResult& result);
 
   MainThreadQueue& queue_;
-  std::filesystem::path archive_;
+  std::filesystem::path archive_;  // once downloaded
   std::filesystem::path folder_;
   CompletionHandler onComplete_;
   ArchiveCheck check_;

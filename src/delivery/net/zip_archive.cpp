@@ -8,9 +8,10 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <set>
 #include <utility>
+
+#include "services/temporary_files.h"
 
 namespace tales::net {
 namespace {
@@ -38,40 +39,47 @@ zip_uint32_t EntryFileType(zip_t* archive, zip_uint64_t index) {
   return (attributes >> 16) & S_IFMT;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+// The errno of the first failed write, or 0.
+int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     auto written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written <= 0) return written < 0 ? errno : EIO;
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-  return true;
+  return 0;
 }
 
-// Puts `fresh` where `folder` is, atomically when the file system can swap two names.
-bool ReplaceFolder(const std::filesystem::path& fresh, const std::filesystem::path& folder) {
+// Puts `fresh` where `folder` is, atomically when the file system can swap two names; the
+// system's reason when it cannot.
+std::error_code ReplaceFolder(const std::filesystem::path& fresh,
+                              const std::filesystem::path& folder) {
   std::error_code error;
   if (!std::filesystem::exists(std::filesystem::symlink_status(folder))) {
     std::filesystem::rename(fresh, folder, error);
-    return !error;
+    return error;
   }
   if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) == 0) {
     std::filesystem::remove_all(fresh, error);
-    return true;
+    return {};
   }
-  // No swap here: move the old folder aside, and back again if the new one cannot follow.
-  auto aside = fresh;
-  aside += ".old";
-  std::filesystem::rename(folder, aside, error);
-  if (error) return false;
+  // No swap here: move the old folder aside, over an empty temporary folder of its own, and back
+  // again if the new one cannot follow.
+  Result<std::filesystem::path> aside = CreateTemporaryFolder(folder.parent_path());
+  if (!aside) return aside.failure().code;
+  std::error_code ignored;
+  std::filesystem::rename(folder, *aside, error);
+  if (error) {
+    std::filesystem::remove(*aside, ignored);
+    return error;
+  }
   std::filesystem::rename(fresh, folder, error);
   if (error) {
-    std::error_code ignored;
-    std::filesystem::rename(aside, folder, ignored);
-    return false;
+    std::filesystem::rename(*aside, folder, ignored);
+    return error;
   }
-  std::filesystem::remove_all(aside, error);
-  return true;
+  std::filesystem::remove_all(*aside, ignored);
+  return {};
 }
 
 }  // namespace
@@ -191,10 +199,9 @@ Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder) {
   if (parent.empty()) parent = ".";
   std::error_code code;
   std::filesystem::create_directories(parent, code);
-  std::string pattern = parent / ("." + folder.filename().string() + ".extract-XXXXXX");
-  if (mkdtemp(pattern.data()) == nullptr)
-    return Failure{"cannot make a folder beside " + folder.string()};
-  std::filesystem::path fresh = pattern;
+  Result<std::filesystem::path> made = CreateTemporaryFolder(parent);
+  if (!made) return made.failure();
+  const std::filesystem::path fresh = *made;
   auto fail = [&](const std::string& reason) {
     std::error_code ignored;
     std::filesystem::remove_all(fresh, ignored);
@@ -204,20 +211,25 @@ Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder) {
     const auto& entry = entries_[index];
     auto target = fresh / entry.name;
     std::filesystem::create_directories(entry.folder ? target : target.parent_path(), code);
-    if (code) return fail("cannot make the folder for \"" + entry.name + "\"");
+    if (code) return fail("cannot make the folder for \"" + entry.name + "\": " + code.message());
     if (entry.folder) continue;
     // O_EXCL and O_NOFOLLOW: nothing already there is ever written through.
     int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create \"" + entry.name + "\"");
-    const Result<void> copied =
-        CopyEntry(index, [fd](std::string_view piece) { return WriteAll(fd, piece); });
+    if (fd < 0) return fail(SystemFailure("cannot create \"" + entry.name + "\"", errno).error);
+    int writeError = 0;
+    const Result<void> copied = CopyEntry(index, [fd, &writeError](std::string_view piece) {
+      writeError = WriteAll(fd, piece);
+      return writeError == 0;
+    });
     // On the disk before the folder takes its place, so a crash cannot leave a cut entry.
-    bool synced = copied && fsync(fd) == 0;
-    bool closed = close(fd) == 0;
+    if (copied && fsync(fd) != 0) writeError = errno;
+    if (close(fd) != 0 && writeError == 0) writeError = errno;
+    if (writeError != 0)
+      return fail(SystemFailure("cannot write \"" + entry.name + "\"", writeError).error);
     if (!copied) return fail(copied.error());
-    if (!synced || !closed) return fail("cannot write \"" + entry.name + "\"");
   }
-  if (!ReplaceFolder(fresh, folder)) return fail("cannot put the new folder at " + folder.string());
+  if (const std::error_code error = ReplaceFolder(fresh, folder))
+    return fail("cannot put the new folder at " + folder.string() + ": " + error.message());
   return {};
 }
 
