@@ -12,6 +12,9 @@
 #include <set>
 #include <utility>
 
+#include "delivery/net/disk_room.h"
+#include "delivery/net/unique_fd.h"
+
 namespace tales::net {
 namespace {
 
@@ -130,18 +133,19 @@ Result<std::unique_ptr<ZipReader>> ZipReader::Open(const std::filesystem::path& 
     if (!names.insert(key).second) return fail("entry \"" + name + "\" appears twice");
     entries.push_back({std::move(name), stat.size, folder});
   }
-  return std::unique_ptr<ZipReader>(new ZipReader(archive, std::move(entries)));
+  return std::unique_ptr<ZipReader>(new ZipReader(archive, std::move(entries), total));
 }
 
-ZipReader::ZipReader(zip_t* archive, std::vector<ZipEntry> entries)
-    : archive_(archive), entries_(std::move(entries)) {}
+ZipReader::ZipReader(zip_t* archive, std::vector<ZipEntry> entries, std::uint64_t unpackedSize)
+    : archive_(archive), entries_(std::move(entries)), unpackedSize_(unpackedSize) {}
 
 ZipReader::~ZipReader() {
   zip_discard(archive_);
 }
 
 Result<void> ZipReader::CopyEntry(std::size_t index,
-                                  const std::function<bool(std::string_view)>& sink) {
+                                  const std::function<bool(std::string_view)>& sink,
+                                  const std::stop_token& stop) {
   const auto& entry = entries_[index];
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
   if (file == nullptr) return Failure{"entry \"" + entry.name + "\": " + zip_strerror(archive_)};
@@ -151,6 +155,10 @@ Result<void> ZipReader::CopyEntry(std::size_t index,
   // Read one byte past the recorded size: the end is where the checksum is checked, and a
   // longer stream than recorded is damage too.
   while (copied) {
+    if (stop.stop_requested()) {
+      copied = Failure{"cancelled"};
+      break;
+    }
     auto want = static_cast<zip_uint64_t>(std::min<std::uint64_t>(buffer.size(), left + 1));
     auto got = zip_fread(file, buffer.data(), want);
     if (got < 0) {
@@ -186,11 +194,13 @@ Result<std::string> ZipReader::Read(std::string_view name) {
   return Failure{"no entry \"" + std::string(name) + "\""};
 }
 
-Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder) {
+Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder,
+                                   const std::stop_token& stop) {
   auto parent = folder.parent_path();
   if (parent.empty()) parent = ".";
   std::error_code code;
   std::filesystem::create_directories(parent, code);
+  if (Result<void> room = CheckDiskRoom(parent, unpackedSize_, entries_.size()); !room) return room;
   std::string pattern = parent / ("." + folder.filename().string() + ".extract-XXXXXX");
   if (mkdtemp(pattern.data()) == nullptr)
     return Failure{"cannot make a folder beside " + folder.string()};
@@ -200,7 +210,11 @@ Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder) {
     std::filesystem::remove_all(fresh, ignored);
     return Failure{reason};
   };
+  // Opened first, so the sync at the end reports every write failure of the files made after.
+  UniqueFd unpacked(open(fresh.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!unpacked) return fail("cannot open " + fresh.string());
   for (std::size_t index = 0; index < entries_.size(); ++index) {
+    if (stop.stop_requested()) return fail("cancelled");
     const auto& entry = entries_[index];
     auto target = fresh / entry.name;
     std::filesystem::create_directories(entry.folder ? target : target.parent_path(), code);
@@ -209,14 +223,17 @@ Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder) {
     // O_EXCL and O_NOFOLLOW: nothing already there is ever written through.
     int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fail("cannot create \"" + entry.name + "\"");
-    const Result<void> copied =
-        CopyEntry(index, [fd](std::string_view piece) { return WriteAll(fd, piece); });
-    // On the disk before the folder takes its place, so a crash cannot leave a cut entry.
-    bool synced = copied && fsync(fd) == 0;
+    const Result<void> copied = CopyEntry(
+        index, [fd](std::string_view piece) { return WriteAll(fd, piece); }, stop);
     bool closed = close(fd) == 0;
     if (!copied) return fail(copied.error());
-    if (!synced || !closed) return fail("cannot write \"" + entry.name + "\"");
+    if (!closed) return fail("cannot write \"" + entry.name + "\"");
   }
+  // On the disk before the folder takes its place, so a crash cannot leave a cut entry. The
+  // whole file system is synced once, since a sync of each file waits for a commit each.
+  if (syncfs(unpacked.get()) != 0)
+    return fail("cannot bring the unpacked files of " + folder.string() + " to the disk");
+  if (stop.stop_requested()) return fail("cancelled");
   if (!ReplaceFolder(fresh, folder)) return fail("cannot put the new folder at " + folder.string());
   return {};
 }
