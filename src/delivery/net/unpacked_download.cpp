@@ -66,7 +66,8 @@ void UnpackedDownload::Downloaded(const DownloadResult& result) {
   }
   unpack_ = std::make_unique<BackgroundTask>(
       queue_,
-      // The body's length, which the downloader has held to the size declared for it.
+      // The body's length: the size the listing or the server declared, which the downloader
+      // holds it to.
       [archive = archive_, folder = folder_, check = check_, limits = limits_,
        downloaded = result.bytes](const std::stop_token& stop) {
         Result<void> unpacked = check ? check(archive) : Result<void>();
