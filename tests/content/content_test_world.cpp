@@ -106,4 +106,18 @@ bool ContentTest::StepUntilLogged(const std::string& line) {
   return world->StepUntil([&] { return log.Contains(line); });
 }
 
+bool ContentTest::LoggedWith(const std::string& start, const std::string& part) const {
+  return std::any_of(log.lines().begin(), log.lines().end(), [&](const std::string& line) {
+    return line.starts_with(start) && line.find(part) != std::string::npos;
+  });
+}
+
+std::map<std::string, std::string> ContentTest::Stored() const {
+  std::map<std::string, std::string> stored;
+  for (const char* folder : {"cache", "data"})
+    for (auto& [name, bytes] : TreeOf(dataDir / folder))
+      stored[std::string(folder) + "/" + name] = std::move(bytes);
+  return stored;
+}
+
 }  // namespace tales::testing

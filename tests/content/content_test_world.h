@@ -47,6 +47,10 @@ class ContentTest : public ::testing::Test {
   GameObject& Object(const std::string& path);
   bool Active(const std::string& path);
   bool StepUntilLogged(const std::string& line);
+  // Whether a line of the log begins with `start` and holds `part`.
+  bool LoggedWith(const std::string& start, const std::string& part) const;
+  // What the services keep on the disk, as TreeOf gives it.
+  std::map<std::string, std::string> Stored() const;
 
   TempDir siteDir, dataDir;
   ContentSite site{siteDir.path()};

@@ -11,6 +11,7 @@
 #include "delivery/addressables.h"
 #include "delivery/bundles.h"
 #include "engine/engine.h"
+#include "support/hostile_zip.h"
 #include "ui/pointer.h"
 #include "ui/widgets.h"
 
@@ -161,6 +162,41 @@ TEST_F(DeliveryFaultsTest, TheBundleLoaderShowsItsErrorKeepsTheCacheAndARetryOpe
     EXPECT_FALSE(Active("Loader/Screen/TryAgain"));
     ASSERT_TRUE(world->StepUntil([&] { return world->engine.Find("Repka") != nullptr; }));
     EXPECT_EQ(world->engine.Find("Loader"), nullptr);
+  }
+}
+
+TEST_F(DeliveryFaultsTest, AnArchiveThatWouldFillTheDiskFailsBothWaysAndLosesNothing) {
+  for (const HostileArchive& hostile : HostileArchives(SceneBundle("Bomb", "Бомба"))) {
+    SCOPED_TRACE(hostile.name);
+    // As the catalogue and the server declare it: only what it unpacks to is wrong.
+    site.AddKey("Bomb", "Bomb", "Bomb.json",
+                {site.AddFile("addressables/bomb.zip", hostile.bytes)});
+    site.AddFile("bundles/2022-1/bomb.zip", hostile.bytes);
+    FreshStart();
+    auto kolobok = AddressableContent().DownloadDependencies("Kolobok");
+    auto kurochka = BundleCache().GetAssetBundle("bundles/2022-1/kurochka.zip", 20, 0);
+    ASSERT_TRUE(world->StepUntil([&] { return kolobok->isDone() && kurochka->isDone(); }));
+    ASSERT_EQ(kolobok->status(), OperationStatus::Succeeded) << kolobok->error();
+    ASSERT_NE(kurochka->bundle(), nullptr);
+    kurochka->Dispose();
+    const auto stored = Stored();
+
+    OpenMenu(kLoader);
+    Manager().LoadSceneByName("Bomb");
+    ASSERT_TRUE(world->StepUntil([&] { return Active("AddressablesManager/Window/TryAgain"); }));
+    EXPECT_TRUE(Active("AddressablesManager/Window"));
+    EXPECT_EQ(Text("AddressablesManager/Window/Progress"), "Нет подключения.");
+    EXPECT_TRUE(LoggedWith("Content download failed: ", hostile.reason));
+
+    auto& loader = *Object("Loader").GetComponent<LoadSceneScript>();
+    loader.LoadFullScene("Bomb", "bundles/2021/bomb.zip");
+    ASSERT_TRUE(world->StepUntil([&] { return Active("Loader/Screen/TryAgain"); }));
+    EXPECT_EQ(Text("Loader/Screen/Progress"), kLoadError);
+    EXPECT_TRUE(LoggedWith("Bundle bundles/2022-1/bomb.zip not loaded: unusable archive: ",
+                           hostile.reason));
+
+    EXPECT_EQ(world->engine.Find("Bomb"), nullptr);
+    EXPECT_EQ(Stored(), stored);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "content/content_types.h"
 #include "delivery/patcher.h"
 #include "engine/engine.h"
+#include "support/hostile_zip.h"
 #include "ui/pointer.h"
 #include "ui/widgets.h"
 
@@ -116,6 +117,42 @@ TEST_F(PackageButtonTest, ARunningInstallIsPickedUpByANewPanel) {
     EXPECT_EQ(Line(), "before");
   }
   ASSERT_TRUE(world->StepUntil([&] { return Shown() == "Play"; }));
+}
+
+TEST_F(PackageButtonTest, AnArchiveThatWouldFillTheDiskEndsInTheFailedStateAndLosesNothing) {
+  auto puzzle = site.AddZip("packages/puzzle.zip", {{"package.json", R"({"format": 1})"}});
+  const auto archives = HostileArchives({{"package.json", R"({"format": 1, "scenes": [{"name":
+      "Coloring", "path": "Packages/Coloring", "file": "Coloring.json"}]})"},
+                                         {"Coloring.json", LabelScene("Coloring", "Раскраска")}});
+  for (const HostileArchive& hostile : archives) {
+    SCOPED_TRACE(hostile.name);
+    // As the package list declares it: only what it unpacks to is wrong.
+    nlohmann::json index = {
+        {"format", 1},
+        {"packages",
+         {{"Coloring", site.AddFile("packages/bomb.zip", hostile.bytes).ToJson()},
+          {"Puzzle", puzzle.ToJson()}}}};
+    site.AddFile("packages/index.json", index.dump());
+    site.Publish(*server);
+    world.reset();
+    std::filesystem::remove_all(dataDir / "data");
+    Start();
+    auto kept = ContentPatcher().Install("Puzzle");
+    ASSERT_TRUE(world->StepUntil([&] { return kept->isDone(); }));
+    ASSERT_FALSE(kept->error()) << *kept->error();
+    const auto stored = Stored();
+
+    OpenPanel();
+    TapObject(Object("Panel/Install"));
+    auto process = Panel().installProcess;
+    ASSERT_TRUE(world->StepUntil([&] { return process->isDone(); }));
+    world->Step(3);
+    EXPECT_EQ(Shown(), "Status");
+    EXPECT_TRUE(process->error().has_value());
+    EXPECT_TRUE(LoggedWith("Package Coloring not installed: unusable archive: ", hostile.reason));
+    EXPECT_FALSE(ContentPatcher().IsInstalled("Coloring"));
+    EXPECT_EQ(Stored(), stored);
+  }
 }
 
 TEST(ErrorWindowTest, ShowsItsMessageAndItsButtonQuits) {

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <zip.h>
 
+#include <functional>
+#include <limits>
+
+#include "support/hostile_zip.h"
 #include "support/temp_dir.h"
 
 namespace tales::net {
@@ -13,6 +18,9 @@ using testing::FileNames;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
+using testing::ZeroEntry;
+using testing::Zeros;
+using testing::ZipOfZeros;
 
 struct RawEntry {
   std::string name;
@@ -177,6 +185,47 @@ TEST(Zip, LimitsBoundEntriesAndTotals) {
   EXPECT_NE(entryTooLarge.error().find("\"a\""), std::string::npos) << entryTooLarge.error();
   EXPECT_FALSE(ZipReader::Open(dir / "big.zip", Limits(2, 1000, 1999)));
   EXPECT_FALSE(ZipReader::Open(dir / "big.zip", Limits(1, 1000, 2000)));
+}
+
+// Entries that each declare nearly 4 GiB, enough of them to pass what the disk of `folder` has.
+std::vector<ZeroEntry> MoreThanTheDiskHolds(const std::filesystem::path& folder) {
+  struct statvfs disk {};
+  EXPECT_EQ(statvfs(folder.c_str(), &disk), 0);
+  const std::uint64_t free = static_cast<std::uint64_t>(disk.f_bavail) * disk.f_frsize;
+  const std::uint32_t each = std::numeric_limits<std::uint32_t>::max() - 1;
+  std::vector<ZeroEntry> entries;
+  for (std::uint64_t declared = 0; declared <= free; declared += each)
+    entries.push_back(Zeros("part" + std::to_string(entries.size()), 1, each));
+  return entries;
+}
+
+TEST(Zip, DeclaredSizesAnEntryDoesNotHoldNeverGetPast) {
+  struct Case {
+    const char* name;
+    std::function<std::vector<ZeroEntry>(const std::filesystem::path& folder)> entries;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"holds more than it declares",
+       [](auto&) { return std::vector<ZeroEntry>{Zeros("bomb.bin", 64 << 20, 100)}; },
+       "\"bomb.bin\" is longer than recorded"},
+      {"declares more than the disk holds", MoreThanTheDiskHolds, "not enough room at "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir / "lying.zip", ZipOfZeros(c.entries(dir.path())));
+    WriteFile(dir / "book" / "kept.txt", "kept");
+    const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    auto reader = ZipReader::Open(dir / "lying.zip", Limits(100'000, most, most));
+    ASSERT_TRUE(reader) << reader.error();
+    const Result<void> extracted = (*reader)->ExtractAll(dir / "book");
+    ASSERT_FALSE(extracted);
+    EXPECT_NE(extracted.error().find(c.error), std::string::npos) << extracted.error();
+    EXPECT_EQ(FolderFiles(dir / "book"),
+              (std::map<std::string, std::string>{{"kept.txt", "kept"}}));
+    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"book", "lying.zip"}));
+  }
 }
 
 TEST(Zip, DamagedArchiveGivesAClearErrorAndKeepsTheFolder) {

@@ -38,4 +38,29 @@ std::vector<std::string> FileNames(const std::filesystem::path& folder) {
   return names;
 }
 
+std::map<std::string, std::string> TreeOf(const std::filesystem::path& root) {
+  std::map<std::string, std::string> tree;
+  std::error_code missing;
+  for (std::filesystem::recursive_directory_iterator it(root, missing), end; !missing && it != end;
+       it.increment(missing)) {
+    const auto name = it->path().lexically_relative(root).generic_string();
+    if (it->is_directory())
+      tree[name + "/"] = "";
+    else
+      tree[name] = ReadFile(it->path());
+  }
+  return tree;
+}
+
+bool UnpackUnderWay(const std::filesystem::path& root) {
+  // Unpacks fill a temporary folder of our own (".tales-tmp-...") beside their destination;
+  // found before its entries are.
+  std::error_code missing;
+  for (std::filesystem::recursive_directory_iterator it(root, missing), end; !missing && it != end;
+       it.increment(missing))
+    if (it->path().filename().string().starts_with(".tales-tmp-") && it->is_directory(missing))
+      return true;
+  return false;
+}
+
 }  // namespace tales::testing

@@ -2,6 +2,7 @@
 // A fresh folder for one test, removed with everything in it when the test ends.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ class TempDir {
 
 // The names of the entries of a folder, sorted.
 std::vector<std::string> FileNames(const std::filesystem::path& folder);
+
+// Every file (to its bytes) and folder (its path ending in '/', to "") under `root`, by path
+// relative to it, so a test can tell that nothing under it changed; empty without `root`.
+std::map<std::string, std::string> TreeOf(const std::filesystem::path& root);
+
+// Whether a folder that an unpack is still filling lies anywhere under `root`.
+bool UnpackUnderWay(const std::filesystem::path& root);
 
 // Whole-file helpers for fixtures.
 std::string ReadFile(const std::filesystem::path& file);

@@ -10,14 +10,14 @@ struct BackgroundTaskState {
   std::function<void(const Result<void>&)> done;
 };
 
-BackgroundTask::BackgroundTask(MainThreadQueue& queue, std::function<Result<void>()> work,
+BackgroundTask::BackgroundTask(MainThreadQueue& queue, Work work,
                                std::function<void(const Result<void>& outcome)> done)
     : shared_(std::make_shared<BackgroundTaskState>()) {
   shared_->done = std::move(done);
-  worker_ = std::thread([&queue, shared = shared_, work = std::move(work)] {
+  worker_ = std::jthread([&queue, shared = shared_, work = std::move(work)](std::stop_token stop) {
     Result<void> outcome;
     try {
-      outcome = work();
+      outcome = work(stop);
     } catch (const std::exception& failure) {
       outcome = Failure{failure.what()};
     }
@@ -30,6 +30,7 @@ BackgroundTask::BackgroundTask(MainThreadQueue& queue, std::function<Result<void
 }
 
 BackgroundTask::~BackgroundTask() {
+  worker_.request_stop();
   worker_.join();
   shared_->alive = false;
   shared_->done = nullptr;

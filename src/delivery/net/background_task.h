@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <thread>
 
 #include "base/errors.h"
@@ -15,18 +16,21 @@ struct BackgroundTaskState;
 
 class BackgroundTask {
  public:
-  // `work` runs on the worker (an exception it throws becomes a failure with its text); `done`
-  // runs inside queue.Drain() with its result. The queue must outlive this object.
-  BackgroundTask(MainThreadQueue& queue, std::function<Result<void>()> work,
+  using Work = std::function<Result<void>(const std::stop_token& stop)>;
+
+  // `work` runs on the worker (an exception it throws becomes a failure with its text) and
+  // should end soon once `stop` is requested; `done` runs inside queue.Drain() with its result.
+  // The queue must outlive this object.
+  BackgroundTask(MainThreadQueue& queue, Work work,
                  std::function<void(const Result<void>& outcome)> done);
-  // Waits for the work to end; `done` does not run afterwards.
+  // Asks the work to stop and waits for it to end; `done` does not run afterwards.
   ~BackgroundTask();
   BackgroundTask(const BackgroundTask&) = delete;
   BackgroundTask& operator=(const BackgroundTask&) = delete;
 
  private:
   std::shared_ptr<BackgroundTaskState> shared_;
-  std::thread worker_;
+  std::jthread worker_;
 };
 
 }  // namespace tales::net

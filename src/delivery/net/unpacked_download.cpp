@@ -1,8 +1,29 @@
 #include "delivery/net/unpacked_download.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tales::net {
+namespace {
+
+// Downloads are bounded to a few GiB, far from where the product could overflow.
+std::uint64_t UnpackAllowance(std::uint64_t downloadedBytes) {
+  return std::max(downloadedBytes * kMaxUnpackFactor, kUnpackFloorBytes);
+}
+
+Result<void> Unpack(const std::filesystem::path& archive, const std::filesystem::path& folder,
+                    ZipLimits limits, std::uint64_t downloadedBytes, const std::stop_token& stop) {
+  auto reader = ZipReader::Open(archive, limits);
+  if (!reader) return reader.failure();
+  const std::uint64_t allowance = UnpackAllowance(downloadedBytes);
+  if ((*reader)->unpackedSize() > allowance)
+    return Failure{"unpacks to " + std::to_string((*reader)->unpackedSize()) +
+                   " bytes, more than the " + std::to_string(allowance) + " allowed for " +
+                   std::to_string(downloadedBytes) + " bytes downloaded"};
+  return (*reader)->ExtractAll(folder, stop);
+}
+
+}  // namespace
 
 std::string UnpackOutcome::Message() const {
   if (download.status != DownloadStatus::kOk)
@@ -46,12 +67,12 @@ void UnpackedDownload::Downloaded(const DownloadResult& result) {
   archive_ = result.temporary;
   unpack_ = std::make_unique<BackgroundTask>(
       queue_,
-      [archive = archive_, folder = folder_, check = check_, limits = limits_] {
+      // The body's length: the size the listing or the server declared, which the downloader
+      // holds it to.
+      [archive = archive_, folder = folder_, check = check_, limits = limits_,
+       downloaded = result.bytes](const std::stop_token& stop) {
         Result<void> unpacked = check ? check(archive) : Result<void>();
-        if (unpacked) {
-          auto reader = ZipReader::Open(archive, limits);
-          unpacked = reader ? (*reader)->ExtractAll(folder) : Result<void>(reader.failure());
-        }
+        if (unpacked) unpacked = Unpack(archive, folder, limits, downloaded, stop);
         std::error_code ignored;
         std::filesystem::remove(archive, ignored);
         return unpacked;

@@ -1,9 +1,12 @@
 #pragma once
 // A zip archive downloaded and unpacked into a folder of the cache. The archive lands in a
 // temporary file and is checked as the downloader checks it; it is unpacked on a worker thread
-// into a fresh folder that takes the place of the destination only when whole. The archive
-// itself is removed afterwards, whatever happened.
+// into a fresh folder that takes the place of the destination only when whole. An archive whose
+// entries declare more than its allowance (below) is refused before anything is unpacked, as is
+// one that would not fit on the disk. The archive itself is removed afterwards, whatever
+// happened.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +18,11 @@
 #include "delivery/net/zip_archive.h"
 
 namespace tales::net {
+
+// An archive may unpack to this many times the bytes downloaded, or to the floor when that is
+// more, so that small archives of text, which pack well, are not refused.
+inline constexpr std::uint64_t kMaxUnpackFactor = 32;
+inline constexpr std::uint64_t kUnpackFloorBytes = std::uint64_t{16} << 20;
 
 struct UnpackOutcome {
   DownloadResult download;
@@ -35,7 +43,8 @@ class UnpackedDownload {
   UnpackedDownload(MainThreadQueue& queue, DownloadRequest request, std::filesystem::path folder,
                    Download::ProgressHandler onProgress, CompletionHandler onComplete,
                    ArchiveCheck check = nullptr, ZipLimits limits = {});
-  // Cancels the download and waits for the workers; no handler runs afterwards.
+  // Cancels the download or stops the unpack and waits for the workers; no handler runs
+  // afterwards, and the destination is left as it was unless the unpack had already ended.
   ~UnpackedDownload();
   UnpackedDownload(const UnpackedDownload&) = delete;
   UnpackedDownload& operator=(const UnpackedDownload&) = delete;

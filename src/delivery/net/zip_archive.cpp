@@ -11,6 +11,8 @@
 #include <set>
 #include <utility>
 
+#include "delivery/net/disk_room.h"
+#include "delivery/net/unique_fd.h"
 #include "services/temporary_files.h"
 
 namespace tales::net {
@@ -138,18 +140,19 @@ Result<std::unique_ptr<ZipReader>> ZipReader::Open(const std::filesystem::path& 
     if (!names.insert(key).second) return fail("entry \"" + name + "\" appears twice");
     entries.push_back({std::move(name), stat.size, folder});
   }
-  return std::unique_ptr<ZipReader>(new ZipReader(archive, std::move(entries)));
+  return std::unique_ptr<ZipReader>(new ZipReader(archive, std::move(entries), total));
 }
 
-ZipReader::ZipReader(zip_t* archive, std::vector<ZipEntry> entries)
-    : archive_(archive), entries_(std::move(entries)) {}
+ZipReader::ZipReader(zip_t* archive, std::vector<ZipEntry> entries, std::uint64_t unpackedSize)
+    : archive_(archive), entries_(std::move(entries)), unpackedSize_(unpackedSize) {}
 
 ZipReader::~ZipReader() {
   zip_discard(archive_);
 }
 
 Result<void> ZipReader::CopyEntry(std::size_t index,
-                                  const std::function<bool(std::string_view)>& sink) {
+                                  const std::function<bool(std::string_view)>& sink,
+                                  const std::stop_token& stop) {
   const auto& entry = entries_[index];
   zip_file_t* file = zip_fopen_index(archive_, index, 0);
   if (file == nullptr) return Failure{"entry \"" + entry.name + "\": " + zip_strerror(archive_)};
@@ -159,6 +162,10 @@ Result<void> ZipReader::CopyEntry(std::size_t index,
   // Read one byte past the recorded size: the end is where the checksum is checked, and a
   // longer stream than recorded is damage too.
   while (copied) {
+    if (stop.stop_requested()) {
+      copied = Failure{"cancelled"};
+      break;
+    }
     auto want = static_cast<zip_uint64_t>(std::min<std::uint64_t>(buffer.size(), left + 1));
     auto got = zip_fread(file, buffer.data(), want);
     if (got < 0) {
@@ -194,11 +201,13 @@ Result<std::string> ZipReader::Read(std::string_view name) {
   return Failure{"no entry \"" + std::string(name) + "\""};
 }
 
-Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder) {
+Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder,
+                                   const std::stop_token& stop) {
   auto parent = folder.parent_path();
   if (parent.empty()) parent = ".";
   std::error_code code;
   std::filesystem::create_directories(parent, code);
+  if (Result<void> room = CheckDiskRoom(parent, unpackedSize_, entries_.size()); !room) return room;
   Result<std::filesystem::path> made = CreateTemporaryFolder(parent);
   if (!made) return made.failure();
   const std::filesystem::path fresh = *made;
@@ -207,7 +216,11 @@ Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder) {
     std::filesystem::remove_all(fresh, ignored);
     return Failure{reason};
   };
+  // Opened first, so the sync at the end reports every write failure of the files made after.
+  UniqueFd unpacked(open(fresh.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!unpacked) return fail("cannot open " + fresh.string());
   for (std::size_t index = 0; index < entries_.size(); ++index) {
+    if (stop.stop_requested()) return fail("cancelled");
     const auto& entry = entries_[index];
     auto target = fresh / entry.name;
     std::filesystem::create_directories(entry.folder ? target : target.parent_path(), code);
@@ -217,17 +230,25 @@ Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder) {
     int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return fail(SystemFailure("cannot create \"" + entry.name + "\"", errno).error);
     int writeError = 0;
-    const Result<void> copied = CopyEntry(index, [fd, &writeError](std::string_view piece) {
-      writeError = WriteAll(fd, piece);
-      return writeError == 0;
-    });
-    // On the disk before the folder takes its place, so a crash cannot leave a cut entry.
-    if (copied && fsync(fd) != 0) writeError = errno;
+    const Result<void> copied = CopyEntry(
+        index,
+        [fd, &writeError](std::string_view piece) {
+          writeError = WriteAll(fd, piece);
+          return writeError == 0;
+        },
+        stop);
     if (close(fd) != 0 && writeError == 0) writeError = errno;
     if (writeError != 0)
       return fail(SystemFailure("cannot write \"" + entry.name + "\"", writeError).error);
     if (!copied) return fail(copied.error());
   }
+  // On the disk before the folder takes its place, so a crash cannot leave a cut entry. The
+  // whole file system is synced once, since a sync of each file waits for a commit each.
+  if (syncfs(unpacked.get()) != 0)
+    return fail(SystemFailure(
+                    "cannot bring the unpacked files of " + folder.string() + " to the disk", errno)
+                    .error);
+  if (stop.stop_requested()) return fail("cancelled");
   if (const std::error_code error = ReplaceFolder(fresh, folder))
     return fail("cannot put the new folder at " + folder.string() + ": " + error.message());
   return {};

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,23 +46,30 @@ class ZipReader {
   ZipReader& operator=(const ZipReader&) = delete;
 
   const std::vector<ZipEntry>& entries() const { return entries_; }
+  // The sum of the sizes the entries declare.
+  std::uint64_t unpackedSize() const { return unpackedSize_; }
 
   // The bytes of one file entry; fails when it is missing or damaged.
   Result<std::string> Read(std::string_view name);
 
-  // Unpacks every entry into a fresh folder beside `folder`, each file synced to the disk, then
-  // puts it in place of `folder`.
-  // On any failure `folder` is left exactly as it was.
-  Result<void> ExtractAll(const std::filesystem::path& folder);
+  // Unpacks every entry into a fresh folder beside `folder`, syncs that folder to the disk once,
+  // then puts it in place of `folder`. Refused before anything is written when the declared
+  // sizes do not fit on the disk (see CheckDiskRoom); no entry is written past its declared size.
+  // A requested stop is seen between entries and within large ones, and fails with "cancelled".
+  // On any failure the fresh folder is removed and `folder` is left exactly as it was.
+  Result<void> ExtractAll(const std::filesystem::path& folder, const std::stop_token& stop = {});
 
  private:
-  ZipReader(::zip* archive, std::vector<ZipEntry> entries);
+  ZipReader(::zip* archive, std::vector<ZipEntry> entries, std::uint64_t unpackedSize);
 
-  // Streams one entry to `sink` (false from it stops), checking its length and checksum.
-  Result<void> CopyEntry(std::size_t index, const std::function<bool(std::string_view)>& sink);
+  // Streams one entry to `sink` (false from it stops), checking its length and checksum; fails
+  // with "cancelled" once a stop is requested.
+  Result<void> CopyEntry(std::size_t index, const std::function<bool(std::string_view)>& sink,
+                         const std::stop_token& stop = {});
 
   ::zip* archive_;
   std::vector<ZipEntry> entries_;
+  std::uint64_t unpackedSize_;
 };
 
 class ZipWriter {
