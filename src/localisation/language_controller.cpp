@@ -77,9 +77,11 @@ void LanguageController::OnStart() {
 }
 
 void LanguageController::UpdateLang() {
-  // No key, or a number under it, is no stored choice: the current language stays.
+  // Without the key the current language stays; a number under it reads as every other reader
+  // reads it, which is not English.
   PreferenceStore& prefs = engine().Service<PreferenceStore>();
-  currentLang = prefs.GetString(kLanguageKey, currentLang);
+  const StoredLanguage stored = ReadStoredLanguage(prefs);
+  if (stored.code) currentLang = *stored.code;
   const Language language = LanguageOf(currentLang);
   SwapElements(language);
   const bool english = language == Language::English;

@@ -155,6 +155,18 @@ TEST_F(LanguageControllerTest, StartDecidesStoresAndAppliesTheLanguage) {
   }
 }
 
+TEST_F(LanguageControllerTest, ANumberStoredUnderTheKeyIsNoEnglishAndIsRewrittenAsRussian) {
+  prefs->SetInt("currentLang", 1);
+  prefs->Save();
+  Start(R"({"name": "Title", "components": [{"type": "Text"}]},
+           {"name": "Language", "components": [{"type": "LanguageController",
+             "currentLang": "en", "flowchart": "#story",
+             "texts": [{"text": "Title", "ruText": "Сказки", "enText": "Tales"}]}]})");
+  EXPECT_EQ(Get<Text>("Title").text, "Сказки");
+  EXPECT_EQ(LanguageOnDisk(), "ru");
+  EXPECT_THAT(RecordBlock::runs, ElementsAre("RU"));
+}
+
 TEST_F(LanguageControllerTest, SwapsInListOrderAndSkipsWhatIsMissing) {
   Start(R"(
     {"name": "Flag", "components": [{"type": "Button"}, {"type": "Image", "sprite": "plain"}]},
