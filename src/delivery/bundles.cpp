@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -51,6 +52,7 @@ std::string SafeFile(const nlohmann::json& value, const std::string& where) {
 
 // What a bundle in memory holds, shared by the references handed out for it.
 struct AssetBundle::Contents {
+  std::vector<std::string> sceneNames;
   std::vector<std::string> scenePaths;
   std::map<std::string, Asset, std::less<>> assets;
   std::size_t references = 0;  // handed out and not unloaded yet
@@ -239,7 +241,8 @@ void BundleCacheState::ReadManifest(AssetBundle::Contents& contents,
   // Registered only once the whole manifest is known to be good.
   for (SceneEntry& scene : scenes) {
     contents.scenePaths.push_back(scene.path);
-    engine.RegisterScene(std::move(scene));
+    contents.sceneNames.push_back(scene.name);
+    engine.RegisterScene(std::move(scene), SceneOrigin::Content);
   }
 }
 
@@ -296,6 +299,12 @@ AssetBundleCache::~AssetBundleCache() = default;
 
 bool AssetBundleCache::ready() const {
   return state_->settings && state_->folderReady;
+}
+
+bool AssetBundleCache::HoldsSceneInMemory(std::string_view name) const {
+  return std::ranges::any_of(state_->inMemory, [name](const auto& held) {
+    return std::ranges::find(held.second->sceneNames, name) != held.second->sceneNames.end();
+  });
 }
 
 std::shared_ptr<BundleWebRequest> AssetBundleCache::GetAssetBundle(const std::string& url,

@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "delivery/net/content_server.h"
@@ -126,6 +127,9 @@ class AssetBundleCache {
 
   // Set up, with a cache folder that could be made.
   bool ready() const;
+  // A bundle in memory (one that some request's reference still holds) holds a scene of that
+  // name.
+  bool HoldsSceneInMemory(std::string_view name) const;
 
   // `url` is an http(s) address or a path inside the content folder; it names the bundle in
   // the cache as given. A `checksum` other than 0 is the CRC-32 the archive must have.

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -79,8 +80,11 @@ class Engine {
 
   // Scenes. Loads replace the open scenes at the end of the frame; the scene-loaded listeners
   // hear of each after its objects exist and before their first frame.
-  void RegisterScene(SceneEntry entry);
+  // A later registration under a name replaces the earlier one, and its origin with it.
+  void RegisterScene(SceneEntry entry, SceneOrigin origin = SceneOrigin::Build);
   const SceneEntry* FindSceneEntry(std::string_view name) const;
+  // A scene of the build by that name, not one that delivered content registered.
+  bool IsBuildScene(std::string_view name) const;
   const std::map<std::string, SceneEntry, std::less<>>& sceneEntries() const {
     return sceneEntries_;
   }
@@ -196,6 +200,7 @@ class Engine {
   SceneInfo activeScene_;
   SceneId nextSceneId_ = 2;
   std::map<std::string, SceneEntry, std::less<>> sceneEntries_;
+  std::set<std::string, std::less<>> contentScenes_;  // of sceneEntries_, the delivered ones
 
   std::vector<Component*> pendingStart_;
   std::vector<Component*> updaters_;
