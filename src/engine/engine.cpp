@@ -58,6 +58,8 @@ Engine::Engine(Services services, std::vector<SceneEntry> scenes) {
     RegisterScene(std::move(scene));
   for (auto& entry : services.entries_)
     services_.emplace_back(entry.key, entry.make(*this));
+  realClock_ = FindService<RealClock>();
+  if (realClock_) time_.realtimeSinceStartup = realClock_->secondsSinceStart();
 }
 
 Engine::~Engine() {
@@ -83,7 +85,9 @@ void Engine::Step(double realSeconds) {
   time_.unscaledDeltaTime = realSeconds;
   time_.deltaTime = realSeconds * time_.timeScale;
   time_.time += time_.deltaTime;
-  time_.realtimeSinceStartup += realSeconds;
+  // Frames may be cut short after a stall; real time is not.
+  time_.realtimeSinceStartup =
+      realClock_ ? realClock_->secondsSinceStart() : time_.realtimeSinceStartup + realSeconds;
   ++time_.frameCount;
 
   try {
