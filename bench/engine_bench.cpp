@@ -1,5 +1,5 @@
-// The frame loop against a plain loop over the same components, and scene loading against the
-// JSON parse alone.
+// The frame loop against a plain loop over the same components, routines that wait a frame at a
+// time, and scene loading against the JSON parse alone.
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +62,34 @@ void BM_PlainLoop(benchmark::State& state) {
   PerObject(state);
 }
 BENCHMARK(BM_PlainLoop)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// Each object runs a routine that waits one frame at a time, for good.
+class Ticker : public Component {
+ public:
+  long long ticks = 0;
+  void OnStart() override { StartRoutine(Tick()); }
+
+ private:
+  Routine Tick() {
+    for (;;) {
+      ++ticks;
+      co_await NextFrame();
+    }
+  }
+};
+
+void BM_RoutinesEachFrame(benchmark::State& state) {
+  Register();
+  TypeRegistry::Global().Register<Ticker>("Ticker");
+  Engine engine;
+  for (int i = 0; i < state.range(0); ++i)
+    engine.CreateObject("Ticker").AddComponent<Ticker>();
+  engine.Step(1.0 / 60);  // starts them
+  for (auto _ : state)
+    engine.Step(1.0 / 60);
+  PerObject(state);
+}
+BENCHMARK(BM_RoutinesEachFrame)->Arg(1000)->Arg(10000)->Arg(100000);
 
 std::string SceneOf(int objects) {
   nlohmann::json list = nlohmann::json::array();
