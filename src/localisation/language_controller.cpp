@@ -43,12 +43,10 @@ std::string WithLineBreaks(const std::string& text) {
 template <class Element, class Put>
 void Swap(const std::vector<Element>& elements, Language language, Put put) {
   for (const Element& element : elements) {
-    const GameObject* object = element.target.get();
-    if (object == nullptr) continue;
-    if (auto* display = object->template GetComponent<typename Element::Shown>())
+    if (std::optional<std::string> slip = element.Slip())
+      Log(std::string(Element::kTypeName) + " skipped: " + *slip);
+    else if (auto* display = element.display())
       put(*display, element.In(language));
-    else
-      Log(std::string(Element::kTypeName) + " skipped: " + element.Slip().value_or(""));
   }
 }
 

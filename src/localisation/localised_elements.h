@@ -28,7 +28,6 @@ struct ElementNames {
 // when the language is applied (a slip in the scene, which `tales validate` reports).
 template <class Display, class Variant, const ElementNames& Names>
 struct LocalisedElement {
-  using Shown = Display;
   static constexpr const char* kTypeName = Names.type;
   ObjectRef target;
   Variant ru;
@@ -36,10 +35,15 @@ struct LocalisedElement {
 
   const Variant& In(Language language) const { return language == Language::English ? en : ru; }
 
+  // The display on the target's object; nullptr when the target is gone or carries none.
+  Display* display() const {
+    const GameObject* object = target.get();
+    return object == nullptr ? nullptr : object->GetComponent<Display>();
+  }
   // What is wrong with a target that is there but carries no Display; none when nothing is.
   std::optional<std::string> Slip() const {
     const GameObject* object = target.get();
-    if (object == nullptr || object->GetComponent<Display>() != nullptr) return std::nullopt;
+    if (object == nullptr || display() != nullptr) return std::nullopt;
     return "object '" + object->name + "' has no " + TypeOf<Display>().name;
   }
 
