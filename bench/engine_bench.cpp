@@ -1,5 +1,5 @@
-// The frame loop against a plain loop over the same components, and scene loading against the
-// JSON parse alone.
+// The frame loop against a plain loop over the same components, routines that wait a frame at a
+// time, and scene loading against the JSON parse alone.
 
 #include <benchmark/benchmark.h>
 
@@ -24,9 +24,25 @@ class Spinner : public Component {
   void OnUpdate() override { gameObject().transform.localRotation += speed * 0.016f; }
 };
 
+// Each object runs a routine that waits one frame at a time, for good.
+class Ticker : public Component {
+ public:
+  long long ticks = 0;
+  void OnStart() override { StartRoutine(Tick()); }
+
+ private:
+  Routine Tick() {
+    for (;;) {
+      ++ticks;
+      co_await NextFrame();
+    }
+  }
+};
+
 void Register() {
   RegisterEngineTypes();
   TypeRegistry::Global().Register<Spinner>("Spinner");
+  TypeRegistry::Global().Register<Ticker>("Ticker");
 }
 
 void PerObject(benchmark::State& state) {
@@ -35,15 +51,21 @@ void PerObject(benchmark::State& state) {
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_EngineFrame(benchmark::State& state) {
+// Frames of an engine whose range(0) objects each carry a T, once they have started.
+template <class T>
+void StepFrames(benchmark::State& state) {
   Register();
   Engine engine;
   for (int i = 0; i < state.range(0); ++i)
-    engine.CreateObject("Spinner").AddComponent<Spinner>();
+    engine.CreateObject("Object").AddComponent<T>();
   engine.Step(1.0 / 60);  // starts them
   for (auto _ : state)
     engine.Step(1.0 / 60);
   PerObject(state);
+}
+
+void BM_EngineFrame(benchmark::State& state) {
+  StepFrames<Spinner>(state);
 }
 BENCHMARK(BM_EngineFrame)->Arg(1000)->Arg(10000)->Arg(100000);
 
@@ -62,6 +84,11 @@ void BM_PlainLoop(benchmark::State& state) {
   PerObject(state);
 }
 BENCHMARK(BM_PlainLoop)->Arg(1000)->Arg(10000)->Arg(100000);
+
+void BM_RoutinesEachFrame(benchmark::State& state) {
+  StepFrames<Ticker>(state);
+}
+BENCHMARK(BM_RoutinesEachFrame)->Arg(1000)->Arg(10000)->Arg(100000);
 
 std::string SceneOf(int objects) {
   nlohmann::json list = nlohmann::json::array();

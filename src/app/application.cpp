@@ -49,6 +49,7 @@ Application::Application(const StartOptions& options) {
   analytics.onStored = options.onAnalyticsEvent;
   Services services;
   services.Add(settings).Add(prefs).Add(std::make_shared<Analytics>(std::move(analytics)));
+  if (options.realClock) services.Add(options.realClock);
   AddEngineParts(services);
 
   RegisterAllTypes();

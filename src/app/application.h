@@ -12,6 +12,7 @@
 
 #include "delivery/net/static_server.h"
 #include "engine/engine.h"
+#include "engine/real_clock.h"
 #include "services/analytics.h"
 #include "services/folders.h"
 #include "services/settings.h"
@@ -27,6 +28,8 @@ struct StartOptions {
   std::optional<std::filesystem::path> serveContent;
   // Told of each analytics event once it is stored (the headless runner prints them).
   std::function<void(const AnalyticsEvent&)> onAnalyticsEvent;
+  // The engine's real time since start-up; none: the stepped frames count (the headless runs).
+  std::shared_ptr<RealClock> realClock;
 };
 
 // The demo content beside the sources.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -141,6 +142,8 @@ bool ReadEvents(const Window& window, PointerFeed& pointer, SDL_FingerID& finger
 }
 
 int RunDesktop(const std::vector<std::string>& words, std::ostream& err) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point started = Clock::now();
   Arguments args(words, {"data-dir", "scene", "content", "serve-content", "size"}, {});
   if (!args.positional().empty()) throw UsageError("unexpected " + args.positional().front());
   StartOptions options;
@@ -148,6 +151,8 @@ int RunDesktop(const std::vector<std::string>& words, std::ostream& err) {
   options.contentDir = args.Value("content").value_or(DefaultContentDir().string());
   options.scene = args.Value("scene");
   if (auto dir = args.Value("serve-content")) options.serveContent = *dir;
+  options.realClock = std::make_shared<RealClock>(RealClock{
+      [started] { return std::chrono::duration<double>(Clock::now() - started).count(); }});
 
   LogLinesTo log(err);
   Video video;
@@ -163,7 +168,6 @@ int RunDesktop(const std::vector<std::string>& words, std::ostream& err) {
   SDL_FingerID finger = 0;
   bool touching = false;
 
-  using Clock = std::chrono::steady_clock;
   Clock::time_point last = Clock::now();
   double frameSeconds = kFrameSeconds;
   while (!engine.quitRequested()) {

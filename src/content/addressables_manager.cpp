@@ -52,13 +52,18 @@ void AddressablesManager::LoadSceneByName(std::string key) {
   auto size = engine().Service<Addressables>().GetDownloadSize(key);
   std::weak_ptr<ContentResult<std::int64_t>> answer = size;
   size->Completed(WhileAlive(*this, [answer, key](AddressablesManager& self) {
-    if (auto op = answer.lock()) self.SizeAnswered(op->result(), key);
+    if (auto op = answer.lock()) self.SizeAnswered(*op, key);
   }));
 }
 
-void AddressablesManager::SizeAnswered(std::int64_t size, const std::string& key) {
-  Log("Addressable Size: " + std::to_string(size));
-  if (size != 0) {
+void AddressablesManager::SizeAnswered(const ContentResult<std::int64_t>& size,
+                                       const std::string& key) {
+  // A size that cannot be told shows the window all the same, so the failure of the download
+  // that follows is seen rather than hidden.
+  const bool told = size.status() != OperationStatus::Failed;
+  Log(told ? "Addressable Size: " + std::to_string(size.result())
+           : "Addressable Size: unknown (" + size.error() + ")");
+  if (!told || size.result() != 0) {
     SetActive(window, true);
     isLoadScreenShow = true;
     if (Slider* bar = slider.get()) bar->SetValue(0);

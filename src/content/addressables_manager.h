@@ -50,7 +50,7 @@ class AddressablesManager : public Component {
   static void Describe(TypeBuilder<AddressablesManager>& type);
 
  private:
-  void SizeAnswered(std::int64_t size, const std::string& key);
+  void SizeAnswered(const ContentResult<std::int64_t>& size, const std::string& key);
   Routine DownloadRoutine(std::string key);
   void DownloadEnded(const ContentOperation& download, const std::string& key);
   void SceneLoadEnded(const ContentResult<SceneInfo>& load);

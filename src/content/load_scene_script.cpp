@@ -50,7 +50,10 @@ void LoadSceneScript::LoadScene(std::string sceneName) {
   bandleURL = androidBandleURL;
   Log("Android");
   currentSceneName = sceneName;
-  if (engine().FindSceneEntry(sceneName) != nullptr) {
+  // What the build holds, or a bundle in memory; a name only other delivered content made known
+  // is not this loader's to open.
+  if (engine().IsBuildScene(sceneName) ||
+      engine().Service<AssetBundleCache>().HoldsSceneInMemory(sceneName)) {
     engine().LoadScene(sceneName);
     return;
   }

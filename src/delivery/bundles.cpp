@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -49,6 +50,14 @@ std::string SafeFile(const nlohmann::json& value, const std::string& where) {
 
 }  // namespace
 
+// What a bundle in memory holds, shared by the references handed out for it.
+struct AssetBundle::Contents {
+  std::vector<std::string> sceneNames;
+  std::vector<std::string> scenePaths;
+  std::map<std::string, Asset, std::less<>> assets;
+  std::size_t references = 0;  // handed out and not unloaded yet
+};
+
 struct BundleCacheState : std::enable_shared_from_this<BundleCacheState> {
   explicit BundleCacheState(Engine& running) : engine(running), queue(running.mainThread()) {}
 
@@ -60,9 +69,14 @@ struct BundleCacheState : std::enable_shared_from_this<BundleCacheState> {
                                             std::uint32_t checksum);
   void Start(const std::string& entry, const std::string& url, std::uint32_t checksum);
   void Finish(const std::string& entry, const std::string& url, const net::UnpackOutcome& outcome);
-  // The loaded bundle of a cache entry, or why it is unusable.
-  Result<std::shared_ptr<AssetBundle>> Open(const std::string& entry, const std::string& url);
-  void ReadManifest(AssetBundle& bundle, const std::filesystem::path& folder);
+  // What a cache entry holds, from memory or read from its folder, or why it is unusable.
+  Result<std::shared_ptr<AssetBundle::Contents>> Open(const std::string& entry);
+  void ReadManifest(AssetBundle::Contents& contents, const std::filesystem::path& folder);
+  // Hands the request a reference of its own to the opened bundle, or the reason it has none.
+  void Deliver(BundleWebRequest& request,
+               const Result<std::shared_ptr<AssetBundle::Contents>>& opened,
+               const std::string& url);
+  void Release(AssetBundle::Contents& contents);
   void Dispose(BundleWebRequest& request);
 
   Engine& engine;
@@ -75,7 +89,8 @@ struct BundleCacheState : std::enable_shared_from_this<BundleCacheState> {
     std::unique_ptr<net::UnpackedDownload> download;
   };
   std::map<std::string, Transfer> transfers;  // by cache entry
-  std::map<std::string, std::weak_ptr<AssetBundle>> loaded;
+  // Bundles that some reference still holds, by cache entry.
+  std::map<std::string, std::shared_ptr<AssetBundle::Contents>> inMemory;
 };
 
 std::shared_ptr<BundleWebRequest> BundleCacheState::Request(const std::string& url,
@@ -93,22 +108,12 @@ std::shared_ptr<BundleWebRequest> BundleCacheState::Request(const std::string& u
   std::string entry = net::Sha256Hex(url) + "-" + std::to_string(version);
   request->entry_ = entry;
   std::error_code error;
-  if (auto known = loaded[entry].lock(); known && !known->unloaded()) {
-    queue.Post([request, known] {
-      request->done_ = true;
-      request->progress_ = 1;
-      request->bundle_ = known;
-    });
-  } else if (!transfers.contains(entry) &&
-             std::filesystem::is_directory(EntryFolder(entry), error)) {
+  if (inMemory.contains(entry) ||
+      (!transfers.contains(entry) && std::filesystem::is_directory(EntryFolder(entry), error))) {
     queue.Post([this, request, entry, url] {
       request->done_ = true;
       request->progress_ = 1;
-      Result<std::shared_ptr<AssetBundle>> opened = Open(entry, url);
-      if (opened)
-        request->bundle_ = std::move(*opened);
-      else
-        request->error_ = opened.error();
+      Deliver(*request, Open(entry), url);
     });
   } else {
     bool running = transfers.contains(entry);
@@ -152,48 +157,57 @@ void BundleCacheState::Finish(const std::string& entry, const std::string& url,
   // Ends here, inside its own completion, which the transfer allows.
   auto node = transfers.extract(entry);
   if (node.empty()) return;
-  std::shared_ptr<AssetBundle> bundle;
-  std::string error;
-  if (outcome.ok()) {
-    Result<std::shared_ptr<AssetBundle>> opened = Open(entry, url);
-    if (opened)
-      bundle = std::move(*opened);
-    else
-      error = opened.error();
-  } else {
-    error = outcome.Message();
-  }
-  if (!error.empty()) Log("Bundle " + url + " not loaded: " + error);
+  Result<std::shared_ptr<AssetBundle::Contents>> opened =
+      outcome.ok() ? Open(entry) : Failure{outcome.Message()};
+  if (!opened) Log("Bundle " + url + " not loaded: " + opened.error());
   for (auto& request : node.mapped().requests) {
     request->done_ = true;
     request->httpError_ = outcome.download.status == net::DownloadStatus::kHttpError;
     request->networkError_ = outcome.download.status == net::DownloadStatus::kNetworkError;
-    request->error_ = error;
-    request->bundle_ = bundle;
-    if (bundle) request->progress_ = 1;
+    Deliver(*request, opened, url);
   }
 }
 
-Result<std::shared_ptr<AssetBundle>> BundleCacheState::Open(const std::string& entry,
-                                                            const std::string& url) {
-  if (auto known = loaded[entry].lock(); known && !known->unloaded()) return known;
+void BundleCacheState::Deliver(BundleWebRequest& request,
+                               const Result<std::shared_ptr<AssetBundle::Contents>>& opened,
+                               const std::string& url) {
+  if (!opened) {
+    request.error_ = opened.error();
+    return;
+  }
   auto bundle = std::make_shared<AssetBundle>();
   bundle->url_ = url;
+  bundle->scenePaths_ = (*opened)->scenePaths;
+  bundle->contents_ = *opened;
   bundle->cache_ = weak_from_this();
+  ++bundle->contents_->references;
+  request.bundle_ = std::move(bundle);
+  request.progress_ = 1;
+}
+
+Result<std::shared_ptr<AssetBundle::Contents>> BundleCacheState::Open(const std::string& entry) {
+  if (auto known = inMemory.find(entry); known != inMemory.end()) return known->second;
+  auto contents = std::make_shared<AssetBundle::Contents>();
   auto folder = EntryFolder(entry);
   try {
-    ReadManifest(*bundle, folder);
+    ReadManifest(*contents, folder);
   } catch (const DataError& unusable) {
     // Useless as it is; the next request downloads it again.
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return Failure{std::string("not a bundle: ") + unusable.what()};
   }
-  loaded[entry] = bundle;
-  return bundle;
+  inMemory[entry] = contents;
+  return contents;
 }
 
-void BundleCacheState::ReadManifest(AssetBundle& bundle, const std::filesystem::path& folder) {
+void BundleCacheState::Release(AssetBundle::Contents& contents) {
+  if (--contents.references > 0) return;
+  std::erase_if(inMemory, [&](const auto& held) { return held.second.get() == &contents; });
+}
+
+void BundleCacheState::ReadManifest(AssetBundle::Contents& contents,
+                                    const std::filesystem::path& folder) {
   const nlohmann::json manifest = content::ReadManifest(folder / kManifestName, kManifestName);
   std::vector<SceneEntry> scenes;
   if (auto it = manifest.find("scenes"); it != manifest.end())
@@ -221,13 +235,14 @@ void BundleCacheState::ReadManifest(AssetBundle& bundle, const std::filesystem::
       } else {
         throw DataError(where + ": expected {\"sprite\": ...} or {\"sound\": ...}");
       }
-      bundle.assets_.emplace(name, std::move(asset));
+      contents.assets.emplace(name, std::move(asset));
     }
   }
   // Registered only once the whole manifest is known to be good.
   for (SceneEntry& scene : scenes) {
-    bundle.scenePaths_.push_back(scene.path);
-    engine.RegisterScene(std::move(scene));
+    contents.scenePaths.push_back(scene.path);
+    contents.sceneNames.push_back(scene.name);
+    engine.RegisterScene(std::move(scene), SceneOrigin::Content);
   }
 }
 
@@ -244,9 +259,9 @@ std::shared_ptr<AssetLoadRequest> AssetBundle::LoadAssetAsync(const std::string&
   auto request = std::make_shared<AssetLoadRequest>();
   auto finish = [request, name, kind, self = shared_from_this()] {
     request->done_ = true;
-    if (self->unloaded_) return;
-    auto it = self->assets_.find(name);
-    if (it == self->assets_.end()) return;
+    if (self->unloaded()) return;
+    auto it = self->contents_->assets.find(name);
+    if (it == self->contents_->assets.end()) return;
     if (kind == AssetKind::Sprite) request->sprite_ = it->second.sprite;
     if (kind == AssetKind::AudioClip) request->clip_ = it->second.clip;
   };
@@ -258,8 +273,9 @@ std::shared_ptr<AssetLoadRequest> AssetBundle::LoadAssetAsync(const std::string&
 }
 
 void AssetBundle::Unload() {
-  unloaded_ = true;
-  assets_.clear();
+  if (unloaded()) return;
+  std::shared_ptr<Contents> contents = std::move(contents_);
+  if (auto cache = cache_.lock()) cache->Release(*contents);
 }
 
 void BundleWebRequest::Dispose() {
@@ -283,6 +299,12 @@ AssetBundleCache::~AssetBundleCache() = default;
 
 bool AssetBundleCache::ready() const {
   return state_->settings && state_->folderReady;
+}
+
+bool AssetBundleCache::HoldsSceneInMemory(std::string_view name) const {
+  return std::ranges::any_of(state_->inMemory, [name](const auto& held) {
+    return std::ranges::find(held.second->sceneNames, name) != held.second->sceneNames.end();
+  });
 }
 
 std::shared_ptr<BundleWebRequest> AssetBundleCache::GetAssetBundle(const std::string& url,

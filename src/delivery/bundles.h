@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "delivery/net/content_server.h"
@@ -46,6 +47,9 @@ class AssetLoadRequest {
   SoundRef clip_;
 };
 
+// One request's reference to a bundle in memory. Every request that succeeds is handed a
+// reference of its own; the references of one bundle share what it holds, and the bundle stays
+// in memory until each of them is unloaded.
 class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
  public:
   struct Asset {
@@ -58,19 +62,20 @@ class AssetBundle : public std::enable_shared_from_this<AssetBundle> {
   bool isStreamedSceneAssetBundle() const { return !scenePaths_.empty(); }
   const std::vector<std::string>& GetAllScenePaths() const { return scenePaths_; }
 
-  // Ends at the next frame start. After Unload, nothing is found.
+  // Ends at the next frame start. After Unload, nothing is found through this reference.
   std::shared_ptr<AssetLoadRequest> LoadAssetAsync(const std::string& name, AssetKind kind);
-  // Lets the bundle go; assets already taken from it stay usable, and its scenes stay
-  // registered while their files are in the cache.
+  // Lets go of this reference alone; the other references keep finding what the bundle holds.
+  // Assets already taken stay usable, and its scenes stay registered while their files are in
+  // the cache.
   void Unload();
-  bool unloaded() const { return unloaded_; }
+  bool unloaded() const { return contents_ == nullptr; }
 
  private:
   friend struct BundleCacheState;
+  struct Contents;
   std::string url_;
   std::vector<std::string> scenePaths_;
-  std::map<std::string, Asset, std::less<>> assets_;
-  bool unloaded_ = false;
+  std::shared_ptr<Contents> contents_;  // none once unloaded
   std::weak_ptr<BundleCacheState> cache_;
 };
 
@@ -122,6 +127,9 @@ class AssetBundleCache {
 
   // Set up, with a cache folder that could be made.
   bool ready() const;
+  // A bundle in memory (one that some request's reference still holds) holds a scene of that
+  // name.
+  bool HoldsSceneInMemory(std::string_view name) const;
 
   // `url` is an http(s) address or a path inside the content folder; it names the bundle in
   // the cache as given. A `checksum` other than 0 is the CRC-32 the archive must have.

@@ -156,7 +156,7 @@ void PatcherState::RegisterScenes(const std::filesystem::path& folder) {
   auto list = manifest.find("scenes");
   if (list == manifest.end()) return;
   for (SceneEntry& scene : content::ReadSceneList(*list, folder))
-    engine.RegisterScene(std::move(scene));
+    engine.RegisterScene(std::move(scene), SceneOrigin::Content);
 }
 
 void PatcherState::End(const std::string& name, std::optional<std::string> error) {

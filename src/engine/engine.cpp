@@ -19,6 +19,7 @@ struct Engine::RoutineEntry {
   double wakeTime = 0;
   std::function<bool()> condition;
   std::uint64_t queuedInPhase = 0;
+  long long queuedInFrame = 0;
   bool stopped = false;
 };
 
@@ -46,6 +47,7 @@ void SuspendRoutine(Engine* engine, std::coroutine_handle<> at, WaitKind kind, d
   entry->wakeTime = engine->time_.time + seconds;
   entry->condition = std::move(condition);
   entry->queuedInPhase = engine->phase_;
+  entry->queuedInFrame = engine->time_.frameCount;
 }
 }  // namespace detail
 
@@ -56,6 +58,8 @@ Engine::Engine(Services services, std::vector<SceneEntry> scenes) {
     RegisterScene(std::move(scene));
   for (auto& entry : services.entries_)
     services_.emplace_back(entry.key, entry.make(*this));
+  realClock_ = FindService<RealClock>();
+  if (realClock_) time_.realtimeSinceStartup = realClock_->secondsSinceStart();
 }
 
 Engine::~Engine() {
@@ -81,7 +85,9 @@ void Engine::Step(double realSeconds) {
   time_.unscaledDeltaTime = realSeconds;
   time_.deltaTime = realSeconds * time_.timeScale;
   time_.time += time_.deltaTime;
-  time_.realtimeSinceStartup += realSeconds;
+  // Frames may be cut short after a stall; real time is not.
+  time_.realtimeSinceStartup =
+      realClock_ ? realClock_->secondsSinceStart() : time_.realtimeSinceStartup + realSeconds;
   ++time_.frameCount;
 
   try {
@@ -230,19 +236,22 @@ void Engine::RunRoutines(bool endOfFrame) {
   for (std::size_t i = 0; i < routines_.size(); ++i) {
     RoutineEntry& entry = *routines_[i];
     if (entry.stopped || entry.queuedInPhase > phase) continue;
+    // Only the end of the frame still lies ahead of a wait begun in this frame; the others,
+    // begun from a start or an every-frame hook, would otherwise last no frame at all.
+    const bool laterFrame = entry.queuedInFrame < time_.frameCount;
     bool wake = false;
     switch (entry.kind) {
       case WaitKind::EndOfFrame:
         wake = endOfFrame;
         break;
       case WaitKind::NextFrame:
-        wake = !endOfFrame;
+        wake = !endOfFrame && laterFrame;
         break;
       case WaitKind::ScaledSeconds:
-        wake = !endOfFrame && time_.time + 1e-9 >= entry.wakeTime;
+        wake = !endOfFrame && laterFrame && time_.time + 1e-9 >= entry.wakeTime;
         break;
       case WaitKind::Condition:
-        wake = !endOfFrame && entry.condition();
+        wake = !endOfFrame && laterFrame && entry.condition();
         break;
     }
     if (wake) Resume(entry);

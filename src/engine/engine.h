@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 #include "engine/game_object.h"
 #include "engine/game_time.h"
 #include "engine/input.h"
+#include "engine/real_clock.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/services.h"
@@ -46,7 +48,8 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // One frame of `realSeconds` (scaled by the time scale for game time).
+  // One frame of `realSeconds` (scaled by the time scale for game time). Real time since
+  // start-up is the RealClock of the services when there is one, else the stepped frames' sum.
   void Step(double realSeconds);
   GameTime& time() { return time_; }
   const GameTime& time() const { return time_; }
@@ -79,8 +82,11 @@ class Engine {
 
   // Scenes. Loads replace the open scenes at the end of the frame; the scene-loaded listeners
   // hear of each after its objects exist and before their first frame.
-  void RegisterScene(SceneEntry entry);
+  // A later registration under a name replaces the earlier one, and its origin with it.
+  void RegisterScene(SceneEntry entry, SceneOrigin origin = SceneOrigin::Build);
   const SceneEntry* FindSceneEntry(std::string_view name) const;
+  // A scene of the build by that name, not one that delivered content registered.
+  bool IsBuildScene(std::string_view name) const;
   const std::map<std::string, SceneEntry, std::less<>>& sceneEntries() const {
     return sceneEntries_;
   }
@@ -116,8 +122,7 @@ class Engine {
   // (std::logic_error).
   template <class T>
   T& Service() const {
-    for (const auto& [key, service] : services_)
-      if (key == detail::ServiceKey<T>()) return *static_cast<T*>(service.get());
+    if (T* service = FindService<T>()) return *service;
     throw std::logic_error(std::string("the engine has no service ") + typeid(T).name());
   }
   // Drained at the start of every frame, before input: work handed over from worker threads.
@@ -129,6 +134,13 @@ class Engine {
   friend class SceneBuilder;
   friend void detail::SuspendRoutine(Engine*, std::coroutine_handle<>, WaitKind, double,
                                      std::function<bool()>);
+
+  template <class T>
+  T* FindService() const {
+    for (const auto& [key, service] : services_)
+      if (key == detail::ServiceKey<T>()) return static_cast<T*>(service.get());
+    return nullptr;
+  }
 
   struct Slot {
     std::unique_ptr<GameObject> object;
@@ -196,6 +208,7 @@ class Engine {
   SceneInfo activeScene_;
   SceneId nextSceneId_ = 2;
   std::map<std::string, SceneEntry, std::less<>> sceneEntries_;
+  std::set<std::string, std::less<>> contentScenes_;  // of sceneEntries_, the delivered ones
 
   std::vector<Component*> pendingStart_;
   std::vector<Component*> updaters_;
@@ -224,6 +237,7 @@ class Engine {
   std::function<void()> pointerStep_;
   MainThreadQueue mainThread_;  // outlives the services, whose work posts to it until it ends
   std::vector<std::pair<const void*, std::shared_ptr<void>>> services_;
+  const RealClock* realClock_ = nullptr;  // of the services; none: the stepped frames count
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;
 };

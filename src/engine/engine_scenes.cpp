@@ -48,9 +48,17 @@ void Engine::RunSceneLoads() {
   }
 }
 
-void Engine::RegisterScene(SceneEntry entry) {
+void Engine::RegisterScene(SceneEntry entry, SceneOrigin origin) {
   std::string name = entry.name;
+  if (origin == SceneOrigin::Content)
+    contentScenes_.insert(name);
+  else
+    contentScenes_.erase(name);
   sceneEntries_[name] = std::move(entry);
+}
+
+bool Engine::IsBuildScene(std::string_view name) const {
+  return sceneEntries_.contains(name) && !contentScenes_.contains(name);
 }
 
 const SceneEntry* Engine::FindSceneEntry(std::string_view name) const {

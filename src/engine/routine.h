@@ -3,6 +3,9 @@
 // its object is deactivated or destroyed. Inside one:
 //   co_await NextFrame();  co_await EndOfFrame();  co_await WaitSeconds(2);  (scaled time)
 //   co_await WaitUntil([&] { return op.done(); });  co_await OtherRoutine();
+// A wait resumes in a later frame than the one it began in, wherever it began (a start, an
+// every-frame hook, a routine); only EndOfFrame resumes at the end of the frame it began in, when
+// that end is still ahead.
 
 #include <coroutine>
 #include <exception>

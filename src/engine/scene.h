@@ -24,6 +24,10 @@ struct SceneInfo {
 
 enum class LoadSceneMode { Single, Additive };
 
+// Where a scene the engine can load comes from: the application's own build, or content
+// delivered later (downloaded books and bundles, installed packages).
+enum class SceneOrigin { Build, Content };
+
 // A load in the background. With activation held back it stops at progress 0.9.
 class SceneLoadOperation {
  public:

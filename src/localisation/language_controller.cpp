@@ -37,12 +37,29 @@ std::string WithLineBreaks(const std::string& text) {
   return result;
 }
 
-// Sets the sprite of the `Display` on each element's object.
-template <class Display, class Element>
-void SwapSprites(const std::vector<Element>& elements, Language language) {
-  for (const Element& element : elements)
-    if (GameObject* object = element.target.get())
-      if (auto* display = object->GetComponent<Display>()) display->sprite = element.In(language);
+// Puts each element's variant into the display on its target. A target that is gone is passed
+// over; one that carries no display of the element's kind is a slip in the scene, told in one
+// line, and the other elements still change.
+template <class Element, class Put>
+void Swap(const std::vector<Element>& elements, Language language, Put put) {
+  for (const Element& element : elements) {
+    if (std::optional<std::string> slip = element.Slip())
+      Log(std::string(Element::kTypeName) + " skipped: " + *slip);
+    else if (auto* display = element.display())
+      put(*display, element.In(language));
+  }
+}
+
+template <class Element>
+void CheckTargets(const char* list, const std::vector<Element>& elements,
+                  std::vector<std::string>& problems) {
+  for (std::size_t i = 0; i < elements.size(); ++i)
+    if (std::optional<std::string> slip = elements[i].Slip())
+      problems.push_back(std::string(list) + "[" + std::to_string(i) + "]: " + *slip);
+}
+
+void PutSprite(auto& display, const SpriteRef& sprite) {
+  display.sprite = sprite;
 }
 
 }  // namespace
@@ -58,9 +75,11 @@ void LanguageController::OnStart() {
 }
 
 void LanguageController::UpdateLang() {
-  // No key, or a number under it, is no stored choice: the current language stays.
+  // Without the key the current language stays; a number under it reads as every other reader
+  // reads it, which is not English.
   PreferenceStore& prefs = engine().Service<PreferenceStore>();
-  currentLang = prefs.GetString(kLanguageKey, currentLang);
+  const StoredLanguage stored = ReadStoredLanguage(prefs);
+  if (stored.code) currentLang = *stored.code;
   const Language language = LanguageOf(currentLang);
   SwapElements(language);
   const bool english = language == Language::English;
@@ -74,17 +93,23 @@ void LanguageController::SetCurrentLanguage(const std::string& lang) {
   UpdateLang();
 }
 
-// Elements whose target is gone, or shows nothing of the needed kind, are left out.
 void LanguageController::SwapElements(Language language) const {
-  for (const LButton& element : buttons)
-    if (Button* button = element.target.get())
-      if (Image* image = button->image()) image->sprite = element.In(language);
-  SwapSprites<Image>(images, language);
-  SwapSprites<SpriteRenderer>(sprites, language);
-  for (const LText& element : texts)
-    if (Text* text = element.target.get()) text->text = element.In(language);
-  for (const LTextMesh& element : textmeshes)
-    if (TextMesh* mesh = element.target.get()) mesh->text = WithLineBreaks(element.In(language));
+  Swap(buttons, language, [](Button& button, const SpriteRef& sprite) {
+    if (Image* image = button.image()) image->sprite = sprite;
+  });
+  Swap(images, language, PutSprite<Image>);
+  Swap(sprites, language, PutSprite<SpriteRenderer>);
+  Swap(texts, language, [](Text& text, const std::string& content) { text.text = content; });
+  Swap(textmeshes, language,
+       [](TextMesh& mesh, const std::string& content) { mesh.text = WithLineBreaks(content); });
+}
+
+void LanguageController::Validate(std::vector<std::string>& problems) const {
+  CheckTargets("buttons", buttons, problems);
+  CheckTargets("texts", texts, problems);
+  CheckTargets("textmeshes", textmeshes, problems);
+  CheckTargets("images", images, problems);
+  CheckTargets("sprites", sprites, problems);
 }
 
 void LanguageController::Describe(TypeBuilder<LanguageController>& type) {

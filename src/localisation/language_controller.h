@@ -36,6 +36,8 @@ class LanguageController : public Component {
   void SetCurrentLanguage(const std::string& lang);
 
   void OnStart() override;
+  // Targets that carry no display of their element's kind.
+  void Validate(std::vector<std::string>& problems) const override;
   static void Describe(TypeBuilder<LanguageController>& type);
   std::string DumpState() const override;
 

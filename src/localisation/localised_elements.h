@@ -2,9 +2,11 @@
 // The localised elements of a scene: each names what it changes and holds its Russian and its
 // English variant. Plain data, filled from scene data and held by the language controller.
 
+#include <optional>
 #include <string>
 
 #include "engine/assets.h"
+#include "engine/game_object.h"
 #include "engine/object_ref.h"
 #include "engine/type_registry.h"
 #include "localisation/language.h"
@@ -21,15 +23,29 @@ struct ElementNames {
   const char* english;
 };
 
-// What one element changes, and its Russian and its English variant.
-template <class Target, class Variant, const ElementNames& Names>
+// What one element changes, and its Russian and its English variant. The target is any object;
+// the one it names should carry a Display, and an element whose object carries none is skipped
+// when the language is applied (a slip in the scene, which `tales validate` reports).
+template <class Display, class Variant, const ElementNames& Names>
 struct LocalisedElement {
   static constexpr const char* kTypeName = Names.type;
-  Target target;
+  ObjectRef target;
   Variant ru;
   Variant en;
 
   const Variant& In(Language language) const { return language == Language::English ? en : ru; }
+
+  // The display on the target's object; nullptr when the target is gone or carries none.
+  Display* display() const {
+    const GameObject* object = target.get();
+    return object == nullptr ? nullptr : object->GetComponent<Display>();
+  }
+  // What is wrong with a target that is there but carries no Display; none when nothing is.
+  std::optional<std::string> Slip() const {
+    const GameObject* object = target.get();
+    if (object == nullptr || display() != nullptr) return std::nullopt;
+    return "object '" + object->name + "' has no " + TypeOf<Display>().name;
+  }
 
   static void Describe(TypeBuilder<LocalisedElement>& type) {
     type.Field(Names.target, &LocalisedElement::target)
@@ -45,14 +61,14 @@ inline constexpr ElementNames kLTextNames{"LText", "text", "ruText", "enText"};
 inline constexpr ElementNames kLTextMeshNames{"LTextMesh", "text", "ruText", "enText"};
 
 // The sprite of a button's own image.
-using LButton = LocalisedElement<ComponentRef<Button>, SpriteRef, kLButtonNames>;
+using LButton = LocalisedElement<Button, SpriteRef, kLButtonNames>;
 // The sprite of the UI image on an object.
-using LImage = LocalisedElement<ObjectRef, SpriteRef, kLImageNames>;
+using LImage = LocalisedElement<Image, SpriteRef, kLImageNames>;
 // The sprite of the sprite display on an object.
-using LSprites = LocalisedElement<ObjectRef, SpriteRef, kLSpritesNames>;
+using LSprites = LocalisedElement<SpriteRenderer, SpriteRef, kLSpritesNames>;
 // The content of a UI text, as written.
-using LText = LocalisedElement<ComponentRef<Text>, std::string, kLTextNames>;
+using LText = LocalisedElement<Text, std::string, kLTextNames>;
 // The content of a text mesh; a backslash followed by "n" in a variant starts a new line.
-using LTextMesh = LocalisedElement<ComponentRef<TextMesh>, std::string, kLTextMeshNames>;
+using LTextMesh = LocalisedElement<TextMesh, std::string, kLTextMeshNames>;
 
 }  // namespace tales

@@ -145,8 +145,10 @@ struct NrbfLimits {
 // before its members are read, whatever library the file gives it.
 using KnownClasses = std::vector<std::string>;
 
-// The root object of one message (header to end). Throws DataError on anything malformed, on
-// unknown classes, on references to objects the message does not hold, and on cycles.
+// The root object of the message at the start of BYTES (header to end); whatever follows its end
+// is left unread, as the .NET formatter leaves the rest of a stream. Throws DataError on anything
+// malformed, on unknown classes, on references to objects the message does not hold, and on
+// cycles.
 nrbf::Value ReadNrbf(std::string_view bytes, const KnownClasses& known,
                      const NrbfLimits& limits = {});
 

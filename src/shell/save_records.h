@@ -81,7 +81,8 @@ nrbf::Value ToNrbf(const SaveRecord& record);
 SaveRecord FromNrbf(const nrbf::Value& root);
 
 std::string EncodeSaveRecord(const SaveRecord& record);
-// Throws DataError on anything but a whole, well-formed record.
+// The record the bytes begin with; what follows it is left unread. Throws DataError on anything
+// but a whole, well-formed record.
 SaveRecord DecodeSaveRecord(std::string_view bytes);
 
 }  // namespace tales

@@ -39,6 +39,9 @@ void StorageHandler::SaveData(const SaveRecord& objectToSave, const std::string&
 
 std::optional<SaveRecord> StorageHandler::LoadData(const std::string& fileName) const {
   const std::filesystem::path path = PathFor(fileName);
+  // A folder of that name is no file, as the .NET file test has it.
+  std::error_code unknown;
+  if (std::filesystem::is_directory(path, unknown)) return std::nullopt;
   const Result<std::optional<std::string>> bytes = ReadWholeFile(path, kMaxSaveFileBytes);
   if (!bytes) throw FileError(bytes.error());
   if (!*bytes) return std::nullopt;

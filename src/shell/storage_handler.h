@@ -35,8 +35,9 @@ class StorageHandler {
   // (a text that is not UTF-8).
   void SaveData(const SaveRecord& objectToSave, const std::string& fileName) const;
 
-  // None when there is no such file. Throws FileError or DataError when it cannot be read as a
-  // record; the file stays as it was.
+  // None when there is no such file (a folder of that name included). Otherwise reads the one
+  // record the file starts with and leaves what follows it. Throws FileError or DataError when
+  // it cannot be read as a record; the file stays as it was.
   std::optional<SaveRecord> LoadData(const std::string& fileName) const;
 
   // The folder, "/", the file name and ".bin". A name that would reach outside the folder (with a

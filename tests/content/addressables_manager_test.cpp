@@ -217,6 +217,21 @@ TEST_F(ManagerTest, AFailureOffersRetryAndCloseAndARetryOpensTheSceneOnceHealthy
   EXPECT_FALSE(Active(kWindow));
 }
 
+// A size that cannot be told is not taken for "nothing to download": the window shows, so the
+// child sees the failure that follows.
+TEST_F(ManagerTest, ASizeThatCannotBeToldIsLoggedAsSuchAndTheWindowShowsTheFailure) {
+  Start();
+  OpenMenu();
+  Manager().LoadSceneByName("Nowhere");
+  ASSERT_TRUE(world->StepUntil([&] { return Active(kTryAgain); }));
+  EXPECT_TRUE(Active(kWindow));
+  EXPECT_TRUE(Active(kClose));
+  EXPECT_EQ(Progress(), "Нет подключения.");
+  ASSERT_FALSE(log.lines().empty());
+  EXPECT_THAT(log.lines().front(), ::testing::StartsWith("Addressable Size: unknown ("));
+  EXPECT_FALSE(log.Contains("Addressable Size: -1"));
+}
+
 TEST_F(ManagerTest, TextsFollowTheStoredLanguageWhenItStarts) {
   struct Case {
     std::optional<std::string> stored;

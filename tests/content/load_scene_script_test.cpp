@@ -6,6 +6,8 @@
 #include <regex>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "content/content_test_world.h"
 #include "engine/engine.h"
 #include "ui/widgets.h"
@@ -36,6 +38,13 @@ class LoaderTest : public ContentTest {
     site.AddKey("Kolobok", "Kolobok", "Kolobok.json",
                 {site.AddZip("addressables/kolobok.zip",
                              {{"Kolobok.json", LabelScene("Kolobok", "Колобок")}})});
+    auto package = site.AddZip("packages/coloring.zip",
+                               {{"package.json", R"({"format": 1, "scenes": [{"name": "Coloring",
+                               "path": "Packages/Coloring", "file": "Coloring.json"}]})"},
+                                {"Coloring.json", LabelScene("Coloring", "Раскраска")}});
+    site.AddFile(
+        "packages/index.json",
+        nlohmann::json{{"format", 1}, {"packages", {{"Coloring", package.ToJson()}}}}.dump());
     site.Publish(*server);
   }
 
@@ -88,6 +97,38 @@ TEST_F(LoaderTest, AScenePresentAlreadyOpensWithoutDownloadOrScreen) {
   EXPECT_FALSE(Active("Loader/Screen"));
   ASSERT_TRUE(Opened("Hello"));
   EXPECT_EQ(server->RequestCount("/bundles/2022-1/intro.zip"), 0);
+
+  // A bundle the loader brought into memory: its scene opens again at once.
+  OpenMenu(kLoaderObjects);
+  Loader().LoadFullScene("Repka", "bundles/2021/repka.zip");
+  ASSERT_TRUE(Opened("Repka"));
+  OpenMenu(kLoaderObjects);
+  Loader().LoadFullScene("Repka", "bundles/2021/repka.zip");
+  EXPECT_FALSE(Active("Loader/Screen"));
+  ASSERT_TRUE(Opened("Repka"));
+  EXPECT_EQ(server->RequestCount("/bundles/2022-1/repka.zip"), 1);
+}
+
+// Scenes that the addressable content or an installed package made known by name are not the
+// loader's: it asks for their bundle, which is not there.
+TEST_F(LoaderTest, ASceneOtherContentMadeKnownIsNotOpenedWithoutItsBundle) {
+  Open();
+  Manager().LoadSceneByName("Kolobok");
+  ASSERT_TRUE(Opened("Kolobok"));
+  auto install = ContentPatcher().Install("Coloring");
+  ASSERT_TRUE(world->StepUntil([&] { return install->isDone(); }));
+  ASSERT_FALSE(install->error());
+  for (const std::string scene : {"Kolobok", "Coloring"}) {
+    SCOPED_TRACE(scene);
+    OpenMenu(kLoaderObjects);
+    ASSERT_NE(world->engine.FindSceneEntry(scene), nullptr);
+    Loader().LoadFullScene(scene, "bundles/2021/" + scene + ".zip");
+    EXPECT_TRUE(Active("Loader/Screen"));
+    ASSERT_TRUE(world->StepUntil([&] { return Active("Loader/Screen/TryAgain"); }));
+    EXPECT_EQ(Progress(), "Нет подключения");
+    EXPECT_EQ(server->RequestCount("/bundles/2022-1/" + scene + ".zip"), 1);
+    EXPECT_EQ(world->engine.Find(scene), nullptr);
+  }
 }
 
 TEST_F(LoaderTest, ABundleFetchedBeforeARestartIsServedFromTheCache) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "content/content_test_world.h"
 #include "sound/sound.h"
 #include "ui/sprite_renderer.h"
@@ -94,6 +96,22 @@ TEST_F(LoadScriptTest, AFailureStaysOnTheScreenAndARetryIsServedFromTheCache) {
   loader.OnClickDownload();
   ASSERT_TRUE(Finished(loader));
   EXPECT_EQ(server->RequestCount("/bundles/art.zip"), fetched);
+}
+
+TEST_F(LoadScriptTest, ARetryTappedWhileAssetsLoadHoldsItsOwnBundleToItsEnd) {
+  LoadScript& loader = Open(R"([
+    {"assetName": "Sun", "target": "Sky", "objectType": "Sprite"},
+    {"assetName": "Sun", "target": "Badge", "objectType": "UiSprite"}])");
+  ASSERT_TRUE(StepUntilLogged("Бандл загружен"));
+  loader.OnClickDownload();  // the first routine is still loading its assets
+  auto both = [&] {
+    return std::count(log.lines().begin(), log.lines().end(), "UI Изображение распаковано!") == 2;
+  };
+  ASSERT_TRUE(world->StepUntil(both));
+  world->Step();
+  EXPECT_TRUE(loader.IsLoaded());
+  EXPECT_NE(Object("Sky").GetComponent<SpriteRenderer>()->sprite, nullptr);
+  EXPECT_NE(Object("Badge").GetComponent<Image>()->sprite, nullptr);
 }
 
 TEST_F(LoadScriptTest, GoToIntroScreenOpensIntro) {

@@ -82,8 +82,8 @@ TEST_F(BundlesTest, ABundleIsDownloadedOnceAndServedFromTheCacheAfterARestart) {
   world->Step();
   EXPECT_NE(world->engine.Find("Teremok"), nullptr);
 
-  // The same address and version, while loaded: the same bundle, no request.
-  EXPECT_EQ(Get(kLink)->bundle(), request->bundle());
+  // The same address and version, while in memory: no request.
+  EXPECT_NE(Get(kLink)->bundle(), nullptr);
   EXPECT_EQ(server->RequestCount(std::string("/") + kLink), 1);
 
   server.reset();
@@ -182,8 +182,41 @@ TEST_F(BundlesTest, RequestsForOneBundleShareItsDownload) {
   dropped->Dispose();
   ASSERT_TRUE(world->StepUntil([&] { return first->isDone() && second->isDone(); }));
   EXPECT_NE(first->bundle(), nullptr);
-  EXPECT_EQ(first->bundle(), second->bundle());
+  EXPECT_NE(second->bundle(), nullptr);
   EXPECT_FALSE(dropped->isDone());
+  EXPECT_EQ(server->RequestCount(std::string("/") + kLink), 1);
+}
+
+TEST_F(BundlesTest, EachRequestHoldsTheBundleInMemoryUntilItUnloadsItsOwnReference) {
+  Start();
+  auto sun = [&](AssetBundle& bundle) {
+    auto load = bundle.LoadAssetAsync("Sun", AssetKind::Sprite);
+    world->Step();
+    return load->sprite();
+  };
+  auto first = Get(kLink)->bundle();
+  auto second = Get(kLink)->bundle();
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  const SpriteRef held = sun(*first);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(sun(*second), held) << "one bundle in memory";
+
+  first->Unload();
+  first->Unload();  // lets go of nothing more
+  EXPECT_EQ(sun(*first), nullptr);
+  EXPECT_EQ(sun(*second), held);
+  auto third = Get(kLink)->bundle();
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(sun(*third), held) << "the second reference keeps it in memory";
+
+  second->Unload();
+  third->Unload();
+  auto fresh = Get(kLink)->bundle();
+  ASSERT_NE(fresh, nullptr);
+  const SpriteRef reread = sun(*fresh);
+  ASSERT_NE(reread, nullptr);
+  EXPECT_NE(reread, held) << "read again from the cache folder once every reference let go";
   EXPECT_EQ(server->RequestCount(std::string("/") + kLink), 1);
 }
 

@@ -177,6 +177,77 @@ TEST_F(EngineTest, RoutinesWaitInScaledTime) {
   EXPECT_THAT(notes, ElementsAre("begin", "after wait", "next frame", "end of frame"));
 }
 
+// Begins one wait from the hook it is told, noting the frame before the wait and after it.
+struct WaitProbe : Component {
+  enum class From { Outside, Start, Update, Routine, DelayedCall } from = From::Outside;
+  WaitKind kind = WaitKind::NextFrame;
+  std::vector<long long> frames;
+
+  static void Describe(TypeBuilder<WaitProbe>& type) { type.Method("Begin", &WaitProbe::Begin); }
+  void OnStart() override {
+    if (from == From::Start) Begin();
+    if (from == From::Routine) StartRoutine(WaitInsideARoutine());
+    if (from == From::DelayedCall) Invoke("Begin", 0);
+  }
+  void OnUpdate() override {
+    if (from == From::Update && frames.empty()) Begin();
+  }
+  void Begin() { StartRoutine(Wait()); }
+  Routine Wait() {
+    frames.push_back(engine().time().frameCount);
+    switch (kind) {
+      case WaitKind::NextFrame:
+        co_await NextFrame();
+        break;
+      case WaitKind::EndOfFrame:
+        co_await EndOfFrame();
+        break;
+      case WaitKind::ScaledSeconds:
+        co_await WaitSeconds(0);
+        break;
+      case WaitKind::Condition:
+        co_await WaitUntil([] { return true; });
+        break;
+    }
+    frames.push_back(engine().time().frameCount);
+  }
+  Routine WaitInsideARoutine() {
+    co_await NextFrame();
+    co_await Wait();
+  }
+};
+
+TEST_F(EngineTest, AOneFrameWaitResumesInTheNextFrameWhereverItBegan) {
+  TypeRegistry::Global().Register<WaitProbe>("EngineTestWaitProbe");
+  using From = WaitProbe::From;
+  const struct {
+    const char* what;
+    From from;
+    WaitKind kind;
+    long long begun, resumed;
+  } cases[] = {
+      {"next frame, outside a frame", From::Outside, WaitKind::NextFrame, 0, 1},
+      {"next frame, from the first-frame start", From::Start, WaitKind::NextFrame, 1, 2},
+      {"next frame, from the every-frame hook", From::Update, WaitKind::NextFrame, 1, 2},
+      {"next frame, from a routine", From::Routine, WaitKind::NextFrame, 2, 3},
+      {"next frame, from a delayed call", From::DelayedCall, WaitKind::NextFrame, 1, 2},
+      {"no seconds, from the first-frame start", From::Start, WaitKind::ScaledSeconds, 1, 2},
+      {"a condition that holds, from the every-frame hook", From::Update, WaitKind::Condition, 1,
+       2},
+      {"end of frame, from the first-frame start", From::Start, WaitKind::EndOfFrame, 1, 1},
+      {"end of frame, from a routine", From::Routine, WaitKind::EndOfFrame, 2, 2},
+  };
+  for (const auto& c : cases) {
+    World fresh;
+    auto& probe = fresh.engine.CreateObject("Probe").AddComponent<WaitProbe>();
+    probe.from = c.from;
+    probe.kind = c.kind;
+    if (c.from == From::Outside) probe.Begin();
+    fresh.Step(4);
+    EXPECT_THAT(probe.frames, ElementsAre(c.begun, c.resumed)) << c.what;
+  }
+}
+
 Routine Inner(std::vector<std::string>& notes) {
   co_await NextFrame();
   notes.push_back("inner");

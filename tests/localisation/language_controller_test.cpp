@@ -155,6 +155,18 @@ TEST_F(LanguageControllerTest, StartDecidesStoresAndAppliesTheLanguage) {
   }
 }
 
+TEST_F(LanguageControllerTest, ANumberStoredUnderTheKeyIsNoEnglishAndIsRewrittenAsRussian) {
+  prefs->SetInt("currentLang", 1);
+  prefs->Save();
+  Start(R"({"name": "Title", "components": [{"type": "Text"}]},
+           {"name": "Language", "components": [{"type": "LanguageController",
+             "currentLang": "en", "flowchart": "#story",
+             "texts": [{"text": "Title", "ruText": "Сказки", "enText": "Tales"}]}]})");
+  EXPECT_EQ(Get<Text>("Title").text, "Сказки");
+  EXPECT_EQ(LanguageOnDisk(), "ru");
+  EXPECT_THAT(RecordBlock::runs, ElementsAre("RU"));
+}
+
 TEST_F(LanguageControllerTest, SwapsInListOrderAndSkipsWhatIsMissing) {
   Start(R"(
     {"name": "Flag", "components": [{"type": "Button"}, {"type": "Image", "sprite": "plain"}]},
@@ -206,6 +218,37 @@ TEST_F(LanguageControllerTest, SwapsInListOrderAndSkipsWhatIsMissing) {
   EXPECT_EQ(Get<Text>("Label").text, "Two\\nlines");
   EXPECT_EQ(LanguageOnDisk(), "en");
   EXPECT_THAT(RecordBlock::runs, ElementsAre("RU", "EN"));
+}
+
+TEST_F(LanguageControllerTest, ATargetWithoutItsKindOfDisplayIsSkippedWithOneLineEach) {
+  LogCapture log;
+  Start(R"(
+    {"name": "Flag", "components": [{"type": "Button"}, {"type": "Image", "sprite": "plain"}]},
+    {"name": "Picture", "components": [{"type": "Image", "sprite": "plain"}]},
+    {"name": "Title", "components": [{"type": "Text"}]},
+    {"name": "Sign", "components": [{"type": "TextMesh"}]},
+    {"name": "Empty"},
+    {"name": "Language", "components": [{"type": "LanguageController", "flowchart": "#story",
+      "buttons": [{"button": "Picture", "ruImage": "btnRu", "enImage": "btnEn"},
+                  {"button": "Flag", "ruImage": "btnRu", "enImage": "btnEn"}],
+      "images": [{"mimage": "Empty", "ruImage": "imgRu", "enImage": "imgEn"}],
+      "sprites": [{"mimage": "Picture", "ruImage": "treeRu", "enImage": "treeEn"}],
+      "texts": [{"text": "Empty", "ruText": "Нет", "enText": "No"},
+                {"text": "Title", "ruText": "Сказки", "enText": "Tales"}],
+      "textmeshes": [{"text": "Title", "ruText": "Нет", "enText": "No"},
+                     {"text": "Sign", "ruText": "Табличка", "enText": "Sign"}]}]})");
+
+  EXPECT_EQ(SpriteName(Get<Image>("Flag").sprite), "btnRu");
+  EXPECT_EQ(SpriteName(Get<Image>("Picture").sprite), "plain");
+  EXPECT_EQ(Get<Text>("Title").text, "Сказки");
+  EXPECT_EQ(Get<TextMesh>("Sign").text, "Табличка");
+  EXPECT_EQ(LanguageOnDisk(), "ru");
+  EXPECT_THAT(RecordBlock::runs, ElementsAre("RU"));
+  EXPECT_THAT(log.lines(), ElementsAre("LButton skipped: object 'Picture' has no Button",
+                                       "LImage skipped: object 'Empty' has no Image",
+                                       "LSprites skipped: object 'Picture' has no SpriteRenderer",
+                                       "LText skipped: object 'Empty' has no Text",
+                                       "LTextMesh skipped: object 'Title' has no TextMesh"));
 }
 
 TEST_F(LanguageControllerTest, SwapsTheButtonsOwnImage) {

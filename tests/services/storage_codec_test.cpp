@@ -83,6 +83,14 @@ TEST(NrbfReader, ReadsMonoListOfRecords) {
             "peer, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null");
 }
 
+// As the .NET formatter reads one graph from a stream, whatever follows the message stays unread.
+TEST(NrbfReader, ReadsOneMessageAndLeavesWhatFollowsIt) {
+  const std::string alone = Show(ReadNrbf(kMonoEventList, kEventListClasses));
+  for (const std::string& after :
+       {std::string("x"), std::string(kMonoEventList), std::string("\0\xFF not a message", 17)})
+    EXPECT_EQ(Show(ReadNrbf(kMonoEventList + after, kEventListClasses)), alone);
+}
+
 TEST(NrbfReader, RefusesClassesTheCallerDoesNotKnow) {
   EXPECT_THROW(
       {
@@ -304,7 +312,6 @@ TEST(NrbfReader, RefusesMalformedMessages) {
       {"version 2.0", Bytes().U8(0).I32(1).I32(-1).I32(2).I32(0).End().str(), "version 2.0"},
       {"a cut header", Bytes().U8(0).I32(1).str(), "ends early"},
       {"no MessageEnd", node.substr(0, node.size() - 1), "ends early"},
-      {"bytes after MessageEnd", node + "x", "data follows"},
       {"a root that is not there",
        Bytes().Header(5).Record(RecordType::BinaryObjectString).I32(1).Text("x").End().str(),
        "object 5"},

@@ -115,5 +115,19 @@ TEST_F(SavePeer, WritesFilesWeRead) {
   }
 }
 
+// The .NET formatter reads one graph from the file and leaves the rest; so do we.
+TEST_F(SavePeer, BothReadTheFirstGraphOfAFileAndLeaveWhatFollows) {
+  const StorageHandler storage(dir_.path());
+  const std::string file = (dir_ / "theirs.bin").string();
+  for (const auto& [name, record] : kRecords) {
+    ASSERT_EQ(RunSavePeer({"write", file}, Lines(record)).exitCode, 0) << name;
+    testing::WriteFile(file, testing::ReadFile(file) + testing::ReadFile(file) + "not a graph");
+    const testing::ProgramResult read = RunSavePeer({"read", file});
+    ASSERT_EQ(read.exitCode, 0) << name << ": " << read.err;
+    EXPECT_EQ(read.out, Lines(record)) << name;
+    EXPECT_EQ(storage.LoadData("theirs"), record) << name;
+  }
+}
+
 }  // namespace
 }  // namespace tales

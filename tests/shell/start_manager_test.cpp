@@ -23,7 +23,10 @@ TEST(StartManager, LetsTheMenuTakeOverInTheFirstFrameItsLoadReportsNinetyPercent
   world.LoadScene("Loading", kLoading);
   const loadintro1* loader = world.engine.Find("Loader")->GetComponent<loadintro1>();
 
-  // The first frame starts the load, held back; by its end the load stands at 0.9.
+  // The routine waits out the first frame; the second starts the load, held back, and by its
+  // end the load stands at 0.9.
+  world.Step();
+  EXPECT_EQ(loader->backgroundLoad(), nullptr);
   world.Step();
   const SceneLoadOperation* load = loader->backgroundLoad();
   ASSERT_NE(load, nullptr);

@@ -82,7 +82,7 @@ TEST_F(StartupRoadTest, AFreshFolderSeesTheLoadingSceneTheMenuAndThePolicyUntilA
       "analytics attribution af_content_view af_content_type=MainMenu af_content=MainMenuScene\n"
       "af_content_view\n"
       "analytics product Open App+\n"
-      "Старт сцены: 0.05\n"
+      "Старт сцены: 0.06666667\n"
       "scene MainMenuScene (Scenes/MainMenu/MainMenuScene)\n";
   const std::vector<AnalyticsEvent> oneStart = {
       ContentView("Other", "Loading", kNow), SceneTime("Loading", "0", kNow),

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "base/log.h"
 #include "engine/engine.h"
+#include "engine/real_clock.h"
 #include "shell/scene_time_statistics.h"
 #include "shell_world.h"
 #include "support/scoped_env.h"
@@ -58,6 +60,28 @@ TEST(SceneTimeStatistics, NotesTheRealTimeOfItsStartInTheCulturesFormat) {
     EXPECT_EQ(log.lines(), std::vector<std::string>{line});
     EXPECT_EQ(world.engine.Find("Timer")->GetComponent<SceneTimeStatistics>()->start_time, 0.25f);
   }
+}
+
+// Start-up took long, and frames after a stall count as a tenth of a second at most; real time
+// since start-up is what the clock says.
+TEST(SceneTimeStatistics, NotesTheClocksRealTimeHoweverLongTheFramesCounted) {
+  testing::ScopedEnv env;
+  env.Set("LC_ALL", "C");
+  double clock = 0;
+  Services services;
+  services.Add(std::make_shared<RealClock>(RealClock{[&clock] { return clock; }}));
+  testing::ShellWorld world(std::move(services));
+  world.LoadScene("Loading", R"({"objects": []})");
+  clock = 4.5;
+  world.Step(1, 1.0 / 60);
+  world.AddScene("Menu", R"({"objects": [{"name": "Timer", "components": [
+                             {"type": "SceneTimeStatistics"}]}]})");
+  world.engine.LoadScene("Menu");
+  clock = 12.25;
+  LogCapture log;
+  world.Step(2, 0.1);
+  EXPECT_EQ(world.engine.Find("Timer")->GetComponent<SceneTimeStatistics>()->start_time, 12.25f);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"Старт сцены: 12.25"});
 }
 
 }  // namespace

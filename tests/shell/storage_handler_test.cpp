@@ -45,6 +45,23 @@ TEST(StorageHandler, ANameNeverSavedLoadsAsNoneAndTouchesNothing) {
   TempDir dir;
   EXPECT_EQ(StorageHandler(dir / "data").LoadData("user"), std::nullopt);
   EXPECT_FALSE(std::filesystem::exists(dir / "data"));
+
+  // A folder where the file would be is no file either.
+  std::filesystem::create_directories(dir / "data" / "user.bin" / "inside");
+  EXPECT_EQ(StorageHandler(dir / "data").LoadData("user"), std::nullopt);
+  EXPECT_EQ(FileNames(dir / "data" / "user.bin"), std::vector<std::string>{"inside"});
+}
+
+TEST(StorageHandler, LoadsTheOneRecordAtTheStartAndLeavesWhatFollows) {
+  TempDir dir;
+  const StorageHandler storage(dir.path());
+  const SaveRecord first = ManyEvents(2);
+  storage.SaveData(first, "events");
+  storage.SaveData(GameUserData{}, "user");
+  const std::string bytes = ReadFile(dir / "events.bin") + ReadFile(dir / "user.bin") + "tail";
+  WriteFile(dir / "events.bin", bytes);
+  EXPECT_EQ(storage.LoadData("events"), first);
+  EXPECT_EQ(ReadFile(dir / "events.bin"), bytes);
 }
 
 TEST(StorageHandler, SavingTwiceLeavesOnlyTheSecondRecord) {

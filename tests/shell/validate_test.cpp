@@ -28,5 +28,24 @@ TEST(ShellScenes, AStartWithoutItsObjectsIsReportedWithItsPlace) {
                           HasSubstr("object 'StartUp': InitialIntroScript: no policyWindow")));
 }
 
+TEST(ShellScenes, LanguageElementsWhoseObjectLacksTheirDisplayAreReportedWithTheirPlace) {
+  testing::TempDir dir;
+  testing::WriteFile(dir / "Book.json", R"({"objects": [
+    {"name": "Title", "components": [{"type": "Text"}]},
+    {"name": "Cover"},
+    {"name": "Language", "components": [{"type": "LanguageController",
+      "buttons": [{"button": "Title"}],
+      "texts": [{"text": "Title"}, {"text": "Cover"}, {"text": null}],
+      "textmeshes": [{"text": "Title"}]}]}]})");
+  EXPECT_THAT(
+      app::ValidateScenes(dir.path()),
+      ElementsAre(
+          HasSubstr("object 'Language': LanguageController: buttons[0]: object 'Title' has no "
+                    "Button"),
+          HasSubstr("object 'Language': LanguageController: texts[1]: object 'Cover' has no Text"),
+          HasSubstr("object 'Language': LanguageController: textmeshes[0]: object 'Title' has "
+                    "no TextMesh")));
+}
+
 }  // namespace
 }  // namespace tales

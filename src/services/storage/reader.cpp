@@ -123,7 +123,6 @@ class Reader {
              ") cannot stand at the top level");
       }
     }
-    if (at_ != bytes_.size()) Fail("data follows the end of the message");
     return Resolve(Ref{rootId}, 0).value;
   }
 
