@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -185,7 +187,9 @@ TEST_F(CacheAcrossStartsTest, ACorruptKeptCatalogueIsSetAsideAndCostsNoCachedBoo
   ASSERT_TRUE(StepUntil([&] { return Shows("AddressablesManager/Window/TryAgain"); }));
   EXPECT_TRUE(Shows("AddressablesManager/Window"));
   EXPECT_EQ(TextOf("AddressablesManager/Window/Progress"), "Нет подключения.");
-  EXPECT_TRUE(log.Contains("Addressable Size: -1"));
+  EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+    return line.starts_with("Addressable Size: unknown (");
+  }));
   EXPECT_FALSE(fs::exists(kept[0]));
   const std::vector<fs::path> aside = CachedFilesHolding(cut);
   ASSERT_EQ(aside.size(), 1u);
