@@ -1,7 +1,8 @@
 // A long headless run that switches between two scenes every 600 frames, reporting how much the
 // resident memory grew between a short warm-up run and the long one. Memory that grows with the
 // number of frames or scene loads shows here; run the same content under the sanitizer build of
-// `tales` for leaks (set TALES_SOAK_DIR to keep the content and script there).
+// `tales` for leaks (set TALES_SOAK_DIR to a new or empty folder to keep the content and
+// script there).
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +82,11 @@ void BM_SoakSceneSwitches(benchmark::State& state) {
   testing::TempDir scratch;
   const char* kept = std::getenv("TALES_SOAK_DIR");
   std::filesystem::path folder = kept != nullptr ? kept : scratch.path();
+  // A folder to keep is made here; one that holds anything already is not written over.
+  if (kept != nullptr && std::filesystem::exists(folder) && !std::filesystem::is_empty(folder)) {
+    state.SkipWithError("TALES_SOAK_DIR must name a new or empty folder");
+    return;
+  }
   auto warmUp = Prepare(folder, kWarmUpFrames);
   auto soak = Prepare(folder, kSoakFrames);
   for (auto _ : state) {

@@ -1,10 +1,9 @@
 #pragma once
 // What every harness shares: the input as text, and a scratch file for parsers that read files.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,13 +15,13 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
-// A folder of this process under the system's temporary folder, removed when the run ends.
+// A fresh folder of this run under the system's temporary folder, removed when the run ends.
 class Scratch {
  public:
-  Scratch()
-      : folder_(std::filesystem::temp_directory_path() /
-                ("tales-fuzz-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(folder_);
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tales-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    folder_ = pattern;
   }
   ~Scratch() {
     std::error_code ignored;

@@ -41,12 +41,15 @@ KeptCatalogues::KeptCatalogues(fs::path folder, const std::string& source, std::
 Result<Catalogue> KeptCatalogues::Take(const fs::path& downloaded) {
   if (downloaded.empty()) return Failure{"the download left no file"};
   Result<std::optional<Catalogue>> fresh = ReadCatalogueFile(downloaded, maxBytes_);
+  // The download is our own temporary: it becomes the kept copy, or it goes.
   std::error_code error;
+  bool moved = false;
   if (fresh && *fresh) {
     fs::rename(downloaded, own_, error);
+    moved = !error;
     if (error) Log("Content catalogue not kept for a run without a connection: " + error.message());
   }
-  fs::remove(downloaded, error);
+  if (!moved) fs::remove(downloaded, error);
   if (!fresh) return fresh.failure();
   if (!*fresh) return Failure{"the download left no file"};
   return std::move(**fresh);
