@@ -60,8 +60,7 @@ GameObject& MakeModalWindow(Engine& engine, std::string name, Vec2 panelSize) {
   // A little beyond the view on every side, so no edge of the screen stays tappable.
   AddImage(engine.CreateObject("Shade", &window), view + Vec2{2, 2}, kShade, kShadeOrder);
   window.Child("Shade")->AddComponent<Button>();
-  AddImage(engine.CreateObject("Panel", &window), panelSize, kPanel, kPanelOrder,
-           ShapeSprite(SpriteShape::RoundedRectangle));
+  AddImage(engine.CreateObject("Panel", &window), panelSize, kPanel, kPanelOrder);
   return window;
 }
 
