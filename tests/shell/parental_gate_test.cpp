@@ -164,6 +164,12 @@ TEST_F(ParentalGateTest, AWrongTapStartsOverWithANewTaskAndOpensNothing) {
 }
 
 TEST_F(ParentalGateTest, NoTwoTasksInARowAreTheSame) {
+  // Drawn from the engine's random source: its seed repeats them.
+  Random::InitState(11);
+  const ParentalGate::Task seeded = DrawGateTask({});
+  Random::InitState(11);
+  EXPECT_EQ(DrawGateTask({}), seeded);
+
   Random::InitState(7);
   NoBrowser();
   Open("en");
