@@ -112,8 +112,11 @@ TEST_F(NewBookTest, TheNewTaleIsCheckedPackedAndOpenedFromItsCoverInBothLanguage
   EXPECT_THAT(drawing, HasSubstr("<svg "));
   EXPECT_THAT(ReadFile(content / "books/Fox/Fox.json"), HasSubstr(R"("file": "art/page.svg")"));
 
-  const ProgramResult checked = Tales({"validate", content.string()});
-  EXPECT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+  // The tale's own folder and the application's scenes, the menu among them.
+  for (const fs::path& folder : {content / "books/Fox", content / "scenes"}) {
+    const ProgramResult checked = Tales({"validate", folder.string()});
+    EXPECT_EQ(checked.exitCode, 0) << folder << checked.out << checked.err;
+  }
   const ProgramResult packed = Tales({"pack-content", content.string(), pack.string()});
   ASSERT_EQ(packed.exitCode, 0) << packed.err;
   EXPECT_THAT(ReadFile(pack / "catalog.json"), HasSubstr(R"("path": "Books/Fox/Fox")"));
