@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <string_view>
 
@@ -113,7 +114,10 @@ void PrintOverview(std::ostream& out) {
 
 int PrintHelp(const Subcommand& command, std::ostream& out) {
   PrintUsage(command, out);
-  out << '\n' << command.summary << ".\n";
+  const std::string_view summary = command.summary;
+  out << '\n'
+      << static_cast<char>(std::toupper(static_cast<unsigned char>(summary.front())))
+      << summary.substr(1) << ".\n";
   if (!command.details.empty()) out << command.details << '\n';
   return 0;
 }
