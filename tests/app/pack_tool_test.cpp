@@ -156,7 +156,7 @@ TEST_F(PackToolTest, ReplacesOnlyAnEmptyFolderOrAnEarlierPack) {
   std::filesystem::create_directories(dir / "empty");
   std::ostringstream stdout_, stderr_;
   EXPECT_EQ(RunPackContent({src.string(), (dir / "precious").string()}, stdout_, stderr_), 1);
-  EXPECT_EQ(stderr_.str(), (dir / "precious").string() +
+  EXPECT_EQ(stderr_.str(), "tales pack-content: " + (dir / "precious").string() +
                                ": holds files that are not an earlier pack; name an empty or a "
                                "new folder\n");
   EXPECT_THAT(FileNames(dir / "precious"), ElementsAre("notes.txt"));

@@ -101,10 +101,13 @@ TEST_F(Pictures, ScriptShotsAreTakenAtTheirStep) {
   EXPECT_EQ(after.At(640, 360), kBlue);
   EXPECT_EQ(after.width, 1280);
 
-  // Without a folder the same script runs and takes none.
+  // Without a folder the same script is refused before it runs.
   std::filesystem::remove_all(folder);
-  ASSERT_EQ(Headless({"--headless", "--frames", "3"}, script), 0) << err.str();
+  std::filesystem::remove_all(dir / "data");
+  ASSERT_EQ(Headless({"--headless", "--frames", "3"}, script), 2);
+  EXPECT_THAT(err.str(), HasSubstr("script.txt:1: shot needs --screenshot-dir DIR\n"));
   EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_FALSE(std::filesystem::exists(dir / "data"));
 }
 
 TEST_F(Pictures, ShotNamesArePlainFileNames) {
