@@ -37,10 +37,15 @@ Failure Fault(const std::filesystem::path& file, const std::string& problem) {
   return {file.string() + ": " + problem};
 }
 
-// The document's own size in pixels: width and height, else its viewBox, else none.
+// The document's own size in pixels: width and height, else its viewBox; false without either.
 bool PageSize(RsvgHandle* handle, double& width, double& height) {
-  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height))
-    return width > 0 && height > 0;
+  double pixelsWide = 0, pixelsHigh = 0;
+  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &pixelsWide, &pixelsHigh)) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0) return false;
+    width = pixelsWide;
+    height = pixelsHigh;
+    return true;
+  }
   gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
   RsvgLength widthLength, heightLength;
   RsvgRectangle viewBox;

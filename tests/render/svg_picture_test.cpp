@@ -95,6 +95,16 @@ TEST_F(SvgPicture, ClipArtIsFittedByWhatItPaintsNotByItsPage) {
   }
 }
 
+TEST_F(SvgPicture, ADrawingWithoutAPageIsFittedByWhatItPaints) {
+  WriteFile(dir / "pageless.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100%">
+      <rect x="5" y="5" width="20" height="10" fill="#ff0000"/></svg>)");
+  Result<RgbaPixels> pixels = RasteriseSvg(dir / "pageless.svg", 40, 40, SvgArea::Page);
+  ASSERT_TRUE(pixels) << pixels.error();
+  EXPECT_EQ(At(*pixels, 1, 20).r, 255);
+  EXPECT_EQ(At(*pixels, 38, 20).r, 255);
+  EXPECT_EQ(At(*pixels, 20, 5).a, 0);
+}
+
 TEST_F(SvgPicture, PngBytesAreOursAndTheSameEveryTime) {
   Result<std::string> first = RasteriseSvgToPng(wide, 120, 60, SvgArea::Page);
   Result<std::string> second = RasteriseSvgToPng(wide, 120, 60, SvgArea::Page);
