@@ -1,6 +1,6 @@
 #pragma once
 // How a field of a given C++ type is read from scene data, copied into a template's copy and
-// described (its type's name, and a value as scene data would write it). Each supported type has a
+// described (its type's name, and a value shown as scene data writes it). Each supported type has a
 // FieldCodec; platform headers add their own types.
 
 #include <concepts>
@@ -183,7 +183,7 @@ struct FieldCodec<Color> {
   static std::string Name() { return "color"; }
   static void Load(Color& v, const Json& j, LoadContext&);
   static void Remap(Color&, const RefRemap&) {}
-  static std::string Show(Color v);  // "#rrggbbaa"
+  static std::string Show(Color v);  // #rrggbbaa, without the quotes
 };
 
 template <>

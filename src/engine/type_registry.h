@@ -28,7 +28,7 @@ struct FieldInfo {
   std::function<void(void* object, const Json& value, LoadContext& context)> load;
   std::function<void(void* destination, const void* source)> copy;
   std::function<void(void* object, const RefRemap& remap)> remap;
-  std::function<std::string(const void* object)> show;  // the value as scene data writes it
+  std::function<std::string(const void* object)> show;  // the value, for describe
   std::string defaultValue;  // shown on a fresh object; empty for a type that cannot be made
 };
 

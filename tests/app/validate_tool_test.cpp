@@ -40,11 +40,11 @@ std::string StoryWithButton(const std::string& action) {
          action + R"(]}]}]})";
 }
 
-// A book's scene whose only button goes back through the in-tale menu.
+// A book's scene whose only button goes back to the main menu.
 const char* kBookWithWayBack = R"({"objects": [
-  {"name": "TaleMenu", "components": [{"type": "TaleMenu"}]},
   {"name": "Home", "components": [
-    {"type": "Button", "onClick": [{"target": "TaleMenu", "method": "ToMainMenu"}]}]}]})";
+    {"type": "Button", "onClick": [{"target": "Home", "method": "BeginTransition"}]},
+    {"type": "loadintro"}]}]})";
 
 std::vector<std::string> Lines(const std::string& text, const std::string& folder) {
   std::vector<std::string> lines;
@@ -78,8 +78,8 @@ const BrokenContent kBroken[] = {
       "DIR/scenes/A.json: object 'A': Text: unknown field colour",
       "DIR/scenes/A.json: object 'A': Text: fontSize: expected a whole number, got a text",
       "DIR/scenes/A.json: object 'A': Button: onClick: [0].target: no object at Nowhere",
-      "DIR/scenes/A.json: object 'A': Button: onClick: [1].metod: unknown field of ButtonAction",
       "DIR/scenes/A.json: object 'A': Button: onClick: [1].argumnt: unknown field of ButtonAction",
+      "DIR/scenes/A.json: object 'A': Button: onClick: [1].metod: unknown field of ButtonAction",
       "DIR/scenes/A.json: object 'A': Button: onClick[0]: no target object",
       "DIR/scenes/A.json: object 'A': Button: onClick[1]: no component of 'A' has ",
       "Checked 1 file: 10 problems, 0 warnings"},
@@ -185,7 +185,7 @@ TEST_P(BrokenContentTest, ReportsEveryProblemWithItsPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Validate, BrokenContentTest, ::testing::ValuesIn(kBroken),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ValidateContentTest, TheShippedContentPassesAndItsFilesAreCounted) {
   const std::filesystem::path content = std::filesystem::path(TALES_SOURCE_DIR) / "content";
