@@ -116,6 +116,8 @@ class Button : public Component {
   void OnTap() override;
   static void Describe(TypeBuilder<Button>& type);
   std::string DumpState() const override;
+  // Each action needs a target with a component that takes its method and argument.
+  void Validate(std::vector<std::string>& problems) const override;
 
  private:
   std::vector<std::function<void()>> listeners_;
