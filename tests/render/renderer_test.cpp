@@ -252,8 +252,10 @@ TEST_F(Renderer, AWrappingTextBreaksItsLinesWithinItsWidth) {
   EXPECT_GT(InkIn(wrapped, 496, 0, 784, 300).count, 100);
   EXPECT_GT(InkIn(wrapped, 496, 420, 784, 720).count, 100);  // lines above and below the middle
 
+  // Kept to its written lines, it cannot fit even at its smallest size: it is still kept inside.
   Picture oneLine = show(false);
-  EXPECT_GT(InkIn(oneLine, 0, 0, 490, 720).count, 100);
+  EXPECT_EQ(InkIn(oneLine, 0, 0, 490, 720).count + InkIn(oneLine, 790, 0, 1280, 720).count, 0);
+  EXPECT_GT(InkIn(oneLine, 496, 0, 784, 720).count, 100);
 }
 
 TEST_F(Renderer, TheScreenLogIsDrawnOnlyWhenTheSettingsAskForIt) {

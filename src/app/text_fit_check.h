@@ -1,0 +1,17 @@
+#pragma once
+// The texts of scene files that cannot fit their boxes even at their smallest size, laid out as
+// the renderer lays them out at the design resolution: Text widgets with both variants of their
+// localised texts, and the labels of drawn sprites. Warnings, not failures: such a text is still
+// drawn, broken inside its words and cut at its box.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tales::app {
+
+// One line per text, naming the scene file, the object (or the sprite) and the text. Scene files
+// that cannot be built are passed over; the validation reports them.
+std::vector<std::string> TextFitWarnings(const std::filesystem::path& folder);
+
+}  // namespace tales::app
