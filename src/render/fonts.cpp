@@ -54,6 +54,10 @@ const Faces* Fonts::AtSize(int pixels) {
           TTF_GetError());
     }
   }
+  // Light hinting keeps the advances as the design has them, so a line measured at one scale
+  // keeps its width at another.
+  TTF_SetFontHinting(faces.main, TTF_HINTING_LIGHT_SUBPIXEL);
+  if (faces.fallback != nullptr) TTF_SetFontHinting(faces.fallback, TTF_HINTING_LIGHT_SUBPIXEL);
   return &faces_.emplace(pixels, faces).first->second;
 }
 

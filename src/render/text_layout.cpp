@@ -146,6 +146,40 @@ TextLayout Lay(const Faces& faces, int pixelSize, std::string_view text, const T
   return layout;
 }
 
+// The pixel sizes a text is tried at, largest first: shares of the asked size down to its
+// smallest, each a whole number of design pixels times the scale.
+std::vector<int> Sizes(const TextRequest& request) {
+  const float smallest = std::max(1.0f, std::round(SmallestTextSize(request.size)));
+  std::vector<int> sizes;
+  auto add = [&](float design) {
+    sizes.push_back(std::max(1, static_cast<int>(std::lround(design * request.scale))));
+  };
+  for (int step = 0; step * kShrinkStep < 1 - kSmallestShare + kShrinkStep / 2; ++step)
+    add(std::max(smallest,
+                 std::round(request.size * (1 - static_cast<float>(step) * kShrinkStep))));
+  add(smallest);
+  return sizes;
+}
+
+// The first size from `first` on that fits, and its place among the sizes; past them, the
+// smallest size broken inside words.
+std::pair<TextLayout, std::size_t> FitFrom(Fonts& fonts, std::string_view text,
+                                           const TextRequest& request, std::size_t first) {
+  std::vector<int> sizes = Sizes(request);
+  for (std::size_t step = first; step < sizes.size(); ++step) {
+    if (step > first && sizes[step] == sizes[step - 1]) continue;
+    const Faces* faces = fonts.AtSize(sizes[step]);
+    if (faces == nullptr) return {TextLayout{}, step};
+    TextLayout layout = Lay(*faces, sizes[step], text, request, false);
+    if (layout.fits) return {std::move(layout), step};
+  }
+  const Faces* faces = fonts.AtSize(sizes.back());
+  if (faces == nullptr) return {TextLayout{}, sizes.size()};
+  TextLayout layout = Lay(*faces, sizes.back(), text, request, true);
+  layout.fits = false;
+  return {std::move(layout), sizes.size()};
+}
+
 }  // namespace
 
 void SplitRuns(const Faces& faces, std::string_view line, std::vector<Run>& runs) {
@@ -167,26 +201,18 @@ float SmallestTextSize(float size) {
 }
 
 TextLayout FitText(Fonts& fonts, std::string_view text, const TextRequest& request) {
-  if (text.empty() || request.size <= 0) return {};
-  const int smallest =
-      std::max(1, static_cast<int>(std::lround(SmallestTextSize(request.size) * request.scale)));
-  std::vector<int> sizes;
-  for (int step = 0; step * kShrinkStep < 1 - kSmallestShare + kShrinkStep / 2; ++step) {
-    int pixels = static_cast<int>(
-        std::lround(request.size * request.scale * (1 - static_cast<float>(step) * kShrinkStep)));
-    pixels = std::max(pixels, smallest);
-    if (sizes.empty() || pixels < sizes.back()) sizes.push_back(pixels);
+  if (text.empty() || request.size <= 0 || request.scale <= 0) return {};
+  // The size is chosen at the design scale, then kept at the target's if it fits there too, so a
+  // text is laid out alike at every scale and as `tales validate` judges it.
+  std::size_t first = 0;
+  if (request.scale != 1) {
+    TextRequest design = request;
+    design.scale = 1;
+    design.boxWidth /= request.scale;
+    design.boxHeight /= request.scale;
+    first = FitFrom(fonts, text, design, 0).second;
   }
-  if (sizes.back() > smallest) sizes.push_back(smallest);
-  for (int pixels : sizes) {
-    const Faces* faces = fonts.AtSize(pixels);
-    if (faces == nullptr) return {};
-    TextLayout layout = Lay(*faces, pixels, text, request, false);
-    if (layout.fits) return layout;
-  }
-  TextLayout layout = Lay(*fonts.AtSize(smallest), smallest, text, request, true);
-  layout.fits = false;
-  return layout;
+  return FitFrom(fonts, text, request, first).first;
 }
 
 TextRequest LabelRequest(std::string_view label, int labelSize, float scale, float shapeWidth,
