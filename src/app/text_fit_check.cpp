@@ -33,7 +33,7 @@ class Checker {
                          (2 * std::max(camera->orthographicSize, 1e-3f));
         break;
       }
-    for (const auto& [object, path] : paths_)
+    for (const auto& [object, path] : order_)
       CheckObject(*object, path);
     for (const auto& [name, sprite] : document.sprites)
       if (!sprite->label.empty())
@@ -43,6 +43,7 @@ class Checker {
  private:
   void Index(const GameObject& object, const std::string& path) {
     paths_.emplace(&object, path);
+    order_.emplace_back(&object, path);
     for (const GameObject* child : object.children())
       Index(*child, path + "/" + child->name);
   }
@@ -85,21 +86,21 @@ class Checker {
         .boxWidth = box.Size().x * pixelsPerUnit_,
         .boxHeight = box.Size().y * pixelsPerUnit_,
         .wrap = text.wrap};
-    Judge("object '" + path + "'", shown + variant, shown, request);
+    Judge("object '" + path + "'", variant, shown, request);
   }
 
   void CheckLabel(const std::string& where, const Sprite& sprite, float width, float height) {
-    Judge(where, sprite.label, sprite.label,
+    Judge(where, "", sprite.label,
           render::LabelRequest(sprite.label, sprite.labelSize, 1, width * pixelsPerUnit_,
                                height * pixelsPerUnit_));
   }
 
-  void Judge(const std::string& where, const std::string& named, const std::string& shown,
+  void Judge(const std::string& where, const std::string& variant, const std::string& shown,
              const render::TextRequest& request) {
     if (shown.empty()) return;
     render::TextLayout layout = render::FitText(fonts_, shown, request);
     if (layout.pixelSize == 0 || layout.fits) return;
-    std::string line = "warning: " + file_ + ": " + where + ": text \"" + named +
+    std::string line = "warning: " + file_ + ": " + where + ": text" + variant + " \"" + shown +
                        "\" does not fit its box of " +
                        std::to_string(std::lround(request.boxWidth)) + "x" +
                        std::to_string(std::lround(request.boxHeight)) + " design pixels even at " +
@@ -113,6 +114,7 @@ class Checker {
   float pixelsPerUnit_ =
       static_cast<float>(Letterbox{}.designHeight) / (2 * Camera{}.orthographicSize);
   std::map<const GameObject*, std::string> paths_;
+  std::vector<std::pair<const GameObject*, std::string>> order_;  // the tree's order
   std::set<std::string> seen_;
 };
 
