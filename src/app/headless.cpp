@@ -119,7 +119,10 @@ void PlayHeadless(const HeadlessOptions& options, std::ostream& out,
   application.Start();
   Engine& engine = application.engine();
   std::optional<ScreenshotTaker> screenshots;
-  if (options.screenshotDir && script) {
+  if (options.onShot && script) {
+    script->SetShotHandler(
+        [&options, &engine](const std::string& name) { options.onShot(engine, name); });
+  } else if (options.screenshotDir && script) {
     screenshots.emplace(
         engine, *options.screenshotDir,
         options.pictureSize.value_or(std::pair(engine.screen.width, engine.screen.height)));
