@@ -9,6 +9,7 @@
 #include "app/content_file_checks.h"
 #include "app/content_files.h"
 #include "app/stretched_pictures.h"
+#include "app/text_fit_check.h"
 #include "app/way_back_check.h"
 #include "engine/engine.h"
 #include "engine/scene_loader.h"
@@ -23,6 +24,7 @@ void CheckScene(const ParsedScene& scene, ValidationReport& report) {
   CheckComponents(scene, report);
   CheckWayBack(scene, report);
   CheckStretchedPictures(scene, report);
+  CheckTextFit(scene, report);
 }
 
 void ValidateScene(Engine& engine, const SceneEntry& entry, bool delivered,
