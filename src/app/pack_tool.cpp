@@ -13,6 +13,7 @@
 #include "app/arguments.h"
 #include "app/build_scenes.h"
 #include "app/validate_tool.h"
+#include "app/voice_maker.h"
 #include "base/json_depth.h"
 #include "delivery/net/remote_file.h"
 #include "delivery/net/sha256.h"
@@ -113,6 +114,7 @@ class Packer {
       Claim(scene, "Books/" + key + "/");
       net::ZipWriter writer;
       AddFolder(writer, book);
+      AddVoices(writer, book, {scene});
       net::RemoteFile bundle = WriteNamedByDigest(writer, "addressables", key);
       keys[key] = {{"scene", SceneRecord(scene, "Books/" + key + "/")},
                    {"bundles", json::array({bundle.ToJson()})}};
@@ -139,6 +141,7 @@ class Packer {
         Fail(folder.string() + ": a bundle needs scene files or named assets");
       net::ZipWriter writer;
       AddFolder(writer, folder);
+      AddVoices(writer, folder, SceneFiles(folder));
       Add(writer, kBundleList, list.dump(2) + "\n");
       fs::create_directories(staging_ / "bundles" / kBundleFolder);
       WriteArchive(writer, fs::path("bundles") / kBundleFolder / (name + ".zip"));
@@ -152,6 +155,7 @@ class Packer {
       Claim(scene, "Packages/" + name + "/");
       net::ZipWriter writer;
       AddFolder(writer, folder);
+      AddVoices(writer, folder, {scene});
       json list = {{"format", 1},
                    {"scenes", json::array({SceneRecord(scene, "Packages/" + name + "/")})}};
       Add(writer, kPackageList, list.dump(2) + "\n");
@@ -192,6 +196,16 @@ class Packer {
   static void AddFolder(net::ZipWriter& writer, const fs::path& folder) {
     if (const Result<void> added = writer.AddFolder(folder); !added)
       Fail(folder.string() + ": " + added.error());
+  }
+
+  // The voices of the texts read aloud in the folder's scenes, beside the scene files.
+  static void AddVoices(net::ZipWriter& writer, const fs::path& folder,
+                        const std::vector<fs::path>& scenes) {
+    for (auto& [name, bytes] : MakeVoices(scenes, folder.string())) {
+      if (fs::exists(folder / name))
+        Fail((folder / name).string() + ": the packer makes this file; move it elsewhere");
+      Add(writer, name, std::move(bytes));
+    }
   }
 
   static void Add(net::ZipWriter& writer, const std::string& name, std::string bytes) {

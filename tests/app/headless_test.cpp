@@ -158,6 +158,8 @@ TEST(DescribeTest, ListsFieldsAndMethodsCallableByName) {
   EXPECT_THAT(out.str(), HasSubstr("component Text : Graphic\n  field color color\n"));
   EXPECT_THAT(out.str(), HasSubstr("  field text text\n"));
   EXPECT_THAT(out.str(), HasSubstr("  method ExecuteBlock(text)\n"));
+  EXPECT_THAT(out.str(), HasSubstr("component ReadAloud\n  help: a speaker button"));
+  EXPECT_THAT(out.str(), HasSubstr("  text: the object whose Text is read out\n"));
 }
 
 }  // namespace

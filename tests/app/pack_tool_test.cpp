@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/voices.h"
 #include "delivery/net/sha256.h"
 #include "delivery/net/zip_archive.h"
+#include "support/program.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace tales::app {
@@ -23,10 +27,26 @@ using testing::WriteFile;
 constexpr const char* kScene =
     R"({"objects": [{"name": "Title", "components": [{"type": "Text"}]}]})";
 
+// A page whose caption a speaker reads aloud, in Russian and in English.
+constexpr const char* kReadScene = R"({"objects": [
+  {"name": "Caption", "components": [{"type": "Text", "text": "Колобок"}]},
+  {"name": "Speaker", "components": [{"type": "Image"}, {"type": "Button"},
+                                     {"type": "ReadAloud", "text": "Caption"}]},
+  {"name": "Language", "components": [{"type": "LanguageController", "texts": [
+    {"text": "Caption", "ruText": "Колобок", "enText": "The Bun"}]}]}]})";
+
+// The voices of that page, sorted by file.
+std::vector<std::string> Voices() {
+  std::vector<std::string> voices = {VoiceFileName(Language::Russian, "Колобок"),
+                                     VoiceFileName(Language::English, "The Bun")};
+  std::sort(voices.begin(), voices.end());
+  return voices;
+}
+
 // A book, a bundle with a scene, one with named assets only, and a package.
 void WriteSource(const std::filesystem::path& src) {
   std::filesystem::remove_all(src);
-  WriteFile(src / "books" / "Kolobok" / "Kolobok.json", kScene);
+  WriteFile(src / "books" / "Kolobok" / "Kolobok.json", kReadScene);
   WriteFile(src / "books" / "Kolobok" / "art" / "fox.png", "a fox");
   WriteFile(src / "bundles" / "Teremok" / "Teremok.json", kScene);
   WriteFile(src / "bundles" / "Art" / "bundle.json",
@@ -80,7 +100,11 @@ TEST_F(PackToolTest, PacksEachKindWithDigestsAndTheSameBytesEveryTime) {
   EXPECT_THAT(
       bundle["url"].get<std::string>(),
       HasSubstr("addressables/Kolobok-" + bundle["sha256"].get<std::string>().substr(0, 12)));
-  EXPECT_THAT(Entries(file), ElementsAre("Kolobok.json", "art/fox.png"));
+  EXPECT_THAT(Entries(file), ElementsAre("Kolobok.json", "art/fox.png", Voices()[0], Voices()[1]));
+  // Spoken Ogg Vorbis, a different voice for each language.
+  for (const std::string& voice : Voices())
+    EXPECT_EQ(Entry(file, voice).substr(0, 4), "OggS");
+  EXPECT_NE(Entry(file, Voices()[0]), Entry(file, Voices()[1]));
 
   EXPECT_THAT(FileNames(out / "bundles" / "2022-1"), ElementsAre("Art.zip", "Teremok.zip"));
   auto list = nlohmann::json::parse(Entry(out / "bundles/2022-1/Teremok.zip", "bundle.json"));
@@ -127,6 +151,9 @@ TEST_F(PackToolTest, BadSourcesAreRefusedAndTheOutputStaysAsItWas) {
       {"a scene name used twice",
        [&] { WriteFile(src / "bundles" / "Teremok" / "Kolobok.json", kScene); },
        "the scene name Kolobok is taken"},
+      {"a file where a voice is made",
+       [&] { WriteFile(src / "books" / "Kolobok" / Voices()[0], "a recording of its own"); },
+       "the packer makes this file"},
       {"a broken asset list",
        [&] { WriteFile(src / "bundles" / "Art" / "bundle.json", R"({"scenes": []})"); },
        "expected {\"assets\""},
@@ -141,6 +168,19 @@ TEST_F(PackToolTest, BadSourcesAreRefusedAndTheOutputStaysAsItWas) {
     EXPECT_EQ(ReadFile(out / "catalog.json"), before);
     EXPECT_THAT(FileNames(dir.path()), ElementsAre("content", "served"));
   }
+}
+
+TEST_F(PackToolTest, WithoutEspeakNgTheBookWithVoicesIsNotPacked) {
+  TempDir noTools;
+  testing::ScopedEnv env;
+  env.Set("PATH", noTools.path().string());
+  const testing::ProgramResult packed =
+      testing::RunProgram({TALES_BINARY, "pack-content", src.string(), out.string()});
+  EXPECT_EQ(packed.exitCode, 1);
+  EXPECT_THAT(packed.err, HasSubstr((src / "books" / "Kolobok").string() + ": the voice of \""));
+  EXPECT_THAT(packed.err, HasSubstr("cannot run espeak-ng"));
+  EXPECT_THAT(packed.err, HasSubstr("install the Debian package espeak-ng"));
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST_F(PackToolTest, NeverReplacesTheSourceItself) {
