@@ -21,6 +21,8 @@ constexpr const char* kSpeaker = "espeak-ng";
 constexpr const char* kSpeakerPackage = "espeak-ng";
 constexpr const char* kEncoder = "oggenc";
 constexpr const char* kEncoderPackage = "vorbis-tools";
+// Enough for a synthetic voice, and a fifth smaller than the encoder's default.
+constexpr const char* kQuality = "1";
 // Hexadecimal digits of the file name that make the stream's serial number (fits 31 bits).
 constexpr std::size_t kSerialDigits = 7;
 
@@ -85,8 +87,9 @@ std::string Speak(const VoiceLine& line, const fs::path& work, const std::string
       kSpeakerPackage, what);
   const std::string serial = std::to_string(
       std::stoul(fs::path(line.file).stem().string().substr(0, kSerialDigits), nullptr, 16));
-  Run({kEncoder, "--quiet", "--serial", serial, "-o", ogg.string(), wav.string()}, kEncoderPackage,
-      what);
+  Run({kEncoder, "--quiet", "--quality", kQuality, "--serial", serial, "-o", ogg.string(),
+       wav.string()},
+      kEncoderPackage, what);
   return ReadBytes(ogg, what);
 }
 
