@@ -44,6 +44,12 @@ void ReadAloud::Play() {
     return;
   }
   missing_.clear();
+  // One voice at a time: the caption's and the hint's never talk over each other.
+  engine().VisitActive([this](GameObject& object) {
+    for (ReadAloud* other : object.GetComponents<ReadAloud>())
+      if (other != this) other->Stop();
+    return true;
+  });
   AudioSource& source = Source();
   source.clip = std::make_shared<SoundClip>(SoundClip{name, *folder / name});
   source.volume = volume;

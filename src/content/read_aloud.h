@@ -1,9 +1,9 @@
 #pragma once
 // A speaker button for children who cannot read yet: a tap plays the voice of a Text's current
 // text in the current language, from the voices packed beside the scene file (see voices.h).
-// Tapping again while it speaks starts it over; switching its object off (leaving the page or
-// the scene) stops it. It sits on an object with a Button, and plays through an AudioSource of
-// its object, added when there is none.
+// Tapping again while it speaks starts it over, and it silences any other ReadAloud; switching
+// its object off (leaving the page or the scene) stops it. It sits on an object with a Button, and
+// plays through an AudioSource of its object, added when there is none.
 
 #include <filesystem>
 #include <optional>

@@ -31,6 +31,11 @@ constexpr const char* kBook = R"({"objects": [
       {"name": "Speaker", "position": [-7.6, -3.4],
        "components": [{"type": "Image", "size": [1, 1]}, {"type": "Button"},
                       {"type": "ReadAloud", "text": "Pages/1/Caption"}]},
+      {"name": "Hint", "position": [4, -4.4],
+       "components": [{"type": "Text", "text": "Нажми на стрелку", "size": [4, 0.6]}],
+       "children": [{"name": "Speaker", "position": [-2.5, 0],
+                     "components": [{"type": "Image", "size": [0.8, 0.8]}, {"type": "Button"},
+                                    {"type": "ReadAloud", "text": "Pages/1/Hint"}]}]},
       {"name": "Next", "position": [7.6, 0],
        "components": [{"type": "Image", "size": [1, 1]},
                       {"type": "Button", "onClick": [{"target": "Story", "method": "ExecuteBlock",
@@ -104,6 +109,12 @@ TEST_F(ReadAloudTest, TheSpeakerPlaysThePageInTheCurrentLanguageAndStartsOverWhe
   EXPECT_EQ(Playing(), FileOf(Language::Russian, kRussian));
   Seconds(*length * 0.5);
   EXPECT_EQ(Playing(), "nothing");
+
+  // The hint's speaker takes over from the caption's.
+  Tap("Pages/1/Speaker");
+  Tap("Pages/1/Hint/Speaker");
+  EXPECT_EQ(Playing(), "nothing");
+  EXPECT_TRUE(Object("Pages/1/Hint/Speaker").GetComponent<AudioSource>()->isPlaying());
 
   Tap("LangEn");
   EXPECT_EQ(Object("Pages/1/Caption").GetComponent<Text>()->text, kEnglish);
