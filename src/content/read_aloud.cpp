@@ -79,7 +79,8 @@ void ReadAloud::Validate(std::vector<std::string>& problems) const {
 void ReadAloud::Describe(TypeBuilder<ReadAloud>& type) {
   type.Note("help",
             "a speaker button for an object with a Button: a tap plays the voice of the Text's "
-            "current text in the current language, a tap while it plays starts it over; "
+            "current text in the current language, a tap while it plays starts it over, and it "
+            "silences the other speakers; "
             "tales pack-content makes the voices with espeak-ng")
       .Note("text", "the object whose Text is read out")
       .Note("volume", "from 0 to 1")
