@@ -9,7 +9,8 @@
 
 namespace tales {
 
-enum class SpriteShape { Image, Rectangle, RoundedRectangle, Circle };
+// A soft dot is a round spot fading from its centre to its rim, for particles and glows.
+enum class SpriteShape { Image, Rectangle, RoundedRectangle, Circle, SoftDot };
 
 struct Sprite {
   std::string name;

@@ -39,6 +39,8 @@ class Painter {
   // Where the frame's commands land; `designArea` is in target pixels.
   void BeginFrame(const Letterbox& layout, const View& view, const SDL_Rect& designArea);
   void Draw(const DrawList& list, const DrawCommand& command);
+  // What the colours of the commands drawn next are multiplied by: the light of their layer.
+  void SetLight(Color light) { light_ = {light.r, light.g, light.b, 1}; }
 
   // In target pixels.
   void Fill(const SDL_FRect& rect, Color color, double angle);
@@ -55,6 +57,7 @@ class Painter {
   void Cropped(const SDL_FRect& dest, Crop crop, Drawing&& drawing);
   void DrawShape(SpriteShape shape, Color color, const SDL_FRect& dest, double angle);
   void DrawLabel(const Sprite& sprite, Color tint, const SDL_FRect& dest, double angle);
+  Color Lit(Color color) const { return Tinted(color, light_); }
 
   SDL_Renderer* target_;
   TextureCache& textures_;
@@ -62,6 +65,7 @@ class Painter {
   Letterbox layout_;
   View view_;
   SDL_Rect designArea_{};
+  Color light_;
   std::vector<SDL_Vertex> vertices_;  // reused by every geometry command
 };
 
