@@ -178,5 +178,35 @@ TEST_F(Effects, BloomGlowsAroundBrightPartsInItsTintAndLeavesDarkOnesAlone) {
   EXPECT_EQ(glowing.At(40, 360), (Pixel{0, 0, 0}));
 }
 
+TEST_F(Effects, ParticlesShowAsSoftDotsOrTheirSpriteInTheirPlaceInTheOrder) {
+  Show(R"({"name": "Fountain", "position": [-3, -2], "components": [{"type": "ParticleSystem",
+           "seed": 11, "rateOverTime": 60, "startSpeed": {"min": 2, "max": 4}, "startLifetime": 2,
+           "startSize": {"min": 0.3, "max": 0.6}, "gravity": [0, -3], "direction": [0, 1],
+           "spreadAngle": 40, "startColor": {"min": "#ffe040", "max": "#ff6020"},
+           "colorOverLifetime": {"start": "#ffffff", "end": "#ffffff00"},
+           "sizeOverLifetime": {"start": 1, "end": 0.3}}]},
+       {"name": "Stars", "position": [3, 0], "components": [{"type": "ParticleSystem",
+           "seed": 12, "rateOverTime": 0, "bursts": [{"time": 0, "count": 40}], "shape": "circle",
+           "radius": 1.5, "startSpeed": 0, "startLifetime": 10, "sprite": "star",
+           "startSize": 0.3, "sortingOrder": 2}]},
+       {"name": "Card", "position": [3, 0], "components": [
+         {"type": "SpriteRenderer", "sprite": "card", "sortingOrder": 1}]})",
+       R"("star": {"shape": "circle", "color": "#ffffff"},
+          "card": {"shape": "rectangle", "color": "#2040c0", "size": [4, 4]})");
+  world.Step(60, 1.0 / 60);
+  Picture picture = Draw("particles");
+  // The stars are drawn over the card, the fountain rises above its emitter and fades.
+  int stars = 0, fountain = 0;
+  for (int y = 216; y < 504; ++y)
+    for (int x = 712; x < 1000; ++x)
+      stars += picture.At(x, y) == Pixel{255, 255, 255} ? 1 : 0;
+  for (int y = 200; y < 504; ++y)
+    for (int x = 300; x < 560; ++x)
+      fountain += picture.At(x, y).r > 0xa0 && picture.At(x, y).b < 0x80 ? 1 : 0;
+  EXPECT_GT(stars, 40 * 100);
+  EXPECT_GT(fountain, 500);
+  EXPECT_EQ(picture.At(40, 40), kGrey);
+}
+
 }  // namespace
 }  // namespace tales
