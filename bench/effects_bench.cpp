@@ -1,6 +1,6 @@
 // Particle simulation per live particle per frame at 1,000, 10,000 and 100,000 particles, beside a
 // plain loop over arrays of the same fields; and one off-screen frame at 1280x720 with particle
-// systems, a point light and bloom against the same scene without them.
+// systems, a point light and bloom, each alone and together, against the same scene without them.
 
 #include <benchmark/benchmark.h>
 
@@ -96,9 +96,11 @@ void BM_PlainArraysStep(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainArraysStep)->Arg(1000)->Arg(10000)->Arg(100000);
 
-// A grid of 200 sprites; with effects, three particle systems of 500, a dim global light, a point
-// light and bloom.
-void BuildScene(Engine& engine, bool effects) {
+enum EffectsOn { kParticles = 1, kLights = 2, kBloom = 4 };
+
+// A grid of 200 sprites, and of the effects asked for: three particle systems of 500, a dim
+// global light with a point light, and bloom.
+void BuildScene(Engine& engine, int effects) {
   auto& camera = engine.CreateObject("Camera").AddComponent<Camera>();
   camera.gameObject().tag = "MainCamera";
   auto tile = std::make_shared<Sprite>();
@@ -112,8 +114,7 @@ void BuildScene(Engine& engine, bool effects) {
                                       static_cast<float>(i / 20) * 0.9f - 4.1f, 0};
     object.AddComponent<SpriteRenderer>().sprite = tile;
   }
-  if (!effects) return;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < ((effects & kParticles) != 0 ? 3 : 0); ++i) {
     GameObject& object = engine.CreateObject("Sparks");
     object.transform.localPosition = {static_cast<float>(i) * 5 - 5, -2, 0};
     auto& system = object.AddComponent<ParticleSystem>();
@@ -126,13 +127,16 @@ void BuildScene(Engine& engine, bool effects) {
     system.startColor = {{1, 0.9f, 0.3f, 1}, {1, 0.4f, 0.1f, 1}};
     system.gravity = {0, -1};
   }
-  auto& night = engine.CreateObject("Night").AddComponent<Light2D>();
-  night.intensity = 0.5f;
-  GameObject& lamp = engine.CreateObject("Lamp");
-  auto& point = lamp.AddComponent<Light2D>();
-  point.lightType = LightKind::Point;
-  point.radius = 3;
-  point.intensity = 1.2f;
+  if ((effects & kLights) != 0) {
+    auto& night = engine.CreateObject("Night").AddComponent<Light2D>();
+    night.intensity = 0.5f;
+    GameObject& lamp = engine.CreateObject("Lamp");
+    auto& point = lamp.AddComponent<Light2D>();
+    point.lightType = LightKind::Point;
+    point.radius = 3;
+    point.intensity = 1.2f;
+  }
+  if ((effects & kBloom) == 0) return;
   auto& volume = engine.CreateObject("Post").AddComponent<Volume>();
   volume.SetBloomIntensity(1.5f);
   volume.bloom.thresholdOverride = true;
@@ -141,7 +145,7 @@ void BuildScene(Engine& engine, bool effects) {
 
 void BM_EffectsFrame(benchmark::State& state) {
   auto engine = NewEngine();
-  BuildScene(*engine, state.range(0) != 0);
+  BuildScene(*engine, static_cast<int>(state.range(0)));
   for (int i = 0; i < 120; ++i)
     engine->Step(1.0 / 60);  // the systems fill up
   OffscreenRenderer picture(1280, 720);
@@ -151,7 +155,15 @@ void BM_EffectsFrame(benchmark::State& state) {
     picture.Draw(*engine);
   }
 }
-BENCHMARK(BM_EffectsFrame)->ArgName("effects")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// 0: none; 1 particles, 2 lights, 4 bloom, 7 all of them.
+BENCHMARK(BM_EffectsFrame)
+    ->ArgName("effects")
+    ->Arg(0)
+    ->Arg(kParticles)
+    ->Arg(kLights)
+    ->Arg(kBloom)
+    ->Arg(kParticles | kLights | kBloom)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tales

@@ -105,6 +105,7 @@ void BloomPass::Finish(const BloomSettings& settings, const SDL_Rect& designArea
                                    width * 4) == 0;
     });
     if (glows) Glow(settings);
+    glows = glows && glowing_.w > 0;
   }
   timer_([&] {
     SDL_SetRenderTarget(target_, nullptr);
@@ -114,7 +115,14 @@ void BloomPass::Finish(const BloomSettings& settings, const SDL_Rect& designArea
     SDL_UpdateTexture(glow_, nullptr, pixels_.data(), width * 4);
     SDL_SetTextureColorMod(glow_, Channel(settings.tint.r), Channel(settings.tint.g),
                            Channel(settings.tint.b));
-    SDL_RenderCopy(target_, glow_, nullptr, &designArea);
+    // Adding is the dearest step, so it covers the glowing part alone.
+    float scaleX = static_cast<float>(designArea.w) / static_cast<float>(width);
+    float scaleY = static_cast<float>(designArea.h) / static_cast<float>(height);
+    SDL_FRect dest{static_cast<float>(designArea.x) + static_cast<float>(glowing_.x) * scaleX,
+                   static_cast<float>(designArea.y) + static_cast<float>(glowing_.y) * scaleY,
+                   static_cast<float>(glowing_.w) * scaleX,
+                   static_cast<float>(glowing_.h) * scaleY};
+    SDL_RenderCopyF(target_, glow_, &glowing_, &dest);
   });
 }
 
@@ -146,11 +154,21 @@ void BloomPass::Glow(const BloomSettings& settings) {
       BoxBlur(*channel, scratch_, smallWidth_, smallHeight_, radius, false);
     }
   }
-  for (std::size_t i = 0; i < count; ++i)
-    pixels_[i] = 0xff000000u |
-                 (static_cast<std::uint32_t>(Channel(red_[i] * settings.intensity)) << 16) |
-                 (static_cast<std::uint32_t>(Channel(green_[i] * settings.intensity)) << 8) |
-                 Channel(blue_[i] * settings.intensity);
+  int left = smallWidth_, top = smallHeight_, right = -1, bottom = -1;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t p = (static_cast<std::uint32_t>(Channel(red_[i] * settings.intensity)) << 16) |
+                      (static_cast<std::uint32_t>(Channel(green_[i] * settings.intensity)) << 8) |
+                      Channel(blue_[i] * settings.intensity);
+    pixels_[i] = 0xff000000u | p;
+    if (p == 0) continue;
+    int x = static_cast<int>(i % static_cast<std::size_t>(smallWidth_));
+    int y = static_cast<int>(i / static_cast<std::size_t>(smallWidth_));
+    left = std::min(left, x);
+    right = std::max(right, x);
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  glowing_ = right < 0 ? SDL_Rect{} : SDL_Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 }  // namespace tales::render

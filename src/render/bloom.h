@@ -38,6 +38,7 @@ class BloomPass {
   SDL_Texture* small_ = nullptr;  // the frame shrunk, drawn into
   SDL_Texture* glow_ = nullptr;   // the blurred bright parts, written from memory
   int smallWidth_ = 0, smallHeight_ = 0;
+  SDL_Rect glowing_{};  // the part of the small picture that glows at all
   std::vector<std::uint32_t> pixels_;
   std::vector<float> red_, green_, blue_, scratch_;
 };

@@ -87,22 +87,39 @@ void Lighting::AddPointLights(std::string_view layer, const View& view, const SD
     SDL_GetRendererOutputSize(target_, &width, &height);
   if (!MakeTargets(width, height)) return;
 
+  // Only the square around each light changes, so the passes keep to the box around them all.
+  SDL_Rect reached{};
+  bool any = false;
+  for (const LightInFrame& found : lights_) {
+    if (found.light->lightType != LightKind::Point || found.radius <= 0 ||
+        !found.light->Lights(layer))
+      continue;
+    Vec2 reach{found.radius, found.radius};
+    SDL_FRect box = view.ToTarget(Rect{found.position - reach, found.position + reach});
+    SDL_Rect square{static_cast<int>(std::floor(box.x)), static_cast<int>(std::floor(box.y)),
+                    static_cast<int>(std::ceil(box.w)) + 2, static_cast<int>(std::ceil(box.h)) + 2};
+    if (any)
+      SDL_UnionRect(&reached, &square, &reached);
+    else
+      reached = square;
+    any = true;
+  }
+  SDL_Rect area;
+  if (!any || !SDL_IntersectRect(&reached, &designArea, &area)) return;
+
   // The layer as authored, over black.
-  timer_([&] {
-    SDL_SetRenderTarget(target_, layer_);
+  auto blackOut = [&](SDL_Texture* texture) {
+    SDL_SetRenderTarget(target_, texture);
+    SDL_RenderSetClipRect(target_, &area);
+    SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-    SDL_RenderClear(target_);
-    SDL_RenderSetClipRect(target_, &designArea);
-  });
+    SDL_RenderFillRect(target_, &area);
+  };
+  timer_([&] { blackOut(layer_); });
   drawLayer();
 
   // The light map: black where no point light reaches.
-  timer_([&] {
-    SDL_SetRenderTarget(target_, map_);
-    SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-    SDL_RenderClear(target_);
-    SDL_RenderSetClipRect(target_, &designArea);
-  });
+  timer_([&] { blackOut(map_); });
   for (const LightInFrame& found : lights_) {
     const Light2D& light = *found.light;
     if (light.lightType != LightKind::Point || found.radius <= 0 || !light.Lights(layer)) continue;
@@ -126,11 +143,11 @@ void Lighting::AddPointLights(std::string_view layer, const View& view, const SD
     SDL_SetRenderTarget(target_, layer_);
     SDL_RenderSetClipRect(target_, nullptr);
     SDL_SetTextureBlendMode(map_, SDL_BLENDMODE_MOD);
-    SDL_RenderCopy(target_, map_, &designArea, &designArea);
+    SDL_RenderCopy(target_, map_, &area, &area);
     SDL_SetRenderTarget(target_, frame);
     SDL_RenderSetClipRect(target_, &designArea);
     SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_ADD);
-    SDL_RenderCopy(target_, layer_, &designArea, &designArea);
+    SDL_RenderCopy(target_, layer_, &area, &area);
   });
 }
 
