@@ -16,7 +16,8 @@ namespace tales {
 namespace {
 
 std::size_t HeapInUse() {
-  return mallinfo2().uordblks;
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;  // the large blocks that malloc maps apart too
 }
 
 // A square grid one unit apart; boxes of `side` units touch their neighbours at a little over
