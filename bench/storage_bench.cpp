@@ -1,8 +1,13 @@
 // Save and load of a user record and of a list of 1,000 events through save files, and the same
 // work done by Mono's BinaryFormatter (the save-file test peer, which times itself). The ratio of
-// the two is printed after the benchmarks.
+// the two is printed after the benchmarks. A save waits for the disk; the floor beside it is one
+// write and sync of the same bytes to a file that already exists, the least a save that
+// survives a crash can cost.
 
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -41,6 +46,23 @@ void Load(benchmark::State& state, const SaveRecord& record) {
   storage.SaveData(record, "save");
   for (auto _ : state)
     benchmark::DoNotOptimize(storage.LoadData("save"));
+}
+
+void SyncFloor(benchmark::State& state, const SaveRecord& record) {
+  const testing::TempDir dir;
+  const std::string bytes = EncodeSaveFile(record);
+  const std::string file = (dir / "floor").string();
+  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    state.SkipWithError("cannot create the file");
+    return;
+  }
+  for (auto _ : state) {
+    if (pwrite(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size()) ||
+        fsync(fd) != 0)
+      state.SkipWithError("cannot write the file");
+  }
+  close(fd);
 }
 
 // The codec alone, without the file system (the saves above wait for the disk).
@@ -87,9 +109,12 @@ int main(int argc, char** argv) {
   const SaveRecord user = User();
   const SaveRecord events = Events();
   benchmark::RegisterBenchmark("save_user", Save, user);
+  benchmark::RegisterBenchmark("sync_floor_user", SyncFloor, user);
   benchmark::RegisterBenchmark("load_user", Load, user);
   benchmark::RegisterBenchmark("save_events", Save, events);
   benchmark::RegisterBenchmark("load_events", Load, events);
+  benchmark::RegisterBenchmark("encode_user", Encode, user);
+  benchmark::RegisterBenchmark("decode_user", Decode, user);
   benchmark::RegisterBenchmark("encode_events", Encode, events);
   benchmark::RegisterBenchmark("decode_events", Decode, events);
   benchmark::Initialize(&argc, argv);

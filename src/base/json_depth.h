@@ -4,6 +4,7 @@
 // deeper than the limit stops there with a DataError instead.
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -33,5 +34,18 @@ class JsonDepthLimit {
   std::string place_;
   int most_;
 };
+
+// How deep the arrays and objects of `text` nest, counting brackets outside strings. Up to the
+// first fault of a text that is not JSON, this is the depth the parser reaches.
+int JsonNesting(std::string_view text);
+
+// Parses as `Json::parse(text, JsonDepthLimit(place))` does, failing the same way. The callback
+// parser costs time on every value, and more the longer the lists, so a text that nests within
+// the limit goes through the plain one.
+template <class Json>
+Json ParseBoundedJson(std::string_view text, const std::string& place) {
+  if (JsonNesting(text) <= kMaxJsonDepth) return Json::parse(text);
+  return Json::parse(text, JsonDepthLimit(place));
+}
 
 }  // namespace tales

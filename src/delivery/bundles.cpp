@@ -1,9 +1,5 @@
 #include "delivery/bundles.h"
-
-#include <zlib.h>
-
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -25,20 +21,9 @@ namespace {
 constexpr const char* kManifestName = "bundle.json";
 constexpr std::size_t kMaxAssets = 10'000;
 
-// Whether the CRC-32 of a file matches `expected`.
-Result<void> CheckCrc(const std::filesystem::path& file, std::uint32_t expected) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return Failure{"cannot read the archive"};
-  std::vector<char> buffer(1 << 16);
-  uLong crc = crc32(0L, Z_NULL, 0);
-  while (in) {
-    in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-    auto got = in.gcount();
-    if (got > 0)
-      crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
-  }
-  if (in.bad()) return Failure{"cannot read the archive"};
-  if (static_cast<std::uint32_t>(crc) == expected) return {};
+// Whether the CRC-32 the download measured matches `expected`.
+Result<void> CheckCrc(std::uint32_t crc, std::uint32_t expected) {
+  if (crc == expected) return {};
   return Failure{"checksum " + std::to_string(crc) + ", expected " + std::to_string(expected)};
 }
 
@@ -137,8 +122,8 @@ void BundleCacheState::Start(const std::string& entry, const std::string& url,
   download->maxBytes = settings->maxBundleBytes;
   net::UnpackedDownload::ArchiveCheck check;
   if (checksum != 0)
-    check = [checksum](const std::filesystem::path& archive) {
-      return CheckCrc(archive, checksum);
+    check = [checksum](const net::DownloadResult& fetched) {
+      return CheckCrc(fetched.crc32, checksum);
     };
   transfers[entry].download = std::make_unique<net::UnpackedDownload>(
       queue, std::move(*download), EntryFolder(entry),

@@ -349,10 +349,12 @@ std::unique_ptr<SceneDocument> SceneBuilder::Open(const SceneEntry& entry,
   document->id = engine_.NewSceneId();
   std::ifstream in(entry.file, std::ios::binary);
   if (!in) throw SceneError(entry.file.string() + ": cannot be read");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::stringstream read;
+  read << in.rdbuf();
+  const std::string text = std::move(read).str();
   Json root;
   try {
-    root = Json::parse(text, JsonDepthLimit(entry.file.string()));
+    root = ParseBoundedJson<Json>(text, entry.file.string());
   } catch (const Json::parse_error& e) {
     throw SceneError(entry.file.string() + ": not valid JSON: " + e.what());
   } catch (const DataError& e) {

@@ -112,7 +112,8 @@ void ColliderWorld::SetPose(ColliderId id, const Pose& pose) {
 
 void ColliderWorld::SetShape(ColliderId id, const ColliderShape& shape) {
   Collider* collider = state_->Find(id);
-  if (!collider) return;
+  // Set every step too: an unchanged shape leaves the collider at rest.
+  if (!collider || collider->shape == shape) return;
   collider->shape = shape;
   state_->Refresh(id.index - 1);
 }

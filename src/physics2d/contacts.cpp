@@ -59,6 +59,8 @@ bool TakesPart(const Collider* collider) {
 
 std::vector<ContactEvent> ColliderWorld::Step() {
   auto& state = *state_;
+  // Every change to a collider marks it moved, so with none marked no pair can have changed.
+  if (state.movedSlots.empty()) return {};
   StepEvents events;
 
   // Pairs from the last step: gone with a side, apart, or changed between trigger and solid.

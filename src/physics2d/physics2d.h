@@ -30,12 +30,14 @@ struct ColliderId {
 struct BoxShape {
   Vec2 size{};
   Vec2 offset{};
+  friend bool operator==(const BoxShape&, const BoxShape&) = default;
 };
 
 // A circle; under a non-uniform scale the radius takes the larger of the two scales.
 struct CircleShape {
   float radius = 0.0f;
   Vec2 offset{};
+  friend bool operator==(const CircleShape&, const CircleShape&) = default;
 };
 
 using ColliderShape = std::variant<BoxShape, CircleShape>;

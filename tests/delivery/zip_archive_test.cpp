@@ -266,5 +266,43 @@ TEST(Zip, DamagedArchiveGivesAClearErrorAndKeepsTheFolder) {
             (std::vector<std::string>{"book", "cut.zip", "flipped.zip", "good.zip", "noise.zip"}));
 }
 
+// Entries larger and smaller than what one read of the archive brings in, read out of order and
+// then unpacked in order: each comes back whole, whatever it straddles.
+TEST(Zip, EntriesAcrossManyReadsOfTheArchiveComeBackWhole) {
+  TempDir dir;
+  std::map<std::string, std::string> entries;
+  std::uint32_t seed = 1;
+  auto noise = [&seed](std::size_t size) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+      seed = seed * 1664525u + 1013904223u;
+      c = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+  };
+  for (std::size_t size : {0, 1, 4095, 70'000, 3'000'000, 65'536, 1'500'000, 10})
+    entries["art/" + std::to_string(entries.size()) + ".bin"] = noise(size);
+  ZipWriter writer;
+  for (const auto& [name, bytes] : entries)
+    ASSERT_TRUE(writer.Add(name, bytes));
+  ASSERT_TRUE(writer.Write(dir / "book.zip"));
+
+  auto reader = ZipReader::Open(dir / "book.zip");
+  ASSERT_TRUE(reader) << reader.error();
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    const Result<std::string> read = (*reader)->Read(it->first);
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_TRUE(*read == it->second) << it->first;
+  }
+  const Result<void> extracted = (*reader)->ExtractAll(dir / "book");
+  ASSERT_TRUE(extracted) << extracted.error();
+  EXPECT_TRUE(FolderFiles(dir / "book") == entries);
+
+  const auto missing = ZipReader::Open(dir / "none.zip");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().find("none.zip: not a readable zip archive"), std::string::npos)
+      << missing.error();
+}
+
 }  // namespace
 }  // namespace tales::net

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +18,8 @@ BodyFile::~BodyFile() {
   Discard();
 }
 
-Result<void> BodyFile::Open(const std::filesystem::path& destination) {
+Result<void> BodyFile::Open(const std::filesystem::path& destination, bool durable) {
+  durable_ = durable;
   const auto folder = destination.parent_path();
   std::error_code ignored;
   if (!folder.empty()) std::filesystem::create_directories(folder, ignored);  // shows below
@@ -103,7 +105,11 @@ void BodyFile::WriteLoop() {
     const auto& buffer = buffers_[writtenBuffers_ % kBuffers];
     lock.unlock();
     const int error = WriteAll(buffer);
-    if (error == 0) hasher_.Update(buffer);
+    if (error == 0) {
+      hasher_.Update(buffer);
+      crc32_ = static_cast<std::uint32_t>(
+          crc32_z(crc32_, reinterpret_cast<const Bytef*>(buffer.data()), buffer.size()));
+    }
     lock.lock();
     ++writtenBuffers_;
     writeError_ = error;
@@ -125,7 +131,7 @@ int BodyFile::WriteAll(const std::string& buffer) {
     written_ += count;
   }
   // Starts the disk on this piece now, so the final sync has little left to wait for.
-  sync_file_range(fd_, start, written_ - start, SYNC_FILE_RANGE_WRITE);
+  if (durable_) sync_file_range(fd_, start, written_ - start, SYNC_FILE_RANGE_WRITE);
   return 0;
 }
 

@@ -28,12 +28,16 @@ class BodyFile {
   BodyFile(const BodyFile&) = delete;
   BodyFile& operator=(const BodyFile&) = delete;
 
-  // Creates the temporary file (and the destination's folder) and starts the writer.
-  Result<void> Open(const std::filesystem::path& destination);
+  // Creates the temporary file (and the destination's folder) and starts the writer. A body that
+  // is to be kept on the disk starts its way there as it is written; one read and removed soon
+  // after is left to the page cache.
+  Result<void> Open(const std::filesystem::path& destination, bool durable);
   // Waits only while every buffer is still being written; fails once a write failed.
   Result<void> Append(const char* data, std::size_t size);
   // Waits until everything appended is written; the SHA-256 of it, unless a write failed.
   Result<std::string> Finish();
+  // After Finish: the CRC-32 of everything written.
+  std::uint32_t crc32() const { return crc32_; }
   // After Finish: lets the file replace the destination, made durable first when asked.
   Result<void> Commit(const std::filesystem::path& destination, bool durable);
   // After Finish: closes the temporary file, made durable first when asked, and leaves it to the
@@ -55,8 +59,10 @@ class BodyFile {
 
   int fd_ = -1;
   std::filesystem::path path_;
-  off_t written_ = 0;  // writer thread only
-  Sha256 hasher_;      // writer thread only, until it has ended
+  off_t written_ = 0;        // writer thread only
+  Sha256 hasher_;            // writer thread only, until it has ended
+  std::uint32_t crc32_ = 0;  // the same
+  bool durable_ = true;
 
   // Buffer i % kBuffers holds the i-th handoff: those from writtenBuffers_ up to submitted_ are
   // waiting or being written, the one at submitted_ is being filled by the network thread.

@@ -120,7 +120,7 @@ class Transfer {
   DownloadResult Run() {
     auto url = ParseUrl(request_.url);
     if (!url) return Verdict(DownloadStatus::kNetworkError, "not an http or https address");
-    if (const Result<void> opened = body_.Open(request_.destination); !opened)
+    if (const Result<void> opened = body_.Open(request_.destination, request_.durable); !opened)
       return Verdict(DownloadStatus::kFileError, opened.error());
     for (int redirects = 0;; ++redirects) {
       location_.reset();
@@ -139,7 +139,7 @@ class Transfer {
 
  private:
   DownloadResult Verdict(DownloadStatus status, std::string message) const {
-    return {status, httpCode_, bytes_, {}, std::move(message), {}};
+    return {status, httpCode_, bytes_, {}, 0, std::move(message), {}};
   }
 
   // One request; leaves location_ set when the answer is a redirect.
@@ -248,6 +248,7 @@ class Transfer {
     if (shared_->cancelled) return Verdict(DownloadStatus::kCancelled, "cancelled");
     auto result = Verdict(DownloadStatus::kOk, "ok");
     result.sha256 = digest;
+    result.crc32 = body_.crc32();
     if (request_.keepTemporary) {
       Result<std::filesystem::path> kept = body_.Keep(request_.durable);
       if (!kept) return Verdict(DownloadStatus::kFileError, kept.error());

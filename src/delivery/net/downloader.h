@@ -60,6 +60,7 @@ struct DownloadResult {
   int httpCode = 0;                 // the last HTTP code received, 0 when none arrived
   std::uint64_t bytes = 0;          // body bytes received
   std::string sha256;               // of the received body, when it arrived whole
+  std::uint32_t crc32 = 0;          // the same
   std::string message;              // one line saying what happened
   std::filesystem::path temporary;  // with keepTemporary, the file holding the whole body
 };

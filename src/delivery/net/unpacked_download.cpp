@@ -70,9 +70,9 @@ void UnpackedDownload::Downloaded(const DownloadResult& result) {
       // The body's length: the size the listing or the server declared, which the downloader
       // holds it to.
       [archive = archive_, folder = folder_, check = check_, limits = limits_,
-       downloaded = result.bytes](const std::stop_token& stop) {
-        Result<void> unpacked = check ? check(archive) : Result<void>();
-        if (unpacked) unpacked = Unpack(archive, folder, limits, downloaded, stop);
+       result](const std::stop_token& stop) {
+        Result<void> unpacked = check ? check(result) : Result<void>();
+        if (unpacked) unpacked = Unpack(archive, folder, limits, result.bytes, stop);
         std::error_code ignored;
         std::filesystem::remove(archive, ignored);
         return unpacked;

@@ -34,8 +34,9 @@ struct UnpackOutcome {
 
 class UnpackedDownload {
  public:
-  // Extra check of the archive before it is unpacked (on the worker): fails with why not to go on.
-  using ArchiveCheck = std::function<Result<void>(const std::filesystem::path& archive)>;
+  // Extra check of the archive, as its download measured it, before it is unpacked (on the
+  // worker): fails with why not to go on.
+  using ArchiveCheck = std::function<Result<void>(const DownloadResult& download)>;
   using CompletionHandler = std::function<void(const UnpackOutcome&)>;
 
   // The archive is kept in a temporary file beside `request.destination` while it is unpacked.

@@ -13,6 +13,7 @@
 
 #include "delivery/net/disk_room.h"
 #include "delivery/net/unique_fd.h"
+#include "delivery/net/zip_file_source.h"
 #include "services/temporary_files.h"
 
 namespace tales::net {
@@ -102,10 +103,18 @@ bool IsSafeEntryName(std::string_view name) {
 
 Result<std::unique_ptr<ZipReader>> ZipReader::Open(const std::filesystem::path& file,
                                                    ZipLimits limits) {
-  int code = 0;
-  zip_t* archive = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (archive == nullptr)
-    return Failure{file.string() + ": not a readable zip archive (" + LibzipError(code) + ")"};
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = OpenZipFileSource(file, &error);
+  zip_t* archive =
+      source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+  if (archive == nullptr) {
+    if (source != nullptr) zip_source_free(source);
+    std::string why = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return Failure{file.string() + ": not a readable zip archive (" + why + ")"};
+  }
+  zip_error_fini(&error);
   auto fail = [&](const std::string& reason) {
     zip_discard(archive);
     return Failure{file.string() + ": " + reason};
@@ -237,6 +246,9 @@ Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder,
           return writeError == 0;
         },
         stop);
+    // The disk starts on each file as soon as it is whole, so the one sync at the end has
+    // little left to wait for.
+    if (copied && writeError == 0) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (close(fd) != 0 && writeError == 0) writeError = errno;
     if (writeError != 0)
       return fail(SystemFailure("cannot write \"" + entry.name + "\"", writeError).error);

@@ -2,7 +2,8 @@
 //
 //   save_peer.exe write FILE   reads one record in the line format from stdin and saves it to FILE
 //   save_peer.exe read FILE    loads FILE and prints its record in the line format
-//   save_peer.exe bench DIR    times save and load of a user record and of 1,000 events in DIR
+//   save_peer.exe bench DIR    times save and load of a user record and of 1,000 events in DIR,
+//                              and their encoding and decoding in memory
 //
 // Line format: one line per record, fields in declaration order, separated by spaces; a text is
 // "~" when absent, otherwise "x" followed by the hex digits of its UTF-8 bytes. A list is a line
@@ -213,6 +214,23 @@ static class SavePeer {
     Measure("load_user", () => Load(userFile));
     Measure("save_events", () => Save(events, eventsFile));
     Measure("load_events", () => Load(eventsFile));
+    byte[] userBytes = Encode(user);
+    byte[] eventBytes = Encode(events);
+    Measure("encode_user", () => Encode(user));
+    Measure("decode_user", () => Decode(userBytes));
+    Measure("encode_events", () => Encode(events));
+    Measure("decode_events", () => Decode(eventBytes));
+  }
+
+  static byte[] Encode(object record) {
+    using (var memory = new MemoryStream()) {
+      new BinaryFormatter().Serialize(memory, record);
+      return memory.ToArray();
+    }
+  }
+
+  static object Decode(byte[] bytes) {
+    using (var memory = new MemoryStream(bytes)) return Reader().Deserialize(memory);
   }
 
   static void Save(object record, string path) {

@@ -1,0 +1,131 @@
+// Loading scene files against nlohmann-json's plain parse of the same file: a scene of 10,000
+// objects with two components each, and one of 100,000 static sprites, with the memory each of
+// its objects holds once loaded. The ratios are printed after the benchmarks.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/engine_types.h"
+#include "engine/engine.h"
+#include "median_times.h"
+#include "support/temp_dir.h"
+
+namespace tales {
+namespace {
+
+std::string MixedScene(int objects) {
+  nlohmann::json list = nlohmann::json::array();
+  for (int i = 0; i < objects; ++i)
+    list.push_back({{"name", "Object " + std::to_string(i)},
+                    {"position", {i % 100, i / 100, 0}},
+                    {"components",
+                     {{{"type", "SpriteRenderer"}, {"sortingOrder", i % 360}},
+                      {{"type", "Text"}, {"text", "label " + std::to_string(i)}}}}});
+  return nlohmann::json{{"objects", list}}.dump(1);
+}
+
+std::string SpriteScene(int objects) {
+  nlohmann::json list = nlohmann::json::array();
+  for (int i = 0; i < objects; ++i)
+    list.push_back({{"name", "Tile " + std::to_string(i)},
+                    {"position", {i % 300, i / 300}},
+                    {"components", {{{"type", "SpriteRenderer"}, {"sprite", "tile"}}}}});
+  nlohmann::json sprites = {{"tile", {{"shape", "rectangle"}, {"size", {1, 1}}}}};
+  return nlohmann::json{{"sprites", sprites}, {"objects", list}}.dump(1);
+}
+
+struct Files {
+  Files() {
+    std::ofstream(mixed) << MixedScene(10'000);
+    std::ofstream(sprites) << SpriteScene(100'000);
+    std::ofstream(empty) << R"({"objects": []})";
+  }
+  testing::TempDir dir;
+  std::filesystem::path mixed = dir / "mixed.json";
+  std::filesystem::path sprites = dir / "sprites.json";
+  std::filesystem::path empty = dir / "empty.json";
+};
+
+Files& TheFiles() {
+  static Files files;
+  return files;
+}
+
+// Heap in use, the large blocks that malloc maps apart included.
+double HeapInUse() {
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+void Load(benchmark::State& state, const std::filesystem::path& file, int objects) {
+  RegisterEngineTypes();
+  Engine engine;
+  engine.RegisterScene({"Scene", "Scenes/Scene", file});
+  engine.RegisterScene({"Empty", "Scenes/Empty", TheFiles().empty});
+  engine.LoadSceneNow("Empty");
+  // Measured on the first load only: later ones reuse what the engine kept of the earlier.
+  double held = -1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const double before = HeapInUse();
+    state.ResumeTiming();
+    engine.LoadSceneNow("Scene");
+    state.PauseTiming();
+    if (held < 0) held = HeapInUse() - before;
+    engine.LoadSceneNow("Empty");
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_object"] = held / objects;
+}
+
+void Parse(benchmark::State& state, const std::filesystem::path& file) {
+  for (auto _ : state) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    benchmark::DoNotOptimize(nlohmann::json::parse(text.str()));
+  }
+}
+
+void Compare(const std::map<std::string, double>& seconds) {
+  std::printf("\n%-26s %10s %10s %8s\n", "scene", "load (ms)", "parse (ms)", "ratio");
+  for (const char* name : {"mixed_10000", "sprites_100000"}) {
+    auto load = seconds.find(std::string("load_") + name);
+    auto parse = seconds.find(std::string("nlohmann_parse_") + name);
+    if (load == seconds.end() || parse == seconds.end()) continue;
+    std::printf("%-26s %10.1f %10.1f %8.2f\n", name, load->second * 1e3, parse->second * 1e3,
+                load->second / parse->second);
+  }
+}
+
+}  // namespace
+}  // namespace tales
+
+int main(int argc, char** argv) {
+  using namespace tales;
+  const Files& files = TheFiles();
+  benchmark::RegisterBenchmark("load_mixed_10000", Load, files.mixed, 10'000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("nlohmann_parse_mixed_10000", Parse, files.mixed)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("load_sprites_100000", Load, files.sprites, 100'000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("nlohmann_parse_sprites_100000", Parse, files.sprites)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  MedianTimes times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  Compare(times.seconds);
+  benchmark::Shutdown();
+  return 0;
+}
