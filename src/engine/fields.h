@@ -288,8 +288,9 @@ struct FieldCodec<std::map<std::string, V, std::less<>>> {
   static void Load(std::map<std::string, V, std::less<>>& v, const Json& j, LoadContext& context) {
     if (!j.is_object()) detail::ThrowExpected("an object of named values", j);
     std::map<std::string, V, std::less<>> loaded;
-    for (const auto& [key, value] : j.items())
-      LoadPart(context, "." + key, [&] { FieldCodec<V>::Load(loaded[key], value, context); });
+    for (const auto& item : j.items())
+      LoadPart(context, "." + item.key(),
+               [&] { FieldCodec<V>::Load(loaded[item.key()], item.value(), context); });
     v = std::move(loaded);
   }
   static void Remap(std::map<std::string, V, std::less<>>& v, const RefRemap& remap) {

@@ -276,11 +276,11 @@ struct FieldCodec<V> {
     if (!j.is_object()) detail::ThrowExpected("an object", j);
     const TypeInfo& info = Info();
     V loaded{};
-    for (const auto& [key, value] : j.items()) {
-      LoadPart(context, "." + key, [&] {
-        const FieldInfo* field = info.FindField(key);
+    for (const auto& item : j.items()) {
+      LoadPart(context, "." + item.key(), [&] {
+        const FieldInfo* field = info.FindField(item.key());
         if (field == nullptr) throw DataError("unknown field of " + info.name);
-        field->load(&loaded, value, context);
+        field->load(&loaded, item.value(), context);
       });
     }
     v = std::move(loaded);
