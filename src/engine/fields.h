@@ -30,6 +30,7 @@ class LoadContext {
   virtual ObjectRef ResolveObject(const std::string& reference) = 0;
   virtual SpriteRef ResolveSprite(const std::string& name) = 0;
   virtual SoundRef ResolveSound(const std::string& name) = 0;
+  virtual VideoRef ResolveVideo(const std::string& name) = 0;
 };
 
 // Maps references into a template to the matching objects of its copy.
@@ -183,6 +184,20 @@ struct FieldCodec<SoundRef> {
     v = context.ResolveSound(j.get<std::string>());
   }
   static void Remap(SoundRef&, const RefRemap&) {}
+};
+
+template <>
+struct FieldCodec<VideoRef> {
+  static std::string Name() { return "video"; }
+  static void Load(VideoRef& v, const Json& j, LoadContext& context) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    if (!j.is_string()) detail::ThrowExpected("a video name or null", j);
+    v = context.ResolveVideo(j.get<std::string>());
+  }
+  static void Remap(VideoRef&, const RefRemap&) {}
 };
 
 template <class E>

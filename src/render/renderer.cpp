@@ -14,6 +14,7 @@
 #include "render/draw_timer.h"
 #include "render/fonts.h"
 #include "render/painter.h"
+#include "render/streamed_pictures.h"
 #include "render/textures.h"
 #include "services/settings.h"
 #include "ui/camera.h"
@@ -34,11 +35,12 @@ struct SortKey {
 
 struct Renderer::State {
   explicit State(SDL_Renderer* sdl)
-      : target(sdl), textures(sdl, fonts), painter(sdl, textures, timer) {}
+      : target(sdl), textures(sdl, fonts), streamed(sdl), painter(sdl, textures, streamed, timer) {}
 
   SDL_Renderer* target;
   render::Fonts fonts;
   render::TextureCache textures;
+  render::StreamedPictures streamed;
   render::DrawTimer timer;
   render::Painter painter;
   Letterbox layout;
@@ -91,6 +93,7 @@ void Renderer::State::Draw(Engine& engine) {
   DrawScreenLog(engine);
   painter.Clip(nullptr);
   textures.EndFrame();
+  streamed.EndFrame();
 }
 
 // The recent lines of the on-screen log, small, on a dark band in the top-left corner.
