@@ -93,7 +93,9 @@ Result<std::unique_ptr<MediaFile>> MediaFile::Open(const std::filesystem::path& 
   auto fail = [&](const std::string& problem) { return Failure{file.string() + ": " + problem}; };
   if (int code = avformat_open_input(&streams->format, file.c_str(), nullptr, nullptr); code < 0)
     return fail(AvError(code));
-  if (int code = avformat_find_stream_info(streams->format, nullptr); code < 0)
+  // A file that ends before its first frame is a video without frames.
+  if (int code = avformat_find_stream_info(streams->format, nullptr);
+      code < 0 && code != AVERROR_EOF)
     return fail(AvError(code));
   streams->packet = av_packet_alloc();
   streams->picture = av_frame_alloc();

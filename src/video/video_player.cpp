@@ -104,13 +104,17 @@ void VideoPlayer::Prepare() {
       message_ = texts::kVideoCannotPlay.In(language);
       Close();
       playing_ = false;
+      wantedFrame_ = -1;
       return;
     }
     case video::VideoDecoder::State::Ready:
       break;
   }
   prepared_ = true;
-  if (frameCount() == 0) return;
+  if (frameCount() == 0) {
+    wantedFrame_ = -1;
+    return;
+  }
   decoder_->SetLooping(isLooping);
   if (wantedFrame_ >= 0) Seek(std::min(wantedFrame_, frameCount() - 1));
   video::VideoDecoder* decoder = decoder_.get();

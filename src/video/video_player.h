@@ -46,8 +46,12 @@ class VideoPlayer : public Drawable {
   double length() const;
   // The file is open and its frames are counted.
   bool isPrepared() const { return prepared_; }
+  // A frame was set and is not showing yet.
+  bool isSeeking() const { return wantedFrame_ >= 0; }
   // The file could not be played; the message shows on the plane.
   bool failed() const { return !message_.empty(); }
+  // What the plane says instead of the video, in the child's language; "" while it can play.
+  const std::string& message() const { return message_; }
 
   void OnEnable() override;
   void OnDisable() override;
