@@ -40,15 +40,8 @@ std::string ReadBytes(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-  std::ofstream out(file, std::ios::binary);
-  out << bytes;
-  if (!out.flush()) Fail(file.string() + ": cannot be written");
-}
-
-// Runs ffmpeg with `arguments`, its output and messages to /dev/null; its exit status.
-int RunFfmpeg(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), {"ffmpeg", "-nostdin", "-hide_banner", "-loglevel", "error"});
+// Runs a program by its argument vector, its output and messages to /dev/null; its exit status.
+int RunTool(std::vector<std::string> arguments) {
   std::vector<char*> argv;
   for (std::string& argument : arguments)
     argv.push_back(argument.data());
@@ -100,13 +93,14 @@ std::vector<Step> ReadLesson(const fs::path& list) {
 
 std::string MakeVideo(const fs::path& list, const fs::path& work) {
   std::vector<Step> steps = ReadLesson(list);
-  std::vector<std::string> arguments = {"-y"};
+  std::vector<std::string> arguments = {"ffmpeg",    "-nostdin", "-hide_banner",
+                                        "-loglevel", "error",    "-y"};
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    Result<std::string> png =
-        render::RasteriseSvgToPng(steps[i].picture, kWidth, kHeight, render::SvgArea::Page);
-    if (!png) Fail(list.string() + ": " + png.error());
+    // Drawn by librsvg's own command, so the fonts of the captions load in a process of their own.
     fs::path file = work / ("step-" + std::to_string(i) + ".png");
-    WriteBytes(file, *png);
+    if (RunTool({"rsvg-convert", "-w", std::to_string(kWidth), "-h", std::to_string(kHeight), "-o",
+                 file.string(), steps[i].picture.string()}) != 0)
+      Fail(list.string() + ": rsvg-convert could not draw " + steps[i].picture.string());
     arguments.insert(arguments.end(),
                      {"-loop", "1", "-framerate", std::to_string(kFramesPerSecond), "-t",
                       std::to_string(steps[i].seconds), "-i", file.string()});
@@ -155,7 +149,7 @@ std::string MakeVideo(const fs::path& list, const fs::path& work) {
                                      "-f",
                                      "webm",
                                      out.string()});
-  if (RunFfmpeg(arguments) != 0)
+  if (RunTool(arguments) != 0)
     Fail(list.string() + ": ffmpeg could not make the video (is Debian's ffmpeg installed?)");
   return ReadBytes(out);
 }
