@@ -10,6 +10,9 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
 # Drawings in SVG, for sprites and for packing them into pictures.
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+# Video files: demuxing, decoding, the picture's conversion and the sound's resampling.
+pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample
+                  libavutil)
 find_package(GTest REQUIRED)
 if(TALES_BENCHMARKS)
   find_package(benchmark REQUIRED)

@@ -5,6 +5,7 @@
 #include "content/content_types.h"
 #include "localisation/localisation_types.h"
 #include "shell/shell_types.h"
+#include "video/video_types.h"
 
 namespace tales::app {
 
@@ -14,6 +15,7 @@ void RegisterAllTypes() {
   RegisterLocalisationTypes();
   RegisterContentTypes();
   RegisterCatalogueTypes();
+  RegisterVideoTypes();
 }
 
 }  // namespace tales::app

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/build_scenes.h"
+#include "app/pack_lessons.h"
 #include "base/errors.h"
 
 namespace tales::app {
@@ -48,7 +49,9 @@ void ListBook(const fs::path& book, const std::string& pathPrefix, bool oneScene
         if (entry.is_regular_file()) inner.push_back(entry.path());
       std::sort(inner.begin(), inner.end());
       for (const fs::path& file : inner)
-        files.push_back(Other(file));
+        files.push_back(IsLessonList(book, file)
+                            ? ContentFile{ContentFileKind::LessonList, file, {}}
+                            : Other(file));
     } else if (name == kBundleList) {
       // Only a bundle names assets; packing leaves the list out of a book's scenes.
       files.push_back(

@@ -22,6 +22,7 @@ enum class ContentFileKind {
   DeliveredScene,  // a book, bundle or package scene
   BundleList,      // bundle.json
   PackageList,     // package.json, which packing writes
+  LessonList,      // lessons/NAME.json, the steps of a video lesson
   Ignored,         // pictures, sounds, scripts
   Unknown,
 };

@@ -14,6 +14,7 @@
 #include "app/build_scenes.h"
 #include "app/content_scenes.h"
 #include "app/pack_drawings.h"
+#include "app/pack_lessons.h"
 #include "app/validate_tool.h"
 #include "app/voice_maker.h"
 #include "base/json_depth.h"
@@ -189,8 +190,11 @@ class Packer {
           drawings.RewriteSprite(name, asset["sprite"], (folder / kBundleList).string());
     for (const auto& [name, bytes] : drawings.pictures())
       Add(writer, name, bytes);
+    for (const auto& [name, bytes] : MakeLessonVideos(folder))
+      Add(writer, name, bytes);
     for (const auto& item : fs::recursive_directory_iterator(folder))
-      if (item.is_regular_file() && render::IsSvgFile(item.path()))
+      if (item.is_regular_file() &&
+          (render::IsSvgFile(item.path()) || IsLessonList(folder, item.path())))
         writer.Remove(item.path().lexically_relative(folder).generic_string());
   }
 

@@ -8,6 +8,7 @@
 #include "app/component_check.h"
 #include "app/content_file_checks.h"
 #include "app/content_files.h"
+#include "app/pack_lessons.h"
 #include "app/stretched_pictures.h"
 #include "app/text_fit_check.h"
 #include "app/way_back_check.h"
@@ -65,6 +66,10 @@ void ValidateContentFolder(const fs::path& folder, ValidationReport& report, int
       case ContentFileKind::BundleList:
         ++report.files;
         CheckBundleList(file.file, report);
+        break;
+      case ContentFileKind::LessonList:
+        ++report.files;
+        if (auto problem = LessonListProblem(file.file)) report.Problem(*problem);
         break;
       case ContentFileKind::PackageList:
         ++report.files;

@@ -1,5 +1,6 @@
 #pragma once
-// Assets that scene data refers to by name: sprites (image files or drawn shapes) and sound clips.
+// Assets that scene data refers to by name: sprites (image files or drawn shapes), sound clips and
+// video clips.
 
 #include <filesystem>
 #include <memory>
@@ -36,7 +37,13 @@ struct SoundClip {
   std::filesystem::path file;
 };
 
+struct VideoClip {
+  std::string name;
+  std::filesystem::path file;
+};
+
 using SpriteRef = std::shared_ptr<const Sprite>;
 using SoundRef = std::shared_ptr<const SoundClip>;
+using VideoRef = std::shared_ptr<const VideoClip>;
 
 }  // namespace tales

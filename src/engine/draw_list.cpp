@@ -1,6 +1,13 @@
 #include "engine/draw_list.h"
 
+#include <atomic>
+
 namespace tales {
+
+std::uint64_t NewPictureVersion() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 void DrawList::AddGeometry(const Sprite* picture, std::span<const Vertex> vertices,
                            std::span<const int> indices) {

@@ -79,7 +79,29 @@ struct GeometryCommand {
   std::uint32_t indexCount = 0;
 };
 
-using DrawCommand = std::variant<SpriteCommand, ShapeCommand, TextCommand, GeometryCommand>;
+// Pixels a drawable keeps in memory and replaces while it shows them, such as a video's frames:
+// rows of 4 bytes a pixel in the order blue, green, red, alpha. `version` changes whenever the
+// pixels do and no other picture ever has it, so the renderer uploads them only when they changed.
+struct PixelPicture {
+  const std::uint8_t* bgra = nullptr;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;  // bytes from one row to the next
+  std::uint64_t version = 0;
+};
+
+// A version for pixels that just changed.
+std::uint64_t NewPictureVersion();
+
+// A picture in memory stretched over a world rectangle.
+struct PixelsCommand {
+  const PixelPicture* picture = nullptr;  // never nullptr; the drawable's own until drawn
+  Color tint;
+  Rect rect;
+};
+
+using DrawCommand =
+    std::variant<SpriteCommand, ShapeCommand, TextCommand, GeometryCommand, PixelsCommand>;
 
 class DrawList {
  public:

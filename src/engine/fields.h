@@ -32,6 +32,7 @@ class LoadContext {
   virtual ObjectRef ResolveObject(const std::string& reference) = 0;
   virtual SpriteRef ResolveSprite(const std::string& name) = 0;
   virtual SoundRef ResolveSound(const std::string& name) = 0;
+  virtual VideoRef ResolveVideo(const std::string& name) = 0;
 
   // Set by a loader that reports every problem: lists, maps and records then go on past a bad
   // entry and keep its problem here. None stops at the first.
@@ -229,6 +230,21 @@ struct FieldCodec<SoundRef> {
   }
   static void Remap(SoundRef&, const RefRemap&) {}
   static std::string Show(const SoundRef& v) { return v ? Json(v->name).dump() : "null"; }
+};
+
+template <>
+struct FieldCodec<VideoRef> {
+  static std::string Name() { return "video"; }
+  static void Load(VideoRef& v, const Json& j, LoadContext& context) {
+    if (j.is_null()) {
+      v = nullptr;
+      return;
+    }
+    if (!j.is_string()) detail::ThrowExpected("a video name or null", j);
+    v = context.ResolveVideo(j.get<std::string>());
+  }
+  static std::string Show(const VideoRef& v) { return v ? Json(v->name).dump() : "null"; }
+  static void Remap(VideoRef&, const RefRemap&) {}
 };
 
 template <class E>

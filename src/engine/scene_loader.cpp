@@ -34,6 +34,7 @@ class SceneBuilder::Loader : public LoadContext {
   ObjectRef ResolveObject(const std::string& reference) override;
   SpriteRef ResolveSprite(const std::string& name) override;
   SoundRef ResolveSound(const std::string& name) override;
+  VideoRef ResolveVideo(const std::string& name) override;
 
   std::vector<GameObject*> made;  // every object, to release them again on failure
 
@@ -69,6 +70,7 @@ V Read(const Json& j, const char* what) {
     ObjectRef ResolveObject(const std::string&) override { return {}; }
     SpriteRef ResolveSprite(const std::string&) override { return nullptr; }
     SoundRef ResolveSound(const std::string&) override { return nullptr; }
+    VideoRef ResolveVideo(const std::string&) override { return nullptr; }
   } none;
   V value{};
   try {
@@ -172,6 +174,23 @@ void SceneBuilder::Loader::ReadAssets(const Json& root) {
         document_.sounds[name] = std::move(sound);
       } catch (const DataError& e) {
         Report("sound '" + name + "'", e.what());
+      }
+    }
+  }
+  if (auto it = root.find("videos"); it != root.end()) {
+    if (!it->is_object()) Fail("videos", "expected an object of named videos");
+    for (const auto& [name, data] : it->items()) {
+      if (!data.is_object() || !data.contains("file") || data.size() != 1) {
+        Report("video '" + name + "'", "expected {\"file\": ...}");
+        continue;
+      }
+      try {
+        auto video = std::make_shared<VideoClip>();
+        video->name = name;
+        video->file = AssetFile(folder, data["file"]);
+        document_.videos[name] = std::move(video);
+      } catch (const DataError& e) {
+        Report("video '" + name + "'", e.what());
       }
     }
   }
@@ -333,6 +352,12 @@ SoundRef SceneBuilder::Loader::ResolveSound(const std::string& name) {
   return it->second;
 }
 
+VideoRef SceneBuilder::Loader::ResolveVideo(const std::string& name) {
+  auto it = document_.videos.find(name);
+  if (it == document_.videos.end()) throw DataError("no video named " + name);
+  return it->second;
+}
+
 std::unique_ptr<SceneDocument> SceneBuilder::Build(const SceneEntry& entry) {
   return Open(entry, nullptr);
 }
@@ -365,7 +390,7 @@ std::unique_ptr<SceneDocument> SceneBuilder::Open(const SceneEntry& entry,
   Loader loader(engine_, *document, problems);
   try {
     for (const auto& [key, value] : root.items())
-      if (key != "objects" && key != "sprites" && key != "sounds")
+      if (key != "objects" && key != "sprites" && key != "sounds" && key != "videos")
         loader.Report("", "unknown field " + key);
     loader.ReadAssets(root);
     static const Json kNoObjects = Json::array();

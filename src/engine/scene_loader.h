@@ -34,6 +34,7 @@ class SceneDocument {
   std::vector<GameObject*> roots;
   std::map<std::string, SpriteRef, std::less<>> sprites;
   std::map<std::string, SoundRef, std::less<>> sounds;
+  std::map<std::string, VideoRef, std::less<>> videos;
 };
 
 // A sprite as scene files write it: {"file": "sun.png"} or {"file": "art/sky.svg"} (relative to

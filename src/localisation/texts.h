@@ -58,5 +58,9 @@ inline constexpr Phrase kOpenAddressByHand{"Откройте этот адрес
                                            "Open this address in a browser:"};
 inline constexpr Phrase kGotIt{"Понятно", "Got it"};
 
+// A video that is missing, broken off or cannot be decoded, on the plane it would show on.
+inline constexpr Phrase kVideoCannotPlay{"Это видео не получается показать.",
+                                         "This video cannot be shown."};
+
 }  // namespace texts
 }  // namespace tales

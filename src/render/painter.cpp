@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "render/draw_timer.h"
+#include "render/streamed_pictures.h"
 #include "render/textures.h"
 
 namespace tales::render {
@@ -140,6 +141,13 @@ void Painter::Draw(const GeometryCommand& command, const DrawList& list) {
     SDL_RenderGeometry(target_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices.data(), static_cast<int>(indices.size()));
   });
+}
+
+void Painter::Draw(const PixelsCommand& command) {
+  SDL_FRect dest = view_.ToTarget(command.rect);
+  if (!Shows(command.tint, dest)) return;
+  if (SDL_Texture* texture = streamed_.Texture(*command.picture))
+    Copy(texture, command.tint, dest, 0, SDL_FLIP_NONE);
 }
 
 // The shown share is the part of the whole drawing inside a clip.

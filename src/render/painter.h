@@ -13,6 +13,7 @@
 namespace tales::render {
 
 class DrawTimer;
+class StreamedPictures;
 class TextureCache;
 struct SizedTexture;
 
@@ -35,8 +36,9 @@ struct View {
 
 class Painter {
  public:
-  Painter(SDL_Renderer* target, TextureCache& textures, DrawTimer& timer)
-      : target_(target), textures_(textures), timer_(timer) {}
+  Painter(SDL_Renderer* target, TextureCache& textures, StreamedPictures& streamed,
+          DrawTimer& timer)
+      : target_(target), textures_(textures), streamed_(streamed), timer_(timer) {}
 
   // Where the frame's commands land; `designArea` is in target pixels.
   void BeginFrame(const Letterbox& layout, const View& view, const SDL_Rect& designArea);
@@ -60,6 +62,7 @@ class Painter {
   void Draw(const ShapeCommand& command);
   void Draw(const TextCommand& command);
   void Draw(const GeometryCommand& command, const DrawList& list);
+  void Draw(const PixelsCommand& command);
   template <class Drawing>
   void Cropped(const SDL_FRect& dest, Crop crop, Drawing&& drawing);
   // The texture of an image sprite drawn at width x height target pixels.
@@ -72,6 +75,7 @@ class Painter {
 
   SDL_Renderer* target_;
   TextureCache& textures_;
+  StreamedPictures& streamed_;
   DrawTimer& timer_;
   Letterbox layout_;
   View view_;

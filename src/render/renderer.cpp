@@ -18,6 +18,7 @@
 #include "render/fonts.h"
 #include "render/lighting.h"
 #include "render/painter.h"
+#include "render/streamed_pictures.h"
 #include "render/textures.h"
 #include "services/settings.h"
 #include "ui/camera.h"
@@ -40,13 +41,15 @@ struct Renderer::State {
   explicit State(SDL_Renderer* sdl)
       : target(sdl),
         textures(sdl, fonts),
-        painter(sdl, textures, timer),
+        streamed(sdl),
+        painter(sdl, textures, streamed, timer),
         lighting(sdl, timer),
         bloomPass(sdl, timer) {}
 
   SDL_Renderer* target;
   render::Fonts fonts;
   render::TextureCache textures;
+  render::StreamedPictures streamed;
   render::DrawTimer timer;
   render::Painter painter;
   render::Lighting lighting;
@@ -108,6 +111,7 @@ void Renderer::State::Draw(Engine& engine) {
   DrawScreenLog(engine);
   painter.Clip(nullptr);
   textures.EndFrame();
+  streamed.EndFrame();
 }
 
 // Each sorting layer in its light: its global lights tint it as it is drawn, and its point lights

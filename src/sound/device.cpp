@@ -24,6 +24,8 @@ struct Mixer {
   std::map<std::filesystem::path, Mix_Chunk*> chunks;  // nullptr: could not be decoded
   std::vector<std::uint64_t> owners;                   // the token of each channel's voice
   std::uint64_t nextToken = 1;
+  std::vector<Uint8> silence;  // the chunk effects write over
+  Mix_Chunk* silentChunk = nullptr;
 };
 
 Mixer& TheMixer() {
@@ -63,6 +65,31 @@ Playback StartPlayback(const std::filesystem::path& file, bool loops, float volu
   int channel = Mix_PlayChannel(-1, chunk, loops ? -1 : 0);
   if (channel < 0) {
     Log("No free sound channel for " + file.string());
+    return {};
+  }
+  Playback playback{channel, mixer.nextToken++};
+  mixer.owners[static_cast<std::size_t>(channel)] = playback.token;
+  Mix_Volume(channel, MixVolume(volume));
+  if (paused) Mix_Pause(channel);
+  return playback;
+}
+
+Playback StartEffectPlayback(PlaybackEffect effect, void* data, float volume, bool paused) {
+  Mixer& mixer = TheMixer();
+  if (!mixer.open) return {};
+  if (mixer.silentChunk == nullptr) {
+    mixer.silence.assign(kBufferFrames * 2 * sizeof(Sint16), 0);
+    mixer.silentChunk =
+        Mix_QuickLoad_RAW(mixer.silence.data(), static_cast<Uint32>(mixer.silence.size()));
+    if (mixer.silentChunk == nullptr) return {};
+  }
+  int channel = Mix_PlayChannel(-1, mixer.silentChunk, -1);
+  if (channel < 0) {
+    Log("No free sound channel for a stream");
+    return {};
+  }
+  if (Mix_RegisterEffect(channel, effect, nullptr, data) == 0) {
+    Mix_HaltChannel(channel);
     return {};
   }
   Playback playback{channel, mixer.nextToken++};
@@ -121,6 +148,8 @@ void CloseAudioDevice() {
   for (auto& [file, chunk] : mixer.chunks)
     if (chunk != nullptr) Mix_FreeChunk(chunk);
   mixer.chunks.clear();
+  if (mixer.silentChunk != nullptr) Mix_FreeChunk(mixer.silentChunk);
+  mixer.silentChunk = nullptr;
   mixer.owners.clear();
   mixer.open = false;
   Mix_CloseAudio();

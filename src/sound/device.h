@@ -15,6 +15,10 @@ struct Playback {
 bool DeviceOpen();
 // Nothing (channel -1) without a device or a free channel.
 Playback StartPlayback(const std::filesystem::path& file, bool loops, float volume, bool paused);
+// A silent chunk looping on a channel of its own, whose samples `effect` writes (an SDL_mixer
+// effect with `data`); halting the playback removes the effect.
+using PlaybackEffect = void (*)(int channel, void* stream, int bytes, void* data);
+Playback StartEffectPlayback(PlaybackEffect effect, void* data, float volume, bool paused);
 void HaltPlayback(Playback playback);
 void SetPlaybackVolume(Playback playback, float volume);
 void PauseAllPlayback(bool pause);

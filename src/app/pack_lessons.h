@@ -1,0 +1,24 @@
+#pragma once
+// The video lessons of a folder being packed, made from their steps with Debian's ffmpeg: a
+// lesson "lessons/NAME.json" lists pictures (SVG drawings of the whole 1280x720 screen) and how
+// long each shows; packing draws them, fades each into the next and ships "lessons/NAME.webm"
+// (VP9) in their place. The same steps always make the same bytes.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace tales::app {
+
+// The videos of the lessons in `folder`, by their '/'-separated path in it; none without a
+// "lessons" folder. Throws std::runtime_error naming the lesson when one cannot be made.
+std::map<std::string, std::string> MakeLessonVideos(const std::filesystem::path& folder);
+
+// What is wrong with a lesson list, its pictures included; none when it can be made.
+std::optional<std::string> LessonListProblem(const std::filesystem::path& list);
+
+// The lesson lists of `folder`, which the packed folder does without.
+bool IsLessonList(const std::filesystem::path& folder, const std::filesystem::path& file);
+
+}  // namespace tales::app

@@ -1,0 +1,269 @@
+#include "video/media_file.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <string>
+
+namespace tales::video {
+namespace {
+
+// A file that ends this much before the length its header gives was cut off.
+constexpr double kShortestMissingSeconds = 0.5;
+// Decoding threads of one video: more cost memory and latency for little on small pictures.
+constexpr int kMostDecodingThreads = 4;
+
+std::string AvError(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+// FFmpeg's own messages would go to standard error; ours go to the debug log, once per file.
+void QuietLibraries() {
+  static std::once_flag once;
+  std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+AVCodecContext* OpenDecoder(const AVStream& stream, int threads) {
+  const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+  if (codec == nullptr) return nullptr;
+  AVCodecContext* context = avcodec_alloc_context3(codec);
+  if (context == nullptr) return nullptr;
+  context->thread_count = threads;
+  if (avcodec_parameters_to_context(context, stream.codecpar) < 0 ||
+      avcodec_open2(context, codec, nullptr) < 0)
+    avcodec_free_context(&context);
+  return context;
+}
+
+}  // namespace
+
+long FrameIndex::FrameAt(std::int64_t time) const {
+  auto after = std::upper_bound(times.begin(), times.end(), time);
+  if (after == times.begin()) return 0;
+  return static_cast<long>(after - times.begin()) - 1;
+}
+
+struct MediaFile::Streams {
+  ~Streams() {
+    sws_freeContext(scaler);
+    swr_free(&resampler);
+    av_frame_free(&picture);
+    av_frame_free(&soundFrame);
+    av_packet_free(&packet);
+    avcodec_free_context(&video);
+    avcodec_free_context(&sound);
+    avformat_close_input(&format);
+  }
+
+  std::filesystem::path file;
+  AVFormatContext* format = nullptr;
+  int videoIndex = -1;
+  int soundIndex = -1;
+  AVCodecContext* video = nullptr;
+  AVCodecContext* sound = nullptr;
+  SwsContext* scaler = nullptr;
+  SwrContext* resampler = nullptr;
+  AVPacket* packet = nullptr;
+  AVFrame* picture = nullptr;
+  AVFrame* soundFrame = nullptr;
+  SoundStreamFormat out;
+  bool draining = false;       // the file is read to its end; the decoder gives what it holds
+  double firstSeconds = 0;     // of the first frame, where the sound's times start
+  double nextSoundStart = -1;  // for sound without times of its own; < 0 unknown
+};
+
+MediaFile::MediaFile(std::unique_ptr<Streams> streams) : streams_(std::move(streams)) {}
+MediaFile::~MediaFile() = default;
+
+Result<std::unique_ptr<MediaFile>> MediaFile::Open(const std::filesystem::path& file,
+                                                   std::optional<SoundStreamFormat> sound) {
+  QuietLibraries();
+  auto streams = std::make_unique<Streams>();
+  streams->file = file;
+  auto fail = [&](const std::string& problem) { return Failure{file.string() + ": " + problem}; };
+  if (int code = avformat_open_input(&streams->format, file.c_str(), nullptr, nullptr); code < 0)
+    return fail(AvError(code));
+  // A file that ends before its first frame is a video without frames.
+  if (int code = avformat_find_stream_info(streams->format, nullptr);
+      code < 0 && code != AVERROR_EOF)
+    return fail(AvError(code));
+  streams->packet = av_packet_alloc();
+  streams->picture = av_frame_alloc();
+  streams->soundFrame = av_frame_alloc();
+  if (streams->packet == nullptr || streams->picture == nullptr || streams->soundFrame == nullptr)
+    return fail("out of memory");
+
+  streams->videoIndex =
+      av_find_best_stream(streams->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  if (streams->videoIndex >= 0) {
+    const AVStream& stream = *streams->format->streams[streams->videoIndex];
+    streams->video = OpenDecoder(stream, kMostDecodingThreads);
+    if (streams->video == nullptr)
+      return fail(std::string("its pictures cannot be decoded (") +
+                  avcodec_get_name(stream.codecpar->codec_id) + ")");
+  }
+  if (sound) {
+    streams->soundIndex = av_find_best_stream(streams->format, AVMEDIA_TYPE_AUDIO, -1,
+                                              streams->videoIndex, nullptr, 0);
+    if (streams->soundIndex >= 0)
+      streams->sound = OpenDecoder(*streams->format->streams[streams->soundIndex], 1);
+    AVChannelLayout layout;
+    av_channel_layout_default(&layout, sound->channels);
+    // A sound that cannot be decoded leaves the picture to play silently.
+    if (streams->sound == nullptr ||
+        swr_alloc_set_opts2(&streams->resampler, &layout, AV_SAMPLE_FMT_S16, sound->rate,
+                            &streams->sound->ch_layout, streams->sound->sample_fmt,
+                            streams->sound->sample_rate, 0, nullptr) < 0 ||
+        swr_init(streams->resampler) < 0) {
+      avcodec_free_context(&streams->sound);
+      swr_free(&streams->resampler);
+      streams->soundIndex = -1;
+    }
+    av_channel_layout_uninit(&layout);
+    streams->out = *sound;
+  }
+  return std::unique_ptr<MediaFile>(new MediaFile(std::move(streams)));
+}
+
+bool MediaFile::hasPicture() const {
+  return streams_->video != nullptr;
+}
+
+int MediaFile::width() const {
+  return hasPicture() ? streams_->video->width : 0;
+}
+
+int MediaFile::height() const {
+  return hasPicture() ? streams_->video->height : 0;
+}
+
+Result<FrameIndex> MediaFile::BuildIndex() {
+  FrameIndex index;
+  if (!hasPicture()) return index;
+  Streams& s = *streams_;
+  const AVStream& stream = *s.format->streams[s.videoIndex];
+  int code = 0;
+  while ((code = av_read_frame(s.format, s.packet)) >= 0) {
+    if (s.packet->stream_index == s.videoIndex) {
+      std::int64_t time = s.packet->pts != AV_NOPTS_VALUE ? s.packet->pts : s.packet->dts;
+      if (time != AV_NOPTS_VALUE) index.times.push_back(time);
+    }
+    av_packet_unref(s.packet);
+  }
+  if (code != AVERROR_EOF) return Failure{s.file.string() + ": " + AvError(code)};
+  std::sort(index.times.begin(), index.times.end());
+  index.times.erase(std::unique(index.times.begin(), index.times.end()), index.times.end());
+  index.secondsPerTick = av_q2d(stream.time_base);
+  AVRational rate = stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
+  index.frameSeconds = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 25;
+  if (index.times.empty()) return index;
+
+  double declared = -1;
+  if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
+    declared = static_cast<double>(stream.duration) * index.secondsPerTick;
+  else if (s.format->duration != AV_NOPTS_VALUE && s.format->duration > 0)
+    declared = static_cast<double>(s.format->duration) / AV_TIME_BASE;
+  double missing = declared - index.Length();
+  if (missing > std::max(kShortestMissingSeconds, 2 * index.frameSeconds))
+    return Failure{s.file.string() + ": the file breaks off after " +
+                   std::to_string(static_cast<int>(index.Length())) + " of its " +
+                   std::to_string(static_cast<int>(std::ceil(declared))) + " seconds"};
+  s.firstSeconds = static_cast<double>(index.times.front()) * index.secondsPerTick;
+  SeekBefore(index.times.front());
+  return index;
+}
+
+void MediaFile::SeekBefore(std::int64_t time) {
+  Streams& s = *streams_;
+  if (av_seek_frame(s.format, s.videoIndex, time, AVSEEK_FLAG_BACKWARD) < 0)
+    av_seek_frame(s.format, -1, 0, AVSEEK_FLAG_BACKWARD);
+  avcodec_flush_buffers(s.video);
+  if (s.sound != nullptr) {
+    avcodec_flush_buffers(s.sound);
+    swr_init(s.resampler);
+  }
+  s.draining = false;
+  s.nextSoundStart = -1;
+}
+
+MediaFile::Step MediaFile::NextPicture(std::int64_t& time,
+                                       const std::function<void(SoundPiece)>& sound) {
+  Streams& s = *streams_;
+  for (;;) {
+    int code = avcodec_receive_frame(s.video, s.picture);
+    if (code == 0) {
+      time = s.picture->best_effort_timestamp != AV_NOPTS_VALUE ? s.picture->best_effort_timestamp
+                                                                : s.picture->pts;
+      return Step::Picture;
+    }
+    if (code != AVERROR(EAGAIN) || s.draining) return Step::End;
+    if (av_read_frame(s.format, s.packet) < 0) {
+      avcodec_send_packet(s.video, nullptr);
+      s.draining = true;
+      continue;
+    }
+    // A damaged packet is skipped; the decoder picks up again at the next it can use.
+    if (s.packet->stream_index == s.videoIndex) {
+      avcodec_send_packet(s.video, s.packet);
+    } else if (s.packet->stream_index == s.soundIndex) {
+      if (avcodec_send_packet(s.sound, s.packet) >= 0) DecodeSound(sound);
+    }
+    av_packet_unref(s.packet);
+  }
+}
+
+void MediaFile::DecodeSound(const std::function<void(SoundPiece)>& sound) {
+  Streams& s = *streams_;
+  const AVStream& stream = *s.format->streams[s.soundIndex];
+  while (avcodec_receive_frame(s.sound, s.soundFrame) == 0) {
+    std::int64_t time = s.soundFrame->best_effort_timestamp;
+    int room = swr_get_out_samples(s.resampler, s.soundFrame->nb_samples);
+    if (room <= 0) {
+      av_frame_unref(s.soundFrame);
+      continue;
+    }
+    SoundPiece piece;
+    piece.samples.resize(static_cast<std::size_t>(room) * static_cast<std::size_t>(s.out.channels));
+    auto* out = reinterpret_cast<std::uint8_t*>(piece.samples.data());
+    int made = swr_convert(s.resampler, &out, room,
+                           const_cast<const std::uint8_t**>(s.soundFrame->extended_data),
+                           s.soundFrame->nb_samples);
+    av_frame_unref(s.soundFrame);
+    if (made <= 0) continue;
+    piece.samples.resize(static_cast<std::size_t>(made) * static_cast<std::size_t>(s.out.channels));
+    if (time != AV_NOPTS_VALUE)
+      piece.start = static_cast<double>(time) * av_q2d(stream.time_base) - s.firstSeconds;
+    else
+      piece.start = std::max(s.nextSoundStart, 0.0);
+    s.nextSoundStart = piece.start + static_cast<double>(made) / s.out.rate;
+    sound(std::move(piece));
+  }
+}
+
+void MediaFile::ConvertPicture(std::uint8_t* bgra, int pitch) {
+  Streams& s = *streams_;
+  const AVFrame& picture = *s.picture;
+  s.scaler = sws_getCachedContext(s.scaler, picture.width, picture.height,
+                                  static_cast<AVPixelFormat>(picture.format), width(), height(),
+                                  AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+  if (s.scaler == nullptr) return;
+  const int* coefficients =
+      sws_getCoefficients(picture.colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT);
+  sws_setColorspaceDetails(s.scaler, coefficients, picture.color_range == AVCOL_RANGE_JPEG,
+                           sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+  std::uint8_t* planes[1] = {bgra};
+  int pitches[1] = {pitch};
+  sws_scale(s.scaler, picture.data, picture.linesize, 0, picture.height, planes, pitches);
+}
+
+}  // namespace tales::video

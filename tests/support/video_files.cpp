@@ -1,0 +1,77 @@
+#include "support/video_files.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include "support/program.h"
+
+namespace tales::testing {
+namespace {
+
+constexpr int kColourSteps = 8;
+constexpr int kStep = 32;
+constexpr int kBlue = 200;
+// What lossy colour conversion may move a channel by.
+constexpr int kColourTolerance = 10;
+
+void RunFfmpeg(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y"});
+  ProgramResult result = RunProgram(arguments);
+  if (result.exitCode != 0) throw std::runtime_error("ffmpeg failed: " + result.err);
+}
+
+}  // namespace
+
+void MakeNumberedVideo(const std::filesystem::path& file, const NumberedVideo& video) {
+  const std::string seconds =
+      std::to_string(static_cast<double>(video.frames) / kNumberedFramesPerSecond);
+  const std::string pictures =
+      "color=c=black:s=" + std::to_string(video.width) + "x" + std::to_string(video.height) +
+      ":r=" + std::to_string(kNumberedFramesPerSecond) + ":d=" + seconds +
+      ",format=gbrp,geq=r='mod(N\\,8)*32+16':g='mod(floor(N/8)\\,8)*32+16':b='200'";
+  std::vector<std::string> arguments = {"-f", "lavfi", "-i", pictures};
+  if (video.withSound)
+    arguments.insert(arguments.end(), {"-f", "lavfi", "-i",
+                                       "sine=frequency=440:sample_rate=48000:duration=" + seconds});
+  arguments.insert(arguments.end(), {"-g", std::to_string(video.keyEvery), "-pix_fmt", "yuv420p",
+                                     "-threads", "1", "-frames:v", std::to_string(video.frames)});
+  if (video.container == "mp4")
+    arguments.insert(arguments.end(), {"-c:v", "libx264", "-qp", "0", "-bf", "2"});
+  else
+    arguments.insert(arguments.end(), {"-c:v", "libvpx-vp9", "-lossless", "1"});
+  if (video.withSound)
+    arguments.insert(arguments.end(), {"-c:a", video.container == "mp4" ? "aac" : "libopus"});
+  arguments.push_back(file.string());
+  RunFfmpeg(arguments);
+}
+
+void MakeFramelessVideo(const std::filesystem::path& file) {
+  RunFfmpeg({"-f", "lavfi", "-i", "color=c=black:s=64x36:d=1", "-frames:v", "0", "-c:v", "libx264",
+             "-f", "mp4", file.string()});
+}
+
+void CopyCutShort(const std::filesystem::path& from, const std::filesystem::path& to,
+                  double share) {
+  std::ifstream in(from, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.empty()) throw std::runtime_error(from.string() + ": nothing to cut");
+  bytes.resize(static_cast<std::size_t>(static_cast<double>(bytes.size()) * share));
+  std::ofstream out(to, std::ios::binary);
+  out << bytes;
+  if (!out.flush()) throw std::runtime_error(to.string() + ": cannot be written");
+}
+
+Pixel NumberedColor(int frame) {
+  return {(frame % kColourSteps) * kStep + 16, ((frame / kColourSteps) % kColourSteps) * kStep + 16,
+          kBlue};
+}
+
+int FrameOfColor(Pixel pixel) {
+  for (int frame = 0; frame < kColourSteps * kColourSteps; ++frame)
+    if (Near(pixel, NumberedColor(frame), kColourTolerance)) return frame;
+  return -1;
+}
+
+}  // namespace tales::testing

@@ -1,0 +1,35 @@
+#pragma once
+// Real video files for the video tests, made with Debian's ffmpeg: frames of one colour each,
+// the colour telling the frame's number, so a picture on the screen says which frame shows.
+
+#include <filesystem>
+#include <string>
+
+#include "support/picture.h"
+
+namespace tales::testing {
+
+struct NumberedVideo {
+  int frames = 60;
+  int width = 160;
+  int height = 90;
+  int keyEvery = 10;  // frames from one key frame to the next
+  bool withSound = false;
+  std::string container = "webm";  // "webm" (VP9) or "mp4" (H.264)
+};
+
+inline constexpr int kNumberedFramesPerSecond = 25;
+
+// Makes the video as `file`; throws std::runtime_error when ffmpeg fails.
+void MakeNumberedVideo(const std::filesystem::path& file, const NumberedVideo& video);
+// A video file (MP4) without a single frame.
+void MakeFramelessVideo(const std::filesystem::path& file);
+// The first `share` of another file's bytes, as a download cut short leaves it.
+void CopyCutShort(const std::filesystem::path& from, const std::filesystem::path& to, double share);
+
+// The colour of frame `frame` (up to 64 frames tell apart).
+Pixel NumberedColor(int frame);
+// The frame whose colour `pixel` is, or -1 when it is none of them.
+int FrameOfColor(Pixel pixel);
+
+}  // namespace tales::testing
