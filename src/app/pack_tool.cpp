@@ -12,11 +12,13 @@
 
 #include "app/arguments.h"
 #include "app/build_scenes.h"
+#include "app/pack_drawings.h"
 #include "app/validate_tool.h"
 #include "base/json_depth.h"
 #include "delivery/net/remote_file.h"
 #include "delivery/net/sha256.h"
 #include "delivery/net/zip_archive.h"
+#include "render/svg_picture.h"
 #include "services/temporary_files.h"
 
 namespace tales::app {
@@ -138,7 +140,7 @@ class Packer {
       if (scenes.empty() && list["assets"].empty())
         Fail(folder.string() + ": a bundle needs scene files or named assets");
       net::ZipWriter writer;
-      AddFolder(writer, folder);
+      AddFolder(writer, folder, &list["assets"]);
       Add(writer, kBundleList, list.dump(2) + "\n");
       fs::create_directories(staging_ / "bundles" / kBundleFolder);
       WriteArchive(writer, fs::path("bundles") / kBundleFolder / (name + ".zip"));
@@ -189,9 +191,27 @@ class Packer {
     }
   }
 
-  static void AddFolder(net::ZipWriter& writer, const fs::path& folder) {
+  // Every file of `folder` but its SVGs: the sprites of its scenes (and of `assets`, a bundle's
+  // named assets) that show one are rewritten to name the PNG pictures made from it.
+  static void AddFolder(net::ZipWriter& writer, const fs::path& folder, json* assets = nullptr) {
     if (const Result<void> added = writer.AddFolder(folder); !added)
       Fail(folder.string() + ": " + added.error());
+    DrawingPacker drawings(folder);
+    for (const fs::path& scene : SceneFiles(folder)) {
+      json data = ParseJson(scene);
+      auto sprites = data.is_object() ? data.find("sprites") : data.end();
+      if (sprites != data.end() && drawings.Rewrite(*sprites, scene.string()))
+        Add(writer, scene.filename().string(), data.dump(2) + "\n");
+    }
+    if (assets != nullptr && assets->is_object())
+      for (auto& [name, asset] : assets->items())
+        if (asset.is_object() && asset.contains("sprite"))
+          drawings.RewriteSprite(name, asset["sprite"], (folder / kBundleList).string());
+    for (const auto& [name, bytes] : drawings.pictures())
+      Add(writer, name, bytes);
+    for (const auto& item : fs::recursive_directory_iterator(folder))
+      if (item.is_regular_file() && render::IsSvgFile(item.path()))
+        writer.Remove(item.path().lexically_relative(folder).generic_string());
   }
 
   static void Add(net::ZipWriter& writer, const std::string& name, std::string bytes) {

@@ -17,9 +17,11 @@
 //   OUT/packages/index.json                   the packages and their archives
 //   OUT/packages/<Name>-<digest>.zip
 //
-// The digest in a file name is the first 12 hexadecimal digits of its SHA-256, so a changed book
-// gets a new address and caches never confuse the two. The same source packs to the same bytes.
-// OUT is replaced only when it is absent, empty or an earlier pack, which its marker file shows.
+// No SVG is packed: the sprites that show one name PNG pictures made from it (see
+// pack_drawings.h). The digest in a file name is the first 12 hexadecimal digits of its SHA-256, so
+// a changed book gets a new address and caches never confuse the two. The same source packs to the
+// same bytes. OUT is replaced only when it is absent, empty or an earlier pack, which its marker
+// file shows.
 
 #include <cstddef>
 #include <filesystem>

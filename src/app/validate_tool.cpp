@@ -5,6 +5,7 @@
 #include "app/all_types.h"
 #include "app/arguments.h"
 #include "app/build_scenes.h"
+#include "app/stretched_pictures.h"
 #include "engine/engine.h"
 #include "engine/scene_loader.h"
 
@@ -56,6 +57,7 @@ int RunValidate(const std::vector<std::string>& words, std::ostream& out, std::o
     auto problems = ValidateScenes(args.positional()[0]);
     for (const std::string& problem : problems)
       out << problem << '\n';
+    WarnOfStretchedPictures(args.positional()[0], out);
     return problems.empty() ? 0 : 1;
   } catch (const std::exception& e) {
     err << "tales validate: " << e.what() << '\n';

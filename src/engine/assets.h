@@ -9,12 +9,20 @@
 
 namespace tales {
 
+// Debian's openclipart-svg puts its public-domain drawings here; a sprite's "drawing" names one by
+// its path below this folder.
+inline constexpr const char* kDrawingsFolder = "/usr/share/openclipart/svg";
+
+// The design screen (1280x720) shows 10 world units of height.
+inline constexpr float kDesignPixelsPerUnit = 72;
+
 enum class SpriteShape { Image, Rectangle, RoundedRectangle, Circle };
 
 struct Sprite {
   std::string name;
   SpriteShape shape = SpriteShape::Rectangle;
-  std::filesystem::path file;  // for SpriteShape::Image
+  std::filesystem::path file;  // for SpriteShape::Image: a PNG or an SVG
+  std::string drawing;         // when `file` is a drawing of kDrawingsFolder, its path there
   Color color;                 // fill of a drawn shape
   Vec2 size{1, 1};             // in world units
   std::string label;           // drawn over a shape, so demo art needs no binary files

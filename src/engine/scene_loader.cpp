@@ -65,15 +65,26 @@ V Read(const Json& j, const char* what) {
   return value;
 }
 
+bool HasParentStep(const std::filesystem::path& file) {
+  return std::any_of(file.begin(), file.end(), [](const auto& part) { return part == ".."; });
+}
+
 // Scenes come from downloads too, so a file they name must stay within their own folder.
 std::filesystem::path AssetFile(const std::filesystem::path& folder, const Json& value) {
   std::filesystem::path file = Read<std::string>(value, "file");
-  bool escapes =
-      file.empty() || file.is_absolute() ||
-      std::any_of(file.begin(), file.end(), [](const auto& part) { return part == ".."; });
-  if (escapes)
+  if (file.empty() || file.is_absolute() || HasParentStep(file))
     throw DataError("file: " + file.string() + " is not a path inside the scene's folder");
   return folder / file;
+}
+
+// A drawing of the clip-art folder, named by its path there.
+std::string DrawingPath(const Json& value) {
+  auto drawing = Read<std::string>(value, "drawing");
+  std::filesystem::path path = drawing;
+  if (path.is_absolute() || HasParentStep(path) || path.extension() != ".svg")
+    throw DataError("drawing: " + drawing + " is not the path of an .svg file under " +
+                    kDrawingsFolder);
+  return drawing;
 }
 
 }  // namespace
@@ -87,6 +98,10 @@ SpriteRef ReadSprite(const std::string& name, const Json& data,
     if (key == "file") {
       sprite->shape = SpriteShape::Image;
       sprite->file = AssetFile(folder, value);
+    } else if (key == "drawing") {
+      sprite->shape = SpriteShape::Image;
+      sprite->drawing = DrawingPath(value);
+      sprite->file = std::filesystem::path(kDrawingsFolder) / sprite->drawing;
     } else if (key == "shape") {
       auto shape = Read<std::string>(value, "shape");
       if (shape == "rectangle")
@@ -116,6 +131,8 @@ SpriteRef ReadSprite(const std::string& name, const Json& data,
       throw DataError("unknown field " + key);
     }
   }
+  if (data.contains("file") && data.contains("drawing"))
+    throw DataError("file and drawing: a sprite shows one picture");
   return sprite;
 }
 

@@ -36,7 +36,8 @@ class SceneDocument {
   std::map<std::string, SoundRef, std::less<>> sounds;
 };
 
-// A sprite as scene files write it: {"file": "sun.png"} (relative to `folder`) or a drawn shape
+// A sprite as scene files write it: {"file": "sun.png"} or {"file": "art/sky.svg"} (relative to
+// `folder`), {"drawing": "animals/fox.svg"} (under kDrawingsFolder), or a drawn shape
 // {"shape": "circle", "color": "#ffcc00", "size": [2, 2], "label": "Sun"}. Throws DataError.
 SpriteRef ReadSprite(const std::string& name, const nlohmann::json& data,
                      const std::filesystem::path& folder);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "render/draw_timer.h"
 #include "render/textures.h"
@@ -25,6 +26,22 @@ Rgb ToRgb(Color color) {
 
 int MaskSize(float pixels) {
   return std::clamp(static_cast<int>(std::lround(pixels)), 1, kLargestMask);
+}
+
+// Drawings are rasterised at the size they are drawn, its longest side rounded up by at most a
+// sixteenth, so a growing sprite makes a few textures rather than one a frame.
+std::pair<int, int> DrawingSize(float width, float height) {
+  float longest = std::max({width, height, 1.0f});
+  int pixels = static_cast<int>(std::ceil(longest));
+  int step = 1;
+  while (step * 32 <= pixels)
+    step *= 2;
+  int rounded = std::min((pixels + step - 1) / step * step, kLargestDrawing);
+  float scale = static_cast<float>(rounded) / longest;
+  auto side = [&](float length) {
+    return std::clamp(static_cast<int>(std::lround(length * scale)), 1, kLargestDrawing);
+  };
+  return {side(width), side(height)};
 }
 
 bool Shows(Color color, const SDL_FRect& dest) {
@@ -99,8 +116,9 @@ void Painter::Draw(const SpriteCommand& command) {
       DrawShape(SpriteShape::RoundedRectangle, Tinted(command.tint, sprite.band), parts.band,
                 angle);
     if (sprite.shape == SpriteShape::Image) {
-      if (SDL_Texture* picture = textures_.Picture(sprite.file))
-        Copy(picture, command.tint, cover ? Fitted(picture, parts.picture) : dest, angle,
+      const SDL_FRect& area = cover ? parts.picture : dest;
+      if (SDL_Texture* picture = PictureOf(sprite, area.w, area.h))
+        Copy(picture, command.tint, cover ? Fitted(picture, area) : dest, angle,
              static_cast<SDL_RendererFlip>(flip));
     } else {
       DrawShape(sprite.shape, Tinted(command.tint, sprite.color), parts.picture, angle);
@@ -144,7 +162,9 @@ void Painter::Draw(const GeometryCommand& command, const DrawList& list) {
                          {vertex.uv.x, vertex.uv.y}});
   SDL_Texture* texture = nullptr;
   if (command.picture != nullptr && command.picture->shape == SpriteShape::Image) {
-    texture = textures_.Picture(command.picture->file);
+    const Sprite& picture = *command.picture;
+    texture = PictureOf(picture, picture.size.x * view_.pixelsPerUnitX,
+                        picture.size.y * view_.pixelsPerUnitY);
     if (texture == nullptr) return;
   }
   timer_([&] {
@@ -180,6 +200,13 @@ void Painter::Cropped(const SDL_FRect& dest, Crop crop, Drawing&& drawing) {
   Clip(&inside);
   drawing();
   Clip(&designArea_);
+}
+
+SDL_Texture* Painter::PictureOf(const Sprite& sprite, float width, float height) {
+  if (!IsSvgFile(sprite.file)) return textures_.Picture(sprite.file, layout_.scale > 1);
+  auto [pixelsWide, pixelsHigh] = DrawingSize(width, height);
+  return textures_.Drawing(sprite.file, pixelsWide, pixelsHigh,
+                           sprite.drawing.empty() ? SvgArea::Page : SvgArea::Ink);
 }
 
 void Painter::DrawShape(SpriteShape shape, Color color, const SDL_FRect& dest, double angle) {

@@ -53,6 +53,8 @@ class Painter {
   void Draw(const GeometryCommand& command, const DrawList& list);
   template <class Drawing>
   void Cropped(const SDL_FRect& dest, Crop crop, Drawing&& drawing);
+  // The texture of an image sprite drawn at width x height target pixels.
+  SDL_Texture* PictureOf(const Sprite& sprite, float width, float height);
   void DrawShape(SpriteShape shape, Color color, const SDL_FRect& dest, double angle);
   void DrawLabel(const Sprite& sprite, Color tint, const SDL_FRect& dest, double angle);
 

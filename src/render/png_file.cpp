@@ -29,22 +29,32 @@ std::string MakerChunk() {
   return chunk;
 }
 
-}  // namespace
-
-std::string EncodePng(const std::uint8_t* rgb, int width, int height, int pitch) {
+// PNG_FORMAT_RGB or PNG_FORMAT_RGBA rows, with the maker's chunk.
+std::string Encode(const std::uint8_t* pixels, int width, int height, int pitch,
+                   png_uint_32 format) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB;
+  image.format = format;
   png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb, pitch, nullptr)) return {};
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, pitch, nullptr)) return {};
   std::string bytes(size, '\0');
-  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb, pitch, nullptr)) return {};
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, pitch, nullptr)) return {};
   bytes.resize(size);
   // The maker's chunk goes right after the header, where IsOurPicture looks for it.
   bytes.insert(kSignature + kHeaderChunk, MakerChunk());
   return bytes;
+}
+
+}  // namespace
+
+std::string EncodePng(const std::uint8_t* rgb, int width, int height, int pitch) {
+  return Encode(rgb, width, height, pitch, PNG_FORMAT_RGB);
+}
+
+std::string EncodePngWithAlpha(const std::uint8_t* rgba, int width, int height, int pitch) {
+  return Encode(rgba, width, height, pitch, PNG_FORMAT_RGBA);
 }
 
 bool IsOurPicture(const std::filesystem::path& file) {

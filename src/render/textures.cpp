@@ -64,14 +64,41 @@ TextureCache::Entry& TextureCache::Add(std::string key, SizedTexture texture) {
   return entry;
 }
 
-SDL_Texture* TextureCache::Picture(const std::filesystem::path& file) {
-  key_.assign("P");
+SDL_Texture* TextureCache::Picture(const std::filesystem::path& file, bool dense) {
+  key_.assign(dense ? "P2" : "P1");
   key_ += file.native();
   if (Entry* entry = Find(key_)) return entry->texture.texture;
-  SDL_Surface* surface = IMG_Load(file.c_str());
-  if (surface == nullptr) Log("Cannot draw the image " + file.string() + ": " + IMG_GetError());
+  std::filesystem::path chosen = file;
+  if (dense && file.extension() == ".png") {
+    std::filesystem::path sharper = file;
+    sharper.replace_filename(file.stem().string() + "@2x.png");
+    std::error_code error;
+    if (std::filesystem::is_regular_file(sharper, error)) chosen = sharper;
+  }
+  SDL_Surface* surface = IMG_Load(chosen.c_str());
+  if (surface == nullptr) Log("Cannot draw the image " + chosen.string() + ": " + IMG_GetError());
   SizedTexture texture{MakeTexture(target_, surface), 0, 0};
   return Add(key_, texture).texture.texture;
+}
+
+SDL_Texture* TextureCache::Drawing(const std::filesystem::path& file, int width, int height,
+                                   SvgArea area) {
+  key_.assign("D");
+  AppendBytes(key_, width);
+  AppendBytes(key_, height);
+  AppendBytes(key_, area);
+  key_ += file.native();
+  if (Entry* entry = Find(key_)) return entry->texture.texture;
+  std::string key = key_;
+  Result<RgbaPixels> pixels = RasteriseSvg(file, width, height, area);
+  SDL_Surface* surface = nullptr;
+  if (pixels)
+    surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels->bytes.data(), width, height, 32, width * 4,
+                                                 SDL_PIXELFORMAT_RGBA32);
+  else
+    Log("Cannot draw the image " + pixels.error());
+  SizedTexture texture{MakeTexture(target_, surface), width, height};
+  return Add(std::move(key), texture).texture.texture;
 }
 
 SDL_Texture* TextureCache::Mask(SpriteShape shape, int width, int height) {

@@ -10,6 +10,7 @@
 
 #include "engine/assets.h"
 #include "engine/draw_list.h"
+#include "render/svg_picture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -35,8 +36,11 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
-  // An image file; one that cannot be read logs one line and draws nothing.
-  SDL_Texture* Picture(const std::filesystem::path& file);
+  // An image file; one that cannot be read logs one line and draws nothing. When `dense`, a
+  // sibling "X@2x.png" of "X.png" is taken in its place if there is one.
+  SDL_Texture* Picture(const std::filesystem::path& file, bool dense);
+  // An SVG drawing rasterised at width x height pixels (see RasteriseSvg); the same logging.
+  SDL_Texture* Drawing(const std::filesystem::path& file, int width, int height, SvgArea area);
   // A white mask of a rounded rectangle or circle filling width x height pixels.
   SDL_Texture* Mask(SpriteShape shape, int width, int height);
   // A plain white pixel, stretched for rotated rectangles.

@@ -261,6 +261,10 @@ Result<void> ZipWriter::Add(const std::string& name, std::string bytes) {
   return {};
 }
 
+void ZipWriter::Remove(const std::string& name) {
+  entries_.erase(name);
+}
+
 Result<void> ZipWriter::AddFile(const std::string& name, const std::filesystem::path& file) {
   if (!IsSafeEntryName(name) || name.back() == '/')
     return Failure{"unusable entry name \"" + name + "\""};

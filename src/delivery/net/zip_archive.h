@@ -78,6 +78,8 @@ class ZipWriter {
   Result<void> Add(const std::string& name, std::string bytes);
   // The file is read when the archive is written.
   Result<void> AddFile(const std::string& name, const std::filesystem::path& file);
+  // Leaves out an entry added before, if there is one.
+  void Remove(const std::string& name);
   // Every regular file under `folder`, named by its path relative to it. A symbolic link or
   // special file in the folder is an error.
   Result<void> AddFolder(const std::filesystem::path& folder);
