@@ -130,11 +130,12 @@ class MenuRoadTest : public ::testing::Test {
 };
 
 TEST_F(MenuRoadTest, FromTheMenuThroughAPreviewIntoATaleThatPausesAndBackToTheMenu) {
-  // The tale's bundle arrives slowly enough to watch the percentage rise.
+  // The tale's bundle arrives a byte at a time, slowly enough to watch the percentage rise; its
+  // pictures make it large, so the bytes follow each other without a pause.
   for (const auto& file : fs::directory_iterator(PackedContent() / "addressables"))
     if (file.path().filename().string().starts_with("Tales-Kolobok-"))
       server.Set("/addressables/" + file.path().filename().string(),
-                 Answer(ReadFile(file.path()), Fault::kTrickle, 1ms));
+                 Answer(ReadFile(file.path()), Fault::kTrickle, 0ms));
   OpenThePreview();
   Tap("PreviewWindow/Play");
 
