@@ -10,14 +10,19 @@ FUZZ_SECONDS ?= 600
 
 .PHONY: run test deps build build-asan build-fuzz bench fuzz format
 
-# A window where there is a display; elsewhere the demo tour, headless, with its pictures.
+# A window where there is a display; elsewhere the demo tour, headless, with its pictures. The
+# build and the tour keep what they print in build/logs/, shown only when they fail.
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  build/bin/tales run --data-dir $(DATA_DIR) --serve-content $(CONTENT_DIR); \
+	  echo "Opening the demo in a window (its log: build/logs/window.log); Escape quits."; \
+	  build/bin/tales run --data-dir $(DATA_DIR) --serve-content $(CONTENT_DIR) 2>build/logs/window.log; \
 	else \
-	  build/bin/tales run --headless --frames 2400 --script content/tour.txt --dump \
-	    --screenshot-dir $(TOUR_DIR) --data-dir $(DATA_DIR) --serve-content $(CONTENT_DIR) && \
-	  echo "No display: the pictures of the demo tour are in $(TOUR_DIR):" && ls $(TOUR_DIR); \
+	  tools/quietly.sh build/logs/tour.log build/bin/tales run --headless --frames 2400 \
+	    --script content/tour.txt --dump --screenshot-dir $(TOUR_DIR) --data-dir $(DATA_DIR) \
+	    --serve-content $(CONTENT_DIR) && \
+	  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset), so the demo tour ran headless." && \
+	  echo "Its $$(ls $(TOUR_DIR) | wc -l) pictures are in $(TOUR_DIR), its log is build/logs/tour.log." && \
+	  echo "To play in a window, run make run again where there is a display."; \
 	fi
 
 test: build build-asan build-fuzz
@@ -26,19 +31,19 @@ test: build build-asan build-fuzz
 	tools/run-fuzzers.sh 20
 
 deps:
-	tools/install-deps.sh
+	@tools/install-deps.sh
 
 build: deps
-	cmake --preset release >/dev/null
-	cmake --build --preset release -j $(JOBS)
+	@tools/quietly.sh build/logs/configure-release.log cmake --preset release
+	@tools/quietly.sh build/logs/build-release.log cmake --build --preset release -j $(JOBS)
 
 build-asan: deps
-	cmake --preset asan >/dev/null
-	cmake --build --preset asan -j $(JOBS)
+	@tools/quietly.sh build/logs/configure-asan.log cmake --preset asan
+	@tools/quietly.sh build/logs/build-asan.log cmake --build --preset asan -j $(JOBS)
 
 build-fuzz: deps
-	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS)
+	@tools/quietly.sh build/logs/configure-fuzz.log cmake --preset fuzz
+	@tools/quietly.sh build/logs/build-fuzz.log cmake --build --preset fuzz -j $(JOBS)
 
 fuzz: build-fuzz
 	tools/run-fuzzers.sh $(FUZZ_SECONDS)

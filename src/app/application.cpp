@@ -1,9 +1,11 @@
 #include "app/application.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/all_types.h"
 #include "app/build_scenes.h"
+#include "app/content_scenes.h"
 #include "delivery/addressables.h"
 #include "delivery/bundles.h"
 #include "delivery/patcher.h"
@@ -17,6 +19,21 @@
 
 namespace tales::app {
 namespace {
+
+// A scene of the content folder's books, bundles or packages, opened from its source folder as
+// its author writes it; none when no such scene is there.
+std::optional<SceneEntry> SourceScene(const std::filesystem::path& contentDir,
+                                      const std::string& name) {
+  std::optional<SceneEntry> found;
+  for (SceneEntry& scene : FindContentScenes(contentDir)) {
+    if (scene.name != name) continue;
+    if (found)
+      throw DataError("two scenes are named " + name + ": " + found->file.string() + " and " +
+                      scene.file.string());
+    found = std::move(scene);
+  }
+  return found;
+}
 
 // One name for a folder however a command line wrote it.
 std::string FolderName(const std::filesystem::path& folder) {
@@ -55,7 +72,13 @@ Application::Application(const StartOptions& options) {
   RegisterAllTypes();
   auto scenes = FindBuildScenes(options.contentDir / "scenes");
   AddContentDelivery(services, options, *settings, folders);
+  std::optional<SceneEntry> sourceScene;
+  if (options.scene && std::none_of(scenes.begin(), scenes.end(), [&](const SceneEntry& scene) {
+        return scene.name == *options.scene;
+      }))
+    sourceScene = SourceScene(options.contentDir, *options.scene);
   engine_ = std::make_unique<Engine>(std::move(services), std::move(scenes));
+  if (sourceScene) engine_->RegisterScene(std::move(*sourceScene), SceneOrigin::Content);
   Resolution design = settings->DesignResolution();
   engine_->screen = {design.width, design.height};
   firstScene_ = options.scene.value_or(settings->FirstScene());

@@ -22,7 +22,9 @@ namespace tales::app {
 struct StartOptions {
   std::optional<std::filesystem::path> dataDir;  // all folders under one root
   std::filesystem::path contentDir;              // settings.json and scenes/
-  std::optional<std::string> scene;              // instead of the settings' first scene
+  // Instead of the settings' first scene: one of the build, or else a scene of the content
+  // folder's books, bundles or packages, read from its source folder.
+  std::optional<std::string> scene;
   // A packed content folder served on loopback inside the application, in place of the
   // settings' "contentUrl".
   std::optional<std::filesystem::path> serveContent;

@@ -13,7 +13,7 @@ int ReportingErrors(std::string_view name, std::ostream& err, const std::functio
     err << "tales " << name << ": " << e.what() << '\n';
     return 2;
   } catch (const std::exception& e) {
-    err << e.what() << '\n';
+    err << "tales " << name << ": " << e.what() << '\n';
     return 1;
   }
 }

@@ -21,8 +21,8 @@ class UsageError : public DataError {
   using DataError::DataError;
 };
 
-// Runs the body of the subcommand NAME and gives its exit code; a UsageError becomes
-// "tales NAME: problem" and exit code 2, any other error its message and exit code 1.
+// Runs the body of the subcommand NAME and gives its exit code. Any error becomes the line
+// "tales NAME: problem" on `err`, with exit code 2 for a UsageError and 1 for any other.
 int ReportingErrors(std::string_view name, std::ostream& err, const std::function<int()>& body);
 
 class Arguments {

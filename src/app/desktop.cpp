@@ -200,8 +200,12 @@ int RunApp(const std::vector<std::string>& words, std::ostream& out, std::ostrea
   if (std::find(words.begin(), words.end(), "--headless") != words.end())
     return RunHeadless(words, out, err);
   if (!HasDisplay()) {
-    err << "tales run: no display (DISPLAY and WAYLAND_DISPLAY are unset), running headless\n";
-    return RunHeadless(words, out, err);
+    // A command line that cannot be used is reported before anything else is said.
+    return ReportingErrors("run", err, [&] {
+      HeadlessArguments(words);
+      err << "tales run: no display (DISPLAY and WAYLAND_DISPLAY are unset), running headless\n";
+      return RunHeadless(words, out, err);
+    });
   }
   return ReportingErrors("run", err, [&] { return RunDesktop(words, err); });
 }

@@ -21,9 +21,6 @@
 namespace tales::app {
 namespace {
 
-// A download on loopback takes a moment; this only guards against a script that never ends.
-constexpr std::chrono::seconds kLongestAwait{60};
-
 // One line per stored event, among the debug log lines: "analytics product Open App+",
 // "analytics attribution af_content_view af_content_type=MainMenu af_content=MainMenuScene".
 void PrintAnalyticsEvent(std::ostream& out, const AnalyticsEvent& event) {
@@ -32,7 +29,8 @@ void PrintAnalyticsEvent(std::ostream& out, const AnalyticsEvent& event) {
       << event.name;
   for (const auto& [key, value] : event.parameters)
     out << ' ' << key << '=' << value;
-  out << '\n';
+  // Line by line: a run that is killed keeps what it printed.
+  out << std::endl;
 }
 
 std::optional<Script> ReadScript(const std::optional<std::string>& file) {
@@ -69,7 +67,7 @@ class ScreenshotTaker {
 }  // namespace
 
 LogLinesTo::LogLinesTo(std::ostream& out)
-    : id_(AddLogSink([&out](std::string_view line) { out << line << '\n'; })) {}
+    : id_(AddLogSink([&out](std::string_view line) { out << line << std::endl; })) {}
 
 LogLinesTo::~LogLinesTo() {
   RemoveLogSink(id_);
@@ -78,6 +76,12 @@ LogLinesTo::~LogLinesTo() {
 std::set<std::string> HeadlessOptionNames() {
   return {"frames",         "dt",  "script", "data-dir", "scene", "content", "serve-content",
           "screenshot-dir", "size"};
+}
+
+Arguments HeadlessArguments(const std::vector<std::string>& words) {
+  Arguments args(words, HeadlessOptionNames(), {"headless", "dump"});
+  if (!args.positional().empty()) throw UsageError("unexpected " + args.positional().front());
+  return args;
 }
 
 std::pair<int, int> ParsePictureSize(const std::string& text) {
@@ -112,6 +116,9 @@ HeadlessOptions ReadHeadlessOptions(const Arguments& args) {
 void PlayHeadless(const HeadlessOptions& options, std::ostream& out,
                   const std::function<void(Engine&)>& atEnd) {
   std::optional<Script> script = ReadScript(options.scriptFile);
+  if (script && script->firstShotLine() != 0 && !options.screenshotDir)
+    throw UsageError(*options.scriptFile + ":" + std::to_string(script->firstShotLine()) +
+                     ": shot needs --screenshot-dir DIR");
   LogLinesTo log(out);
   StartOptions start = options.start;
   start.onAnalyticsEvent = [&out](const AnalyticsEvent& event) { PrintAnalyticsEvent(out, event); };
@@ -126,20 +133,22 @@ void PlayHeadless(const HeadlessOptions& options, std::ostream& out,
     script->SetShotHandler([&screenshots](const std::string& name) { screenshots->Take(name); });
   }
   using Clock = std::chrono::steady_clock;
-  Clock::time_point awaitDeadline{};  // the epoch while nothing is awaited
+  int awaitedLine = 0;  // the line of the await the deadline is for; 0 while nothing is awaited
+  Clock::time_point awaitDeadline;
   for (long long frame = 1; frame <= options.frames && !engine.quitRequested(); ++frame) {
     if (script) script->PlayDue(engine, frame, options.dt);
     engine.Step(options.dt);
     if (!script || !script->awaiting()) {
-      awaitDeadline = {};
+      awaitedLine = 0;
       continue;
     }
     // Downloads run in real time: an awaited frame lets them get on and is not counted.
-    if (awaitDeadline == Clock::time_point{}) awaitDeadline = Clock::now() + kLongestAwait;
-    if (Clock::now() > awaitDeadline)
-      throw ScriptError(*options.scriptFile + ":" + std::to_string(script->nextLine()) + ": " +
-                        script->awaitedObject() + " did not appear within " +
-                        std::to_string(kLongestAwait.count()) + " s");
+    if (awaitedLine != script->nextLine()) {
+      awaitedLine = script->nextLine();
+      awaitDeadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                         std::chrono::duration<double>(script->awaitSeconds()));
+    }
+    if (Clock::now() > awaitDeadline) script->GiveUpAwait();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     --frame;
   }
@@ -151,7 +160,7 @@ void PlayHeadless(const HeadlessOptions& options, std::ostream& out,
 
 int RunHeadless(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
   return ReportingErrors("run", err, [&] {
-    Arguments args(words, HeadlessOptionNames(), {"headless", "dump"});
+    Arguments args = HeadlessArguments(words);
     HeadlessOptions options = ReadHeadlessOptions(args);
     PlayHeadless(options, out, [&](Engine& engine) {
       if (args.Has("dump")) out << DumpScenes(engine);

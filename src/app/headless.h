@@ -41,6 +41,8 @@ struct HeadlessOptions {
 
 // The options every headless run takes.
 std::set<std::string> HeadlessOptionNames();
+// The command line of `tales run --headless`; throws UsageError.
+Arguments HeadlessArguments(const std::vector<std::string>& words);
 // Throws UsageError.
 HeadlessOptions ReadHeadlessOptions(const Arguments& args);
 // "WxH" as two sizes from 1 to 16384; throws UsageError.

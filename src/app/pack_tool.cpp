@@ -12,6 +12,7 @@
 
 #include "app/arguments.h"
 #include "app/build_scenes.h"
+#include "app/content_scenes.h"
 #include "app/pack_drawings.h"
 #include "app/validate_tool.h"
 #include "base/json_depth.h"
@@ -27,22 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr std::size_t kLongestName = 64;
 constexpr std::size_t kDigestInName = 12;
-constexpr const char* kBundleList = "bundle.json";
-constexpr const char* kPackageList = "package.json";
 
 [[noreturn]] void Fail(const std::string& problem) {
   throw std::runtime_error(problem);
-}
-
-// Content keys and bundle names become file names and addresses as they stand.
-bool IsPlainName(const std::string& name) {
-  if (name.empty() || name.size() > kLongestName || name.front() == '.') return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == '.';
-  });
 }
 
 // The source folders of one kind, sorted by name; none when the kind is absent.
@@ -60,19 +49,6 @@ std::vector<fs::path> SourceFolders(const fs::path& folder) {
   }
   std::sort(found.begin(), found.end());
   return found;
-}
-
-// The scene files at the top of a book's folder, sorted; the generated lists are not scenes.
-std::vector<fs::path> SceneFiles(const fs::path& folder) {
-  std::vector<fs::path> scenes;
-  for (const auto& item : fs::directory_iterator(folder)) {
-    auto name = item.path().filename().string();
-    if (item.is_regular_file() && item.path().extension() == ".json" && name != kBundleList &&
-        name != kPackageList)
-      scenes.push_back(item.path());
-  }
-  std::sort(scenes.begin(), scenes.end());
-  return scenes;
 }
 
 fs::path OnlySceneFile(const fs::path& folder) {

@@ -101,9 +101,22 @@ Script Script::Parse(std::string_view text, std::string fileName) {
       action.method = words[2];
       action.argument = Rest(line, 3);
       action.hasArgument = words.size() > 3;
-    } else if (verb == "await" && (words.size() == 2 || (words.size() == 3 && words[1] == "no"))) {
+    } else if (verb == "await" && words.size() >= 2) {
       action.kind = Kind::Await;
-      action.absent = words.size() == 3;
+      action.amount = kDefaultAwaitSeconds;
+      std::size_t name = 1;
+      if (words.size() >= 3 && words[1].ends_with('s') && words[1] != "s") {
+        auto limit = ReadNumber(std::string_view(words[1]).substr(0, words[1].size() - 1), 0,
+                                kLongestWaitSeconds);
+        if (!limit)
+          fail("await: expected a time limit such as 60s, at most " +
+               ShowNumber(kLongestWaitSeconds) + " seconds");
+        action.amount = *limit;
+        name = 2;
+      }
+      action.absent = words.size() == name + 2 && words[name] == "no";
+      if (words.size() != name + (action.absent ? 2 : 1))
+        fail("await: expected [60s] NAME or [60s] no NAME");
       action.object = words.back();
     } else if (verb == "tap" && words.size() == 2) {
       action.kind = Kind::Tap;
@@ -137,9 +150,21 @@ void Script::Fail(const Action& action, const std::string& problem) const {
   throw ScriptError(fileName_ + ":" + std::to_string(action.line) + ": " + problem);
 }
 
-const std::string& Script::awaitedObject() const {
-  static const std::string none;
-  return awaiting_ ? actions_[next_].object : none;
+double Script::awaitSeconds() const {
+  return awaiting_ ? actions_[next_].amount : 0;
+}
+
+void Script::GiveUpAwait() const {
+  const Action& action = actions_[next_];
+  Fail(action, action.object +
+                   (action.absent ? " was still there after " : " did not appear within ") +
+                   ShowNumber(action.amount) + " s");
+}
+
+int Script::firstShotLine() const {
+  for (const Action& action : actions_)
+    if (action.kind == Kind::Shot) return action.line;
+  return 0;
 }
 
 void Script::PlayDue(Engine& engine, long long frame, double frameSeconds) {

@@ -6,9 +6,11 @@
 //   call Menu Show [ARGUMENT...]             calls a method by name on an active object
 //   tap Menu/Play                            taps a button
 //   press X Y [screen]   drag X Y [screen]   release [X Y [screen]]
-//   shot NAME                                a picture of the screen, when pictures are taken
+//   shot NAME                                a picture of the screen (needs a picture folder)
 //   await NAME           await no NAME       until an active object NAME exists, or no longer
 //                                            does (downloads); these frames are not counted
+//   await 60s NAME       await 60s no NAME   the same, giving up after 60 s of real time
+//                                            rather than kDefaultAwaitSeconds
 //
 // Points are world points unless marked "screen" (pixels from the bottom-left corner).
 
@@ -26,6 +28,9 @@ class Engine;
 
 namespace tales::app {
 
+// How long an "await" waits, in real time, unless its line says otherwise.
+inline constexpr double kDefaultAwaitSeconds = 30;
+
 // Names the script and the line: "tour.txt:4: no active object named Play".
 class ScriptError : public DataError {
  public:
@@ -41,8 +46,8 @@ class Script {
   // ScriptError for an action the scene cannot take.
   void PlayDue(Engine& engine, long long frame, double frameSeconds);
   bool finished() const { return next_ >= actions_.size(); }
-  // Takes the pictures of "shot NAME" steps; without one they are passed over. NAME is a plain
-  // file name of letters, digits, '-', '_' and '.', not starting with '.'.
+  // Takes the pictures of "shot NAME" steps. NAME is a plain file name of letters, digits, '-',
+  // '_' and '.', not starting with '.'.
   void SetShotHandler(std::function<void(const std::string& name)> handler) {
     shotHandler_ = std::move(handler);
   }
@@ -50,8 +55,12 @@ class Script {
   int nextLine() const;
   // Held by an "await" whose object is not there yet.
   bool awaiting() const { return awaiting_; }
-  // The object an "await" waits for.
-  const std::string& awaitedObject() const;
+  // The real time the held "await" may take, in seconds.
+  double awaitSeconds() const;
+  // Throws the ScriptError of the held "await" that ran out of time.
+  [[noreturn]] void GiveUpAwait() const;
+  // The line of the first "shot" step; 0 when there is none.
+  int firstShotLine() const;
 
  private:
   enum class Kind {
@@ -69,7 +78,7 @@ class Script {
   struct Action {
     int line = 0;
     Kind kind = Kind::WaitFrames;
-    double amount = 0;
+    double amount = 0;   // frames or seconds; an await's limit in seconds
     std::string object;  // a name or path; the picture's name for a shot
     std::string method;
     std::string argument;

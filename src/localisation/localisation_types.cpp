@@ -1,6 +1,7 @@
 #include "localisation/localisation_types.h"
 
 #include "engine/type_registry.h"
+#include "localisation/language_button.h"
 #include "localisation/language_controller.h"
 #include "localisation/localised_elements.h"
 
@@ -14,6 +15,7 @@ void RegisterLocalisationTypes() {
   registry.Register<LText>(LText::kTypeName, TypeKind::Record);
   registry.Register<LTextMesh>(LTextMesh::kTypeName, TypeKind::Record);
   registry.Register<LanguageController>("LanguageController");
+  registry.Register<LanguageButton>("LanguageButton");
 }
 
 }  // namespace tales

@@ -50,5 +50,20 @@ inline constexpr Phrase kNewGame{"Новая игра", "New Game"};
 inline constexpr Phrase kToMainMenu{"Выйти в меню", "To main menu"};
 inline constexpr Phrase kContinue{"Продолжить", "Continue"};
 
+// The parental gate: a task for an adult before anything leaves the application.
+inline constexpr Phrase kGateTitle{"Для взрослых", "For grown-ups"};
+inline constexpr Phrase kGateTask{"Нажмите цифры по порядку:", "Tap the numbers in this order:"};
+inline constexpr Phrase kGateWrong{"Не та цифра. Вот новое задание.",
+                                   "Not that one. Here is a new task."};
+// The words of the digits 1 to 9, in that order.
+inline constexpr Phrase kDigitWords[] = {
+    {"один", "one"},  {"два", "two"},    {"три", "three"},    {"четыре", "four"}, {"пять", "five"},
+    {"шесть", "six"}, {"семь", "seven"}, {"восемь", "eight"}, {"девять", "nine"}};
+
+// An address that no browser could open, shown to be typed in by hand.
+inline constexpr Phrase kOpenAddressByHand{"Откройте этот адрес в браузере:",
+                                           "Open this address in a browser:"};
+inline constexpr Phrase kGotIt{"Понятно", "Got it"};
+
 }  // namespace texts
 }  // namespace tales

@@ -4,6 +4,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -36,10 +37,15 @@ Failure Fault(const std::filesystem::path& file, const std::string& problem) {
   return {file.string() + ": " + problem};
 }
 
-// The document's own size in pixels: width and height, else its viewBox, else none.
+// The document's own size in pixels: width and height, else its viewBox; false without either.
 bool PageSize(RsvgHandle* handle, double& width, double& height) {
-  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &width, &height))
-    return width > 0 && height > 0;
+  double pixelsWide = 0, pixelsHigh = 0;
+  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &pixelsWide, &pixelsHigh)) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0) return false;
+    width = pixelsWide;
+    height = pixelsHigh;
+    return true;
+  }
   gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
   RsvgLength widthLength, heightLength;
   RsvgRectangle viewBox;
@@ -49,6 +55,47 @@ bool PageSize(RsvgHandle* handle, double& width, double& height) {
   width = viewBox.width;
   height = viewBox.height;
   return true;
+}
+
+// What the drawing paints, in its own units. librsvg's ink rectangle counts shapes that show
+// nothing (clear gradients, hidden paths), so the drawing is drawn once small and its pixels
+// tell; a pixel this transparent does not count.
+constexpr int kMeasureSide = 512;
+constexpr std::uint32_t kFaintest = 16;
+
+Result<RsvgRectangle> PaintedArea(RsvgHandle* handle, const RsvgRectangle& viewport,
+                                  const std::filesystem::path& file) {
+  GError* error = nullptr;
+  RsvgRectangle ink, logical;
+  if (!rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &ink, &logical, &error))
+    return Fault(file, "cannot be measured: " + Message(error));
+  if (ink.width <= 0 || ink.height <= 0) return Fault(file, "draws nothing");
+  double scale = kMeasureSide / std::max(ink.width, ink.height);
+  int width = static_cast<int>(std::ceil(ink.width * scale)) + 2;
+  int height = static_cast<int>(std::ceil(ink.height * scale)) + 2;
+  std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  std::unique_ptr<cairo_t, ContextDestroy> context(cairo_create(surface.get()));
+  cairo_translate(context.get(), 1 - ink.x * scale, 1 - ink.y * scale);
+  cairo_scale(context.get(), scale, scale);
+  if (!rsvg_handle_render_document(handle, context.get(), &viewport, &error))
+    return Fault(file, "cannot be drawn: " + Message(error));
+  cairo_surface_flush(surface.get());
+  const unsigned char* data = cairo_image_surface_get_data(surface.get());
+  int stride = cairo_image_surface_get_stride(surface.get());
+  int left = width, right = -1, top = height, bottom = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t word;
+      std::memcpy(&word, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, sizeof word);
+      if ((word >> 24) < kFaintest) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  if (right < 0) return Fault(file, "draws nothing");
+  // Measured to the whole pixel on each side, so no painted edge is cut.
+  return RsvgRectangle{ink.x + (left - 1) / scale, ink.y + (top - 1) / scale,
+                       (right - left + 1) / scale, (bottom - top + 1) / scale};
 }
 
 // Cairo keeps pixels as premultiplied native-endian ARGB words.
@@ -84,12 +131,9 @@ Result<RgbaPixels> RasteriseSvg(const std::filesystem::path& file, int width, in
   bool sized = PageSize(handle.get(), viewport.width, viewport.height);
   RsvgRectangle shown = viewport;
   if (area == SvgArea::Ink || !sized) {
-    GError* geometryError = nullptr;
-    RsvgRectangle logical;
-    if (!rsvg_handle_get_geometry_for_layer(handle.get(), nullptr, &viewport, &shown, &logical,
-                                            &geometryError))
-      return Fault(file, "cannot be measured: " + Message(geometryError));
-    if (shown.width <= 0 || shown.height <= 0) return Fault(file, "draws nothing");
+    Result<RsvgRectangle> painted = PaintedArea(handle.get(), viewport, file);
+    if (!painted) return painted.failure();
+    shown = *painted;
   }
 
   std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(

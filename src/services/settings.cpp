@@ -86,6 +86,10 @@ bool Settings::ShowScreenLog() const {
   return Bool("showScreenLog");
 }
 
+bool Settings::ParentalGate() const {
+  return Bool("parentalGate", true);
+}
+
 Resolution Settings::DesignResolution() const {
   const auto& value = Value("designResolution");
   if (value.is_null()) return {};

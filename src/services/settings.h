@@ -37,6 +37,8 @@ class Settings {
   std::optional<std::string> AnalyticsEndpoint() const;  // "analyticsEndpoint"; none when unset
   Resolution DesignResolution() const;  // "designResolution": [width, height]; 1280x720 unset
   bool ShowScreenLog() const;           // "showScreenLog"; off when unset
+  // "parentalGate": an adult's task before anything leaves the application; on when unset.
+  bool ParentalGate() const;
 
   // The value of a top-level key, or the fallback when the key is missing. A value of another
   // type also gives the fallback, with a log line naming the key.

@@ -5,7 +5,8 @@
 #include "services/analytics.h"
 #include "services/prefs.h"
 #include "services/settings.h"
-#include "services/system.h"
+#include "shell/outside_link.h"
+#include "shell/parental_gate.h"
 #include "shell/preference_keys.h"
 
 namespace tales {
@@ -38,7 +39,9 @@ void InitialIntroScript::ApprovePolicy() {
 }
 
 void InitialIntroScript::GoToPolicyLink() {
-  OpenUrl(engine().Service<Settings>().PrivacyPolicyUrl());
+  ParentalGate::Guard(engine(), [&engine = engine()] {
+    OpenOutsideLink(engine, engine.Service<Settings>().PrivacyPolicyUrl());
+  });
 }
 
 void InitialIntroScript::Validate(std::vector<std::string>& problems) const {

@@ -33,7 +33,8 @@ class InitialIntroScript : public Component {
   void OnStart() override;
   // The policy window's accept button.
   void ApprovePolicy();
-  // The policy window's link: the page named by the settings, in the browser.
+  // The policy window's link: the page named by the settings, in the browser, once an adult has
+  // passed the parental gate.
   void GoToPolicyLink();
 
   void Validate(std::vector<std::string>& problems) const override;

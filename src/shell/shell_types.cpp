@@ -3,6 +3,8 @@
 #include "engine/type_registry.h"
 #include "shell/exit_window.h"
 #include "shell/initial_intro_script.h"
+#include "shell/modal_window.h"
+#include "shell/parental_gate.h"
 #include "shell/pausegame.h"
 #include "shell/placeholders.h"
 #include "shell/save_records.h"
@@ -36,6 +38,8 @@ void RegisterShellTypes() {
   registry.Register<TaleMenu>("TaleMenu");
   registry.Register<ExitWindow>("ExitWindow");
   registry.Register<pausegame>("pausegame");
+  registry.Register<ModalWindow>("ModalWindow");
+  registry.Register<ParentalGate>("ParentalGate");
 }
 
 }  // namespace tales

@@ -67,6 +67,8 @@ class HeadlessTest : public ::testing::Test {
 TEST_F(HeadlessTest, ScriptActsBetweenFramesAndTheDumpShowsTheTree) {
   EXPECT_EQ(Run({"--headless", "--frames", "20", "--dump"}, R"(# a tour
 wait 2
+await Bird
+await 5s no Bird/Egg
 call Bird Repeat two words  # not a comment
 tap Bird
 wait 0.05s
@@ -108,6 +110,12 @@ TEST_F(HeadlessTest, ScriptErrorsNameTheirLine) {
       {"at 1e10\n", "script.txt:1: at: expected a frame number"},
       {"press nan 1\n", "script.txt:1: press: expected a number from -1000000 to 1000000"},
       {"drag 0 1e30\n", "script.txt:1: drag: expected a number from -1000000 to 1000000"},
+      // An await gives up after its time limit of real time, naming its line.
+      {"wait 1\nawait 0.05s Nobody\n", "script.txt:2: Nobody did not appear within 0.05 s"},
+      {"await 0s no Bird\n", "script.txt:1: Bird was still there after 0 s"},
+      {"await 1e7s Bird\n", "script.txt:1: await: expected a time limit such as 60s"},
+      {"await soon Bird\n", "script.txt:1: await: expected [60s] NAME or [60s] no NAME"},
+      {"await 5s no Bird Egg\n", "script.txt:1: await: expected [60s] NAME or [60s] no NAME"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -8,6 +8,7 @@
 
 #include "delivery/net/sha256.h"
 #include "delivery/net/zip_archive.h"
+#include "support/picture.h"
 #include "support/temp_dir.h"
 
 namespace tales::app {
@@ -23,14 +24,31 @@ using testing::WriteFile;
 constexpr const char* kScene =
     R"({"objects": [{"name": "Title", "components": [{"type": "Text"}]}]})";
 
+// A sky twice as wide as high, shaded from blue at the top to white, with a green hill.
+constexpr const char* kSky = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20">
+  <defs><linearGradient id="air" x1="0" x2="0" y1="0" y2="1">
+    <stop offset="0" stop-color="#0000ff"/><stop offset="1" stop-color="#ffffff"/>
+  </linearGradient></defs>
+  <rect width="40" height="20" fill="url(#air)"/>
+  <circle cx="20" cy="30" r="15" fill="#00ff00"/></svg>)svg";
+
+// A scene showing a sprite of each SVG kind: its own sky, and a drawing of the clip art.
+constexpr const char* kBookScene = R"({"sprites": {
+    "sky": {"file": "art/sky.svg", "size": [2, 1]},
+    "bug": {"drawing": "animals/bugs/ladybug_01.svg", "size": [1, 1], "label": "Bug"}},
+  "objects": [{"name": "Sky", "components": [{"type": "SpriteRenderer", "sprite": "sky"}]}]})";
+
 // A book, a bundle with a scene, one with named assets only, and a package.
 void WriteSource(const std::filesystem::path& src) {
   std::filesystem::remove_all(src);
-  WriteFile(src / "books" / "Kolobok" / "Kolobok.json", kScene);
+  WriteFile(src / "books" / "Kolobok" / "Kolobok.json", kBookScene);
   WriteFile(src / "books" / "Kolobok" / "art" / "fox.png", "a fox");
+  WriteFile(src / "books" / "Kolobok" / "art" / "sky.svg", kSky);
   WriteFile(src / "bundles" / "Teremok" / "Teremok.json", kScene);
   WriteFile(src / "bundles" / "Art" / "bundle.json",
-            R"({"assets": {"Sun": {"sprite": {"shape": "circle"}}}})");
+            R"({"assets": {"Sun": {"sprite": {"shape": "circle"}},
+                "Moon": {"sprite": {"file": "moon.svg", "size": [1, 2]}}}})");
+  WriteFile(src / "bundles" / "Art" / "moon.svg", kSky);
   WriteFile(src / "packages" / "Coloring" / "Coloring.json", kScene);
 }
 
@@ -80,7 +98,36 @@ TEST_F(PackToolTest, PacksEachKindWithDigestsAndTheSameBytesEveryTime) {
   EXPECT_THAT(
       bundle["url"].get<std::string>(),
       HasSubstr("addressables/Kolobok-" + bundle["sha256"].get<std::string>().substr(0, 12)));
-  EXPECT_THAT(Entries(file), ElementsAre("Kolobok.json", "art/fox.png"));
+  // The SVGs became pictures at 1x and 2x, which the packed scene names in their place.
+  EXPECT_THAT(Entries(file), ElementsAre("Kolobok.json", "art/fox.png", "art/sky.png",
+                                         "art/sky@2x.png", "drawings/animals/bugs/ladybug_01.png",
+                                         "drawings/animals/bugs/ladybug_01@2x.png"));
+  auto packedScene = nlohmann::json::parse(Entry(file, "Kolobok.json"));
+  EXPECT_EQ(packedScene["sprites"]["sky"],
+            (nlohmann::json{{"file", "art/sky.png"}, {"size", {2, 1}}}));
+  EXPECT_EQ(
+      packedScene["sprites"]["bug"],
+      (nlohmann::json{
+          {"file", "drawings/animals/bugs/ladybug_01.png"}, {"size", {1, 1}}, {"label", "Bug"}}));
+  EXPECT_EQ(packedScene["objects"], nlohmann::json::parse(kBookScene)["objects"]);
+  struct Size {
+    std::string entry;
+    int width, height;
+  };
+  for (const Size& size : {Size{"art/sky.png", 144, 72}, Size{"art/sky@2x.png", 288, 144},
+                           Size{"drawings/animals/bugs/ladybug_01.png", 72, 72},
+                           Size{"drawings/animals/bugs/ladybug_01@2x.png", 144, 144}}) {
+    SCOPED_TRACE(size.entry);
+    WriteFile(dir / "unpacked.png", Entry(file, size.entry));
+    testing::Picture picture = testing::LoadPicture(dir / "unpacked.png");
+    EXPECT_EQ(picture.width, size.width);
+    EXPECT_EQ(picture.height, size.height);
+    if (size.entry.starts_with("art/sky")) {
+      // Blue sky at the top, the green hill at the bottom middle.
+      EXPECT_TRUE(testing::Near(picture.At(2, 0), {0, 0, 255}, 40));
+      EXPECT_EQ(picture.At(size.width / 2, size.height - 1), (testing::Pixel{0, 255, 0}));
+    }
+  }
 
   EXPECT_THAT(FileNames(out / "bundles" / "2022-1"), ElementsAre("Art.zip", "Teremok.zip"));
   auto list = nlohmann::json::parse(Entry(out / "bundles/2022-1/Teremok.zip", "bundle.json"));
@@ -89,6 +136,9 @@ TEST_F(PackToolTest, PacksEachKindWithDigestsAndTheSameBytesEveryTime) {
   auto art = nlohmann::json::parse(Entry(out / "bundles/2022-1/Art.zip", "bundle.json"));
   EXPECT_TRUE(art["scenes"].empty());
   EXPECT_TRUE(art["assets"].contains("Sun"));
+  EXPECT_EQ(art["assets"]["Moon"]["sprite"]["file"], "moon.png");
+  EXPECT_THAT(Entries(out / "bundles/2022-1/Art.zip"),
+              ElementsAre("bundle.json", "moon.png", "moon@2x.png"));
 
   auto index = nlohmann::json::parse(ReadFile(out / "packages" / "index.json"));
   auto package = out / index["packages"]["Coloring"]["url"].get<std::string>();
@@ -130,6 +180,20 @@ TEST_F(PackToolTest, BadSourcesAreRefusedAndTheOutputStaysAsItWas) {
       {"a broken asset list",
        [&] { WriteFile(src / "bundles" / "Art" / "bundle.json", R"({"scenes": []})"); },
        "expected {\"assets\""},
+      {"a broken drawing of the book's own",
+       [&] { WriteFile(src / "books" / "Kolobok" / "art" / "sky.svg", "<svg><rect"); },
+       "Kolobok.json: sprite 'sky': " + (src / "books/Kolobok/art/sky.svg").string() +
+           ": not a readable SVG drawing"},
+      {"a drawing the clip art does not have",
+       [&] {
+         WriteFile(src / "books" / "Kolobok" / "Kolobok.json",
+                   R"({"sprites": {"owl": {"drawing": "animals/no-such-owl.svg"}}})");
+       },
+       "Kolobok.json: sprite 'owl': /usr/share/openclipart/svg/animals/no-such-owl.svg: no such "
+       "drawing"},
+      {"a bundle's broken asset drawing",
+       [&] { WriteFile(src / "bundles" / "Art" / "moon.svg", "a moon"); },
+       "bundle.json: sprite 'Moon': "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -156,7 +220,7 @@ TEST_F(PackToolTest, ReplacesOnlyAnEmptyFolderOrAnEarlierPack) {
   std::filesystem::create_directories(dir / "empty");
   std::ostringstream stdout_, stderr_;
   EXPECT_EQ(RunPackContent({src.string(), (dir / "precious").string()}, stdout_, stderr_), 1);
-  EXPECT_EQ(stderr_.str(), (dir / "precious").string() +
+  EXPECT_EQ(stderr_.str(), "tales pack-content: " + (dir / "precious").string() +
                                ": holds files that are not an earlier pack; name an empty or a "
                                "new folder\n");
   EXPECT_THAT(FileNames(dir / "precious"), ElementsAre("notes.txt"));

@@ -90,6 +90,39 @@ TEST_F(Pictures, AShotIsDrawnAfterTheFramesAndTheScript) {
   EXPECT_EQ(picture.At(400, 225), kRed);
 }
 
+TEST_F(Pictures, AShotShowsTheSvgDrawingsAScenesSpritesName) {
+  // A sun of the scene's own over a ladybug of the clip art, each in its own box.
+  WriteFile(content / "scenes/Scenes/art/sun.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">
+                 <circle cx="5" cy="5" r="5" fill="#ff0000"/></svg>)");
+  WriteFile(content / "scenes/Scenes/Start.json", R"({"sprites": {
+      "sun": {"file": "art/sun.svg", "size": [2, 2]},
+      "bug": {"drawing": "animals/bugs/ladybug_01.svg", "size": [2, 2]}},
+    "objects": [
+      {"name": "Camera", "components": [{"type": "Camera", "backgroundColor": "#ffffff"}]},
+      {"name": "Sun", "position": [-4, 0], "components": [
+        {"type": "SpriteRenderer", "sprite": "sun"}]},
+      {"name": "Bug", "position": [4, 0], "components": [
+        {"type": "SpriteRenderer", "sprite": "bug"}]}]})");
+  auto file = (dir / "drawn.png").string();
+  ASSERT_EQ(Shot({"--out", file}), 0) << err.str();
+  auto picture = LoadPicture(file);
+  // The sun's box spans 280..424 across and 288..432 down: a disc, white in its corners.
+  EXPECT_EQ(picture.At(352, 360), kRed);
+  EXPECT_EQ(picture.At(352, 292), kRed);
+  EXPECT_EQ(picture.At(284, 292), (Pixel{255, 255, 255}));
+  // The bug paints part of its box (856..1000 across) and nothing beside it.
+  int inked = 0, outside = 0;
+  for (int y = 280; y < 440; ++y)
+    for (int x = 840; x < 1016; ++x) {
+      bool white = picture.At(x, y) == Pixel{255, 255, 255};
+      bool inBox = x >= 856 && x < 1000 && y >= 288 && y < 432;
+      if (!white) ++(inBox ? inked : outside);
+    }
+  EXPECT_GT(inked, 144 * 144 / 3);
+  EXPECT_EQ(outside, 0);
+}
+
 TEST_F(Pictures, ScriptShotsAreTakenAtTheirStep) {
   const std::string script = "shot before\ncall Box Paint\nwait 1\nshot after.1\n";
   auto folder = dir / "tour";
@@ -101,10 +134,13 @@ TEST_F(Pictures, ScriptShotsAreTakenAtTheirStep) {
   EXPECT_EQ(after.At(640, 360), kBlue);
   EXPECT_EQ(after.width, 1280);
 
-  // Without a folder the same script runs and takes none.
+  // Without a folder the same script is refused before it runs.
   std::filesystem::remove_all(folder);
-  ASSERT_EQ(Headless({"--headless", "--frames", "3"}, script), 0) << err.str();
+  std::filesystem::remove_all(dir / "data");
+  ASSERT_EQ(Headless({"--headless", "--frames", "3"}, script), 2);
+  EXPECT_THAT(err.str(), HasSubstr("script.txt:1: shot needs --screenshot-dir DIR\n"));
   EXPECT_FALSE(std::filesystem::exists(folder));
+  EXPECT_FALSE(std::filesystem::exists(dir / "data"));
 }
 
 TEST_F(Pictures, ShotNamesArePlainFileNames) {

@@ -455,6 +455,20 @@ TEST_F(EngineTest, BackgroundLoadsNotBegunYetBeginHighestPriorityFirst) {
   EXPECT_THAT(order, ElementsAre("Tale", "Menu", "Empty"));
 }
 
+TEST(SpriteFiles, APictureOfTheFolderOrADrawingOfTheClipArt) {
+  std::filesystem::path folder = "/books/Kolobok";
+  SpriteRef svg = ReadSprite("sky", nlohmann::json{{"file", "art/sky.svg"}}, folder);
+  EXPECT_EQ(svg->shape, SpriteShape::Image);
+  EXPECT_EQ(svg->file, folder / "art/sky.svg");
+  EXPECT_TRUE(svg->drawing.empty());
+  SpriteRef bug =
+      ReadSprite("bug", {{"drawing", "animals/bugs/ladybug_01.svg"}, {"size", {2, 1}}}, folder);
+  EXPECT_EQ(bug->shape, SpriteShape::Image);
+  EXPECT_EQ(bug->file, std::filesystem::path(kDrawingsFolder) / "animals/bugs/ladybug_01.svg");
+  EXPECT_EQ(bug->drawing, "animals/bugs/ladybug_01.svg");
+  EXPECT_EQ(bug->size, (Vec2{2, 1}));
+}
+
 TEST_F(EngineTest, BrokenScenesFailWithTheirPlaceAndKeepTheOpenScene) {
   struct Case {
     const char* json;
@@ -482,6 +496,18 @@ TEST_F(EngineTest, BrokenScenesFailWithTheirPlaceAndKeepTheOpenScene) {
        "sprite 'x': file: art/../../secret.png is not a path inside the scene's folder"},
       {R"({"sounds": {"s": {"file": "/etc/passwd"}}, "objects": []})",
        "Broken.json: sound 's': file: /etc/passwd is not a path inside the scene's folder"},
+      // A drawing is a clip-art SVG, named by its path in the clip-art folder.
+      {R"({"sprites": {"x": {"drawing": "/etc/fox.svg"}}})",
+       "Broken.json: sprite 'x': drawing: /etc/fox.svg is not the path of an .svg file under "
+       "/usr/share/openclipart/svg"},
+      {R"({"sprites": {"x": {"drawing": "animals/../../../etc/fox.svg"}}})",
+       "sprite 'x': drawing: animals/../../../etc/fox.svg is not the path of an .svg file"},
+      {R"({"sprites": {"x": {"drawing": "animals/fox.png"}}})",
+       "sprite 'x': drawing: animals/fox.png is not the path of an .svg file"},
+      {R"({"sprites": {"x": {"drawing": ""}}})", "sprite 'x': drawing:  is not the path"},
+      {R"({"sprites": {"x": {"drawing": 7}}})", "sprite 'x': drawing: expected a text"},
+      {R"({"sprites": {"x": {"drawing": "animals/fox.svg", "file": "fox.png"}}})",
+       "sprite 'x': file and drawing: a sprite shows one picture"},
   };
   world.LoadScene("Menu", kMenu);
   std::size_t objects = engine.ObjectCount();

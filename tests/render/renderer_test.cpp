@@ -481,5 +481,59 @@ TEST_F(Renderer, ATapWhereAButtonIsSeenTapsIt) {
   EXPECT_EQ(counter->taps, 1);
 }
 
+TEST_F(Renderer, SvgSpritesAreDrawnAtTheirSizeKeepingTheirAspect) {
+  // Twice as wide as high: red on the left half, blue on the right.
+  testing::WriteFile(world.dir / "halves.svg",
+                     R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 10">
+                          <rect width="10" height="10" fill="#ff0000"/>
+                          <rect x="10" width="10" height="10" fill="#0000ff"/></svg>)");
+  // A box of 4 x 4 units keeps the drawing 4 wide and 2 high, centred.
+  Show(R"({"name": "Flag", "components": [{"type": "SpriteRenderer", "sprite": "flag"}]})",
+       R"("flag": {"file": "halves.svg", "size": [4, 4]})");
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    Picture picture = Draw(1280 * scale, 720 * scale);
+    auto at = [&](int x, int y) { return picture.At(x * scale, y * scale); };
+    EXPECT_EQ(at(500, 360), kRed);
+    EXPECT_EQ(at(780, 360), kBlue);
+    EXPECT_EQ(at(500, 295), kRed);
+    EXPECT_EQ(at(640, 285), kWhite);  // above the drawing, inside its box
+    EXPECT_EQ(at(640, 435), kWhite);
+    EXPECT_EQ(at(490, 360), kWhite);
+  }
+}
+
+TEST_F(Renderer, ClipArtFillsItsBoxAndNothingAroundIt) {
+  Show(R"({"name": "Bug", "components": [{"type": "SpriteRenderer", "sprite": "bug"}]})",
+       R"("bug": {"drawing": "animals/bugs/ladybug_01.svg", "size": [3, 3]})");
+  Picture picture = Draw();
+  // The box spans 532..748 across and 252..468 down.
+  int inked = 0, left = 1280, right = 0, top = 720, bottom = 0;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x)
+      if (picture.At(x, y) != kWhite) {
+        ++inked;
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  EXPECT_GT(inked, 216 * 216 / 3);
+  EXPECT_GE(left, 531);
+  EXPECT_LE(right, 748);
+  EXPECT_GE(top, 251);
+  EXPECT_LE(bottom, 468);
+  // What it paints reaches the box on two of its sides at least.
+  EXPECT_TRUE((left <= 534 && right >= 746) || (top <= 254 && bottom >= 466));
+}
+
+TEST_F(Renderer, ALargerWindowTakesTheSharperPictureBesideAPng) {
+  testing::WritePicture(world.dir / "sun.png", 4, 4, kGreen);
+  testing::WritePicture(world.dir / "sun@2x.png", 8, 8, kBlue);
+  Show(R"({"name": "Sun", "components": [{"type": "SpriteRenderer", "sprite": "sun"}]})",
+       R"("sun": {"file": "sun.png", "size": [2, 2]})");
+  EXPECT_EQ(Draw().At(640, 360), kGreen);
+  EXPECT_EQ(Draw(2560, 1440).At(1280, 720), kBlue);
+  EXPECT_EQ(Draw(1280, 720).At(640, 360), kGreen);
+}
+
 }  // namespace
 }  // namespace tales

@@ -66,6 +66,7 @@ TEST_F(SettingsFiles, KnownKeysReadTheShippedFileOrTheirDefaults) {
   EXPECT_EQ(settings.SortingLayers(),
             (Texts{"Default", "Background", "Foreground", "Popup", "UI"}));
   EXPECT_EQ(settings.AnalyticsEndpoint(), std::nullopt);
+  EXPECT_TRUE(settings.ParentalGate());
 
   const Settings empty;
   EXPECT_EQ(empty.FirstScene(), "");
@@ -89,6 +90,7 @@ TEST_F(SettingsFiles, TheUserFileOverridesKeyByKey) {
     "analytics": {"batch": {"size": 50}},
     "analyticsEndpoint": "http://127.0.0.1:9000/events",
     "storeUrl": "https://example.org/my-store",
+    "parentalGate": false,
     "retries": "many"
   })");
   const Settings settings = Load();
@@ -100,6 +102,7 @@ TEST_F(SettingsFiles, TheUserFileOverridesKeyByKey) {
   EXPECT_EQ(settings.AnalyticsEndpoint(), "http://127.0.0.1:9000/events");
   EXPECT_EQ(settings.StoreUrl(), "https://example.org/my-store");
   EXPECT_EQ(settings.PrivacyPolicyUrl(), "https://example.org/policy");
+  EXPECT_FALSE(settings.ParentalGate());
 
   LogCapture log;  // a value of the wrong type falls back and says which key
   EXPECT_EQ(settings.Int("retries", 7), 7);

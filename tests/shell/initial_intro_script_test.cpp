@@ -95,8 +95,8 @@ TEST(InitialIntroScript, TheAcceptanceReachesTheFileWhenTheStoreEnds) {
 
 TEST(InitialIntroScript, TheLinkOpensThePageTheSettingsName) {
   Services services;
-  services.Add(std::make_shared<Settings>(
-      nlohmann::json::object_t{{"privacyPolicyUrl", "https://example.org/tales/privacy?lang=ru"}}));
+  services.Add(std::make_shared<Settings>(nlohmann::json::object_t{
+      {"privacyPolicyUrl", "https://example.org/tales/privacy?lang=ru"}, {"parentalGate", false}}));
   testing::ShellWorld world(std::move(services));
   const auto record = world.dir / "opened";
   const auto opener = world.dir / "opener";

@@ -1,0 +1,301 @@
+#include "app/new_book_tool.h"
+
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "app/application.h"
+#include "app/arguments.h"
+#include "app/build_scenes.h"
+#include "app/content_scenes.h"
+#include "app/json_layout.h"
+#include "base/json_depth.h"
+#include "services/temporary_files.h"
+#include "services/whole_file.h"
+
+namespace tales::app {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+constexpr std::size_t kLargestMenu = 64 << 20;
+constexpr const char* kDrawing = "art/page.svg";
+// The cover colours, taken in turn as books are added.
+constexpr const char* kCoverColours[] = {"#e0913a", "#5b9bd5", "#6cbf5a",
+                                         "#b07cc6", "#e4572e", "#2a9d8f"};
+
+struct NewBook {
+  std::string key;
+  std::string titleRu;
+  std::string titleEn;
+};
+
+// A sky, hills, a sun and a little house, at the design resolution.
+constexpr const char* kPageDrawing =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="1280" height="720" viewBox="0 0 1280 720">
+  <defs>
+    <linearGradient id="sky" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="#8fd0f0"/>
+      <stop offset="1" stop-color="#e6f6fd"/>
+    </linearGradient>
+  </defs>
+  <rect width="1280" height="720" fill="url(#sky)"/>
+  <circle cx="1080" cy="130" r="70" fill="#ffd23f"/>
+  <ellipse cx="300" cy="720" rx="620" ry="260" fill="#8cc084"/>
+  <ellipse cx="1040" cy="740" rx="560" ry="230" fill="#6fae6a"/>
+  <rect x="760" y="360" width="200" height="150" fill="#f2c48d"/>
+  <polygon points="740,370 860,270 980,370" fill="#c0504d"/>
+  <rect x="835" y="425" width="50" height="85" fill="#8a4a2a"/>
+  <rect x="785" y="395" width="36" height="36" fill="#bfe3f2"/>
+  <rect x="270" y="330" width="26" height="120" fill="#8a4a2a"/>
+  <circle cx="283" cy="300" r="70" fill="#4f8f4a"/>
+</svg>
+)svg";
+
+Json TextOf(const std::string& text, int fontSize, const std::string& colour, Json size,
+            int order) {
+  return {{"type", "Text"},          {"text", text},
+          {"fontSize", fontSize},    {"color", colour},
+          {"size", std::move(size)}, {"sortingOrder", order}};
+}
+
+Json ImageOf(Json size, int order, const std::string& sprite, const std::string& colour) {
+  Json image = {{"type", "Image"}, {"size", std::move(size)}, {"sortingOrder", order}};
+  if (!sprite.empty()) image["sprite"] = sprite;
+  if (!colour.empty()) image["color"] = colour;
+  return image;
+}
+
+Json Action(const std::string& target, const std::string& method) {
+  return Json::array({{{"target", target}, {"method", method}}});
+}
+
+// A button of the in-tale menu with its caption, which the menu writes in the language in force.
+Json MenuButton(const std::string& name, double y, const std::string& colour,
+                const std::string& method) {
+  return {{"name", name},
+          {"position", {0, y}},
+          {"components",
+           {ImageOf({5, 1}, 62, "rounded", colour),
+            {{"type", "Button"}, {"onClick", Action("TaleMenu", method)}}}},
+          {"children",
+           {{{"name", "Caption"}, {"components", {TextOf("", 34, "#ffffff", {5, 1}, 63)}}}}}};
+}
+
+Json BookScene(const NewBook& book) {
+  const std::string ink = "#3b2a1a";
+  Json taleMenu = {{"name", "TaleMenu"},
+                   {"components",
+                    {{{"type", "TaleMenu"},
+                      {"menuBlock", "TaleMenu/Block"},
+                      {"addressableBook", book.key},
+                      {"menuHeaderTxt", "TaleMenu/Block/Header"},
+                      {"menuNewGameTxt", "TaleMenu/Block/NewGame/Caption"},
+                      {"menuToMainTxt", "TaleMenu/Block/ToMain/Caption"},
+                      {"menuContinueTxt", "TaleMenu/Block/Continue/Caption"}}}},
+                   {"children",
+                    {{{"name", "Block"},
+                      {"active", false},
+                      {"children",
+                       {{{"name", "Shade"},
+                         {"components",
+                          {ImageOf({17.8, 10}, 60, "", "#1a120b99"),
+                           {{"type", "Button"}, {"onClick", Json::array()}}}}},
+                        {{"name", "Panel"}, {"components", {ImageOf({7, 6.4}, 61, "", "#fff8e8")}}},
+                        {{"name", "Header"},
+                         {"position", {0, 2.3}},
+                         {"components", {TextOf("", 48, "#8a4a2a", {6, 1}, 62)}}},
+                        MenuButton("Continue", 0.9, "#6cbf5a", "ResumeGame"),
+                        MenuButton("NewGame", -0.4, "#5b9bd5", "ToMainBook"),
+                        MenuButton("ToMain", -1.7, "#e98a5b", "ToMainMenu")}}}}}};
+  const std::string caption = "Здесь начинается новая сказка.";
+  return {
+      {"sprites",
+       {{"page", {{"file", kDrawing}, {"size", {17.8, 10}}}},
+        {"rounded", {{"shape", "rounded"}}},
+        {"pause",
+         {{"shape", "circle"}, {"color", "#5b9bd5"}, {"label", "II"}, {"labelColor", "#ffffff"}}}}},
+      {"objects",
+       {{{"name", "Main Camera"},
+         {"tag", "MainCamera"},
+         {"components",
+          {{{"type", "Camera"}, {"orthographicSize", 5}, {"backgroundColor", "#bfe3f2"}}}}},
+        {{"name", "Picture"},
+         {"components", {{{"type", "SpriteRenderer"}, {"sprite", "page"}, {"sortingOrder", -10}}}}},
+        {{"name", "Title"},
+         {"position", {0, 4.2}},
+         {"components", {TextOf(book.titleRu, 56, ink, {12, 1.2}, 5)}}},
+        {{"name", "Caption"},
+         {"position", {0, -3.2}},
+         {"components", {TextOf(caption, 36, ink, {14, 1}, 5)}}},
+        {{"name", "ToMenu"},
+         {"position", {0, -4.35}},
+         {"components",
+          {ImageOf({4.4, 1}, 20, "rounded", "#6cbf5a"),
+           {{"type", "Button"}, {"onClick", Action("TaleMenu", "ToMainMenu")}}}},
+         {"children",
+          {{{"name", "Caption"},
+            {"components", {TextOf("В меню", 34, "#ffffff", {4.4, 1}, 21)}}}}}},
+        {{"name", "PauseButton"},
+         {"position", {-8.1, 4.3}},
+         {"components",
+          {ImageOf({1, 1}, 30, "pause", ""),
+           {{"type", "Button"}, {"onClick", Action("TaleMenu", "PauseGame")}}}}},
+        taleMenu,
+        {{"name", "Language"},
+         {"components",
+          {{{"type", "LanguageController"},
+            {"texts",
+             {{{"text", "Title"}, {"ruText", book.titleRu}, {"enText", book.titleEn}},
+              {{"text", "Caption"}, {"ruText", caption}, {"enText", "A new tale begins here."}},
+              {{"text", "ToMenu/Caption"},
+               {"ruText", "В меню"},
+               {"enText", "To the menu"}}}}}}}}}}};
+}
+
+Json Cover(const std::string& title, const std::string& colour) {
+  return {{"shape", "rounded"}, {"color", colour}, {"size", {2.1, 2.6}},
+          {"labelSize", 28},    {"label", title},  {"labelColor", "#ffffff"}};
+}
+
+// The components of every object of the scene, depth first.
+void EachComponent(Json& objects, const std::function<void(Json&)>& visit) {
+  if (!objects.is_array()) return;
+  for (Json& object : objects) {
+    if (!object.is_object()) continue;
+    if (object.contains("components") && object["components"].is_array())
+      for (Json& component : object["components"])
+        visit(component);
+    if (object.contains("children")) EachComponent(object["children"], visit);
+  }
+}
+
+Json& Catalogue(Json& menu, const std::string& file) {
+  Json* found = nullptr;
+  if (menu.is_object() && menu.contains("objects"))
+    EachComponent(menu["objects"], [&](Json& component) {
+      if (component.is_object() && component.value("type", "") == "MainMenuManager")
+        found = &component;
+    });
+  if (found == nullptr) throw DataError(file + ": no MainMenuManager, so no tale shelf");
+  return *found;
+}
+
+// The menu scene with the book on its tale shelf; throws UsageError when the menu has the key.
+Json WithBook(Json menu, const NewBook& book, const std::string& file) {
+  Json& catalogue = Catalogue(menu, file);
+  for (const char* list : {"books", "games", "videos"}) {
+    if (!catalogue.contains(list) || !catalogue[list].is_array()) continue;
+    for (const Json& entry : catalogue[list])
+      for (const char* field : {"bookName", "sceneName", "addressableName"})
+        if (entry.is_object() && entry.value(field, "") == book.key)
+          throw UsageError("the menu already has an entry " + book.key + " (" + list + ")");
+  }
+  if (!menu.contains("sprites")) menu["sprites"] = Json::object();
+  Json& sprites = menu["sprites"];
+  const std::string coverRu = book.key + "Ru", coverEn = book.key + "En";
+  for (const std::string& cover : {coverRu, coverEn})
+    if (sprites.contains(cover))
+      throw UsageError("the menu scene already has a sprite " + cover + " for a cover");
+  if (!catalogue.contains("books")) catalogue["books"] = Json::array();
+  Json& books = catalogue["books"];
+  const std::string colour = kCoverColours[books.size() % std::size(kCoverColours)];
+  sprites[coverRu] = Cover(book.titleRu, colour);
+  sprites[coverEn] = Cover(book.titleEn, colour);
+  books.push_back({{"bookName", book.key},
+                   {"m_Sprite", coverRu},
+                   {"m_SpriteEn", coverEn},
+                   {"objectType", "Tale"},
+                   {"sceneName", book.key},
+                   {"addressableName", book.key},
+                   {"isActive", true}});
+  return menu;
+}
+
+void CheckSceneNameFree(const fs::path& content, const std::string& name) {
+  std::vector<SceneEntry> scenes = FindBuildScenes(content / "scenes");
+  for (SceneEntry& scene : FindContentScenes(content))
+    scenes.push_back(std::move(scene));
+  for (const SceneEntry& scene : scenes)
+    if (scene.name == name)
+      throw UsageError("the scene name " + name + " is taken by " + scene.file.string());
+}
+
+void Write(const fs::path& file, const std::string& bytes) {
+  fs::create_directories(file.parent_path());
+  if (const Result<void> written = ReplaceFile(file, bytes); !written)
+    throw DataError(written.error());
+}
+
+// Writes the book's folder whole under a temporary name, then renames it into place.
+void WriteBookFolder(const fs::path& folder, const NewBook& book) {
+  const Result<fs::path> staging = CreateTemporaryFolder(folder.parent_path());
+  if (!staging) throw DataError(staging.error());
+  try {
+    Write(*staging / (book.key + ".json"), LayOutJson(BookScene(book)));
+    Write(*staging / kDrawing, kPageDrawing);
+    fs::rename(*staging, folder);
+  } catch (...) {
+    fs::remove_all(*staging);
+    throw;
+  }
+}
+
+}  // namespace
+
+int RunNewBook(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  return ReportingErrors("new-book", err, [&] {
+    Arguments args(words, {"title-ru", "title-en", "content"}, {});
+    if (args.positional().size() != 1)
+      throw UsageError(
+          "usage: tales new-book KEY [--title-ru TITLE] [--title-en TITLE] "
+          "[--content DIR]");
+    NewBook book;
+    book.key = args.positional()[0];
+    if (!IsPlainName(book.key))
+      throw UsageError("the key " + book.key +
+                       " is not a plain name: up to 64 letters, digits, '-', '_' or '.', not "
+                       "starting with '.'");
+    book.titleRu = args.Value("title-ru").value_or(book.key);
+    book.titleEn = args.Value("title-en").value_or(book.key);
+    if (book.titleRu.empty() || book.titleEn.empty()) throw UsageError("a title cannot be empty");
+    const fs::path content = args.Value("content").value_or(DefaultContentDir().string());
+    if (!fs::is_directory(content)) throw UsageError(content.string() + ": not a folder");
+
+    const fs::path bookFolder = content / "books" / book.key;
+    std::error_code unseen;
+    if (fs::symlink_status(bookFolder, unseen).type() != fs::file_type::not_found)
+      throw UsageError(bookFolder.string() + " already exists");
+    CheckSceneNameFree(content, book.key);
+    const fs::path menuFile = content / kMainMenuScene;
+    const Result<std::optional<std::string>> menuText = ReadWholeFile(menuFile, kLargestMenu);
+    if (!menuText) throw DataError(menuText.error());
+    if (!*menuText) throw DataError(menuFile.string() + ": no main menu scene here");
+    Json menu;
+    try {
+      menu = Json::parse(**menuText, JsonDepthLimit(menuFile.string()));
+    } catch (const Json::exception& e) {
+      throw DataError(menuFile.string() + ": not valid JSON: " + e.what());
+    }
+    const std::string newMenu = LayOutJson(WithBook(std::move(menu), book, menuFile.string()));
+
+    fs::create_directories(bookFolder.parent_path());
+    WriteBookFolder(bookFolder, book);
+    if (const Result<void> written = ReplaceFile(menuFile, newMenu); !written) {
+      fs::remove_all(bookFolder);
+      throw DataError(written.error());
+    }
+    out << "Made the tale " << book.key << " in " << bookFolder.string()
+        << " and put it on the tale shelf of " << menuFile.string() << ".\n"
+        << "Check it:  tales validate " << content.string() << "\n"
+        << "See it:    tales shot --content " << content.string() << " --scene " << book.key
+        << " --out " << book.key << ".png\n";
+    return 0;
+  });
+}
+
+}  // namespace tales::app
