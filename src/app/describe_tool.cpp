@@ -21,6 +21,17 @@ const char* KindName(TypeKind kind) {
   return "";
 }
 
+// A type that cannot be made on its own (a base of others) shows the default its kinds share.
+std::string DefaultOf(const TypeInfo& type, const FieldInfo& field,
+                      const std::vector<const TypeInfo*>& types) {
+  if (!field.defaultValue.empty()) return field.defaultValue;
+  for (const TypeInfo* kind : types)
+    if (kind != &type && kind->IsA(type))
+      if (const FieldInfo* same = kind->FindField(field.name); same && !same->defaultValue.empty())
+        return same->defaultValue;
+  return "(set by each kind)";
+}
+
 }  // namespace
 
 int RunDescribe(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
@@ -32,14 +43,17 @@ int RunDescribe(const std::vector<std::string>& words, std::ostream& out, std::o
     return 2;
   }
   RegisterAllTypes();
-  for (const TypeInfo* type : TypeRegistry::Global().All()) {
+  const std::vector<const TypeInfo*> types = TypeRegistry::Global().All();
+  for (const TypeInfo* type : types) {
     out << KindName(type->kind) << ' ' << type->name;
     if (type->base != nullptr) out << " : " << type->base->name;
     out << '\n';
+    out << "  help: " << type->help << '\n';
     for (const auto& [key, value] : type->notes)
       out << "  " << key << ": " << value << '\n';
     for (const FieldInfo& field : type->fields)
-      out << "  field " << field.name << ' ' << field.type << '\n';
+      out << "  field " << field.name << ' ' << field.type << " = "
+          << DefaultOf(*type, field, types) << '\n';
     for (const MethodInfo& method : type->methods)
       out << "  method " << method.name << method.signature << '\n';
   }

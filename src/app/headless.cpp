@@ -116,7 +116,7 @@ HeadlessOptions ReadHeadlessOptions(const Arguments& args) {
 void PlayHeadless(const HeadlessOptions& options, std::ostream& out,
                   const std::function<void(Engine&)>& atEnd) {
   std::optional<Script> script = ReadScript(options.scriptFile);
-  if (script && script->firstShotLine() != 0 && !options.screenshotDir)
+  if (script && script->firstShotLine() != 0 && !options.screenshotDir && !options.onShot)
     throw UsageError(*options.scriptFile + ":" + std::to_string(script->firstShotLine()) +
                      ": shot needs --screenshot-dir DIR");
   LogLinesTo log(out);
@@ -126,7 +126,10 @@ void PlayHeadless(const HeadlessOptions& options, std::ostream& out,
   application.Start();
   Engine& engine = application.engine();
   std::optional<ScreenshotTaker> screenshots;
-  if (options.screenshotDir && script) {
+  if (options.onShot && script) {
+    script->SetShotHandler(
+        [&options, &engine](const std::string& name) { options.onShot(engine, name); });
+  } else if (options.screenshotDir && script) {
     screenshots.emplace(
         engine, *options.screenshotDir,
         options.pictureSize.value_or(std::pair(engine.screen.width, engine.screen.height)));

@@ -37,6 +37,8 @@ struct HeadlessOptions {
   std::optional<std::string> scriptFile;
   std::optional<std::filesystem::path> screenshotDir;  // for the script's "shot NAME" steps
   std::optional<std::pair<int, int>> pictureSize;      // the design resolution when unset
+  // Takes the script's pictures itself, in place of the screenshot folder.
+  std::function<void(Engine&, const std::string& name)> onShot;
 };
 
 // The options every headless run takes.

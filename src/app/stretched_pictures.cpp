@@ -2,15 +2,8 @@
 
 #include <cmath>
 #include <fstream>
-#include <ostream>
-#include <sstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "app/build_scenes.h"
-#include "base/errors.h"
-#include "base/json_depth.h"
 #include "engine/scene_loader.h"
 
 namespace tales::app {
@@ -43,49 +36,21 @@ long DesignPixels(float units) {
   return std::lround(std::abs(units) * kDesignPixelsPerUnit);
 }
 
-void CheckScene(const SceneEntry& scene, std::ostream& out) {
-  std::ifstream in(scene.file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text.str(), JsonDepthLimit(scene.file.string()));
-  } catch (const std::exception&) {
-    return;
-  }
-  auto sprites = root.is_object() ? root.find("sprites") : root.end();
-  if (sprites == root.end() || !sprites->is_object()) return;
-  for (const auto& [name, data] : sprites->items()) {
-    SpriteRef sprite;
-    try {
-      sprite = ReadSprite(name, data, scene.file.parent_path());
-    } catch (const DataError&) {
-      continue;
-    }
+}  // namespace
+
+void CheckStretchedPictures(const ParsedScene& scene, ValidationReport& report) {
+  for (const auto& [name, sprite] : scene.document.sprites) {
     PixelSize picture;
     if (sprite->shape != SpriteShape::Image || sprite->file.extension() != ".png" ||
         !ReadPngSize(sprite->file, picture))
       continue;
     long width = DesignPixels(sprite->size.x), height = DesignPixels(sprite->size.y);
     if (width <= picture.width && height <= picture.height) continue;
-    out << scene.file.string() << ": sprite '" << name
-        << "': warning: " << sprite->file.filename().string() << " has " << picture.width << "x"
-        << picture.height << " pixels but is drawn at " << width << "x" << height
-        << " on the design screen, so it looks blurred\n";
+    report.Warning(scene.Place() + ": sprite '" + name + "': " + sprite->file.filename().string() +
+                   " has " + std::to_string(picture.width) + "x" + std::to_string(picture.height) +
+                   " pixels but is drawn at " + std::to_string(width) + "x" +
+                   std::to_string(height) + " on the design screen, so it looks blurred");
   }
-}
-
-}  // namespace
-
-void WarnOfStretchedPictures(const std::filesystem::path& folder, std::ostream& out) {
-  std::vector<SceneEntry> scenes;
-  try {
-    scenes = FindBuildScenes(folder);
-  } catch (const std::exception&) {
-    return;
-  }
-  for (const SceneEntry& scene : scenes)
-    CheckScene(scene, out);
 }
 
 }  // namespace tales::app

@@ -5,7 +5,8 @@
 namespace tales {
 
 void Book::Describe(TypeBuilder<Book>& type) {
-  type.Field("m_Sprite", &Book::m_Sprite);
+  type.Help("A fixed cover: shows its sprite in the picture of its own object.")
+      .Field("m_Sprite", &Book::m_Sprite);
 }
 
 void Book::OnStart() {

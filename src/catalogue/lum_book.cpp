@@ -21,8 +21,21 @@ void FieldCodec<LumBookType>::Load(LumBookType& v, const Json& j, LoadContext& c
   v = static_cast<LumBookType>(number);
 }
 
+std::string FieldCodec<LumBookType>::Show(LumBookType v) {
+  switch (v) {
+    case LumBookType::Tale:
+      return "Tale";
+    case LumBookType::Game:
+      return "Game";
+    case LumBookType::Masterclass:
+      return "Masterclass";
+  }
+  return std::to_string(static_cast<std::int32_t>(v));
+}
+
 void LumBook::Describe(TypeBuilder<LumBook>& type) {
-  type.Field("bookName", &LumBook::bookName)
+  type.Help("One entry of the main menu catalogue: a tale, game or masterclass with its covers.")
+      .Field("bookName", &LumBook::bookName)
       .Field("m_Sprite", &LumBook::m_Sprite)
       .Field("m_SpriteEn", &LumBook::m_SpriteEn)
       .Field("sceneName", &LumBook::sceneName)

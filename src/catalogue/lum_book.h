@@ -23,6 +23,7 @@ struct FieldCodec<LumBookType> {
   static std::string Name() { return "Tale, Game, Masterclass or a number"; }
   static void Load(LumBookType& v, const Json& j, LoadContext& context);
   static void Remap(LumBookType&, const RefRemap&) {}
+  static std::string Show(LumBookType v);
 };
 
 struct LumBook {

@@ -34,7 +34,8 @@ bool HasPageAfter(std::int32_t page, std::size_t positions) {
 }  // namespace
 
 void MainMenuManager::Describe(TypeBuilder<MainMenuManager>& type) {
-  type.Field("myBooksCanvas", &MainMenuManager::myBooksCanvas)
+  type.Help("The main menu: puts the catalogue entries on shelves of covers.")
+      .Field("myBooksCanvas", &MainMenuManager::myBooksCanvas)
       .Field("vipBooksCanvas", &MainMenuManager::vipBooksCanvas)
       .Field("previewWindow", &MainMenuManager::previewWindow)
       .Field("previewEventWindow", &MainMenuManager::previewEventWindow)

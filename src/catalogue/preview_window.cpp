@@ -17,7 +17,8 @@ std::string PageName(std::int32_t page) {
 }  // namespace
 
 void PreviewWindow::Describe(TypeBuilder<PreviewWindow>& type) {
-  type.Field("MainBoard", &PreviewWindow::MainBoard)
+  type.Help("Shows a few pages of a book before it starts, with a play button.")
+      .Field("MainBoard", &PreviewWindow::MainBoard)
       .Field("playBtn", &PreviewWindow::playBtn)
       .Field("AssetSceneLoader", &PreviewWindow::AssetSceneLoader)
       .Field("AddressablesManager", &PreviewWindow::AddressablesManager)

@@ -15,7 +15,8 @@ namespace tales {
 AddressablesManager* AddressablesManager::instance = nullptr;
 
 void AddressablesManager::Describe(TypeBuilder<AddressablesManager>& type) {
-  type.Field("window", &AddressablesManager::window)
+  type.Help("Opens a book by its content key, downloading it first with a loading window.")
+      .Field("window", &AddressablesManager::window)
       .Field("progressText", &AddressablesManager::progressText)
       .Field("slider", &AddressablesManager::slider)
       .Field("tryAgain", &AddressablesManager::tryAgain)

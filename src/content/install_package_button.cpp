@@ -6,7 +6,8 @@
 
 namespace tales {
 void InstallPackageButton::Describe(TypeBuilder<InstallPackageButton>& type) {
-  type.Field("packageName", &InstallPackageButton::packageName)
+  type.Help("A panel that installs a content package and then offers to play it.")
+      .Field("packageName", &InstallPackageButton::packageName)
       .Field("playButton", &InstallPackageButton::playButton)
       .Field("installButton", &InstallPackageButton::installButton)
       .Field("statusObject", &InstallPackageButton::statusObject)
@@ -70,7 +71,8 @@ void InstallPackageButton::Validate(std::vector<std::string>& problems) const {
 }
 
 void ErrorWindow::Describe(TypeBuilder<ErrorWindow>& type) {
-  type.Field("errorText", &ErrorWindow::errorText)
+  type.Help("A window that shows an error and quits when its button is tapped.")
+      .Field("errorText", &ErrorWindow::errorText)
       .Field("closeButton", &ErrorWindow::closeButton)
       .Method("Show", &ErrorWindow::Show);
 }

@@ -12,11 +12,13 @@ namespace {
 
 constexpr std::uint32_t kBundleVersion = 20;
 constexpr const char* kOldFolder = "2021";
+constexpr const char* kMainMenu = "MainMenuScene";
 
 }  // namespace
 
 void LoadSceneScript::Describe(TypeBuilder<LoadSceneScript>& type) {
-  type.Field("androidBandleURL", &LoadSceneScript::androidBandleURL)
+  type.Help("Opens a book packed in a bundle at its own address, with a loading screen.")
+      .Field("androidBandleURL", &LoadSceneScript::androidBandleURL)
       .Field("currentFolder", &LoadSceneScript::currentFolder)
       .Field("currentSceneName", &LoadSceneScript::currentSceneName)
       .Field("version", &LoadSceneScript::version)
@@ -26,11 +28,13 @@ void LoadSceneScript::Describe(TypeBuilder<LoadSceneScript>& type) {
       .Method("LoadScene", &LoadSceneScript::LoadScene)
       .Method("LoadAgain", &LoadSceneScript::LoadAgain)
       .Method("GoToIntroScreen", &LoadSceneScript::GoToIntroScreen)
+      .Opens([](const LoadSceneScript&, const std::string&) { return std::string(kMainMenu); })
       .Method("Load", &LoadSceneScript::Load);
 }
 
 void LoadSceneScriptOld::Describe(TypeBuilder<LoadSceneScriptOld>& type) {
-  type.Base<LoadSceneScript>();
+  type.Help("The older bundle loader; like LoadSceneScript but loads in its own way.")
+      .Base<LoadSceneScript>();
 }
 
 void LoadSceneScript::LoadFullScene(const std::string& sceneName, const std::string& bundleUrl) {
@@ -95,7 +99,7 @@ void LoadSceneScript::LoadAgain() {
 }
 
 void LoadSceneScript::GoToIntroScreen() {
-  engine().LoadScene("MainMenuScene");
+  engine().LoadScene(kMainMenu);
 }
 
 void LoadSceneScript::Load() {

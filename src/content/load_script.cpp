@@ -67,14 +67,28 @@ void FieldCodec<LumObjectType>::Load(LumObjectType& v, const Json& j, LoadContex
   v = static_cast<LumObjectType>(number);
 }
 
+std::string FieldCodec<LumObjectType>::Show(LumObjectType v) {
+  switch (v) {
+    case LumObjectType::Music:
+      return "Music";
+    case LumObjectType::Sprite:
+      return "Sprite";
+    case LumObjectType::UiSprite:
+      return "UiSprite";
+  }
+  return std::to_string(static_cast<std::int32_t>(v));
+}
+
 void LumAsset::Describe(TypeBuilder<LumAsset>& type) {
-  type.Field("assetName", &LumAsset::assetName)
+  type.Help("One named asset of a bundle and the object it goes to (music, sprite or UI picture).")
+      .Field("assetName", &LumAsset::assetName)
       .Field("target", &LumAsset::target)
       .Field("objectType", &LumAsset::objectType);
 }
 
 void LoadScript::Describe(TypeBuilder<LoadScript>& type) {
-  type.Field("androidBandleURL", &LoadScript::androidBandleURL)
+  type.Help("Downloads a bundle of named assets and puts each into its target object.")
+      .Field("androidBandleURL", &LoadScript::androidBandleURL)
       .Field("version", &LoadScript::version)
       .Field("loadScreen", &LoadScript::loadScreen)
       .Field("progress", &LoadScript::progress)

@@ -30,6 +30,7 @@ struct FieldCodec<LumObjectType> {
   static std::string Name() { return "Music, Sprite, UiSprite or a number"; }
   static void Load(LumObjectType& v, const Json& j, LoadContext& context);
   static void Remap(LumObjectType&, const RefRemap&) {}
+  static std::string Show(LumObjectType v);
 };
 
 class LoadScript : public Component {

@@ -51,7 +51,8 @@ struct ShapeCommand {
   Crop crop;
 };
 
-// Lines split at "\n", aligned across a world box, centred in its height and free to overflow it.
+// Lines split at "\n", aligned across a world box and centred in its height; the renderer fits
+// them to the box.
 struct TextCommand {
   std::string_view text;  // the drawable's own, read when the frame is drawn
   Color color;
@@ -59,7 +60,7 @@ struct TextCommand {
   int fontSize = 36;  // design pixels
   float scale = 1;    // of the letters, on top of the font size
   TextAlignment alignment = TextAlignment::Center;
-  bool wrap = false;  // breaks lines to stay within the box's width
+  bool wrap = true;  // may break lines at spaces to stay within the box's width
 };
 
 struct Vertex {

@@ -1,6 +1,11 @@
 #include "engine/fields.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/game_object.h"
 
 namespace tales {
 namespace detail {
@@ -75,6 +80,19 @@ void FieldCodec<Color>::Load(Color& v, const Json& j, LoadContext&) {
   }
   auto n = Numbers(j, 3, 4, "#rrggbb or [r, g, b, a] from 0 to 1");
   v = {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
+}
+
+std::string FieldCodec<Color>::Show(Color v) {
+  auto byte = [](float channel) {
+    return static_cast<unsigned>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+  };
+  char text[10];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", byte(v.r), byte(v.g), byte(v.b), byte(v.a));
+  return text;
+}
+
+std::string FieldCodec<ObjectRef>::Show(const ObjectRef& v) {
+  return v ? Json(v->name).dump() : "null";
 }
 
 }  // namespace tales

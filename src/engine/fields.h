@@ -1,6 +1,7 @@
 #pragma once
 // How a field of a given C++ type is read from scene data, copied into a template's copy and
-// described. Each supported type has a FieldCodec; platform headers add their own types.
+// described (its type's name, and a value shown as scene data writes it). Each supported type has a
+// FieldCodec; platform headers add their own types.
 
 #include <concepts>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,7 +32,38 @@ class LoadContext {
   virtual ObjectRef ResolveObject(const std::string& reference) = 0;
   virtual SpriteRef ResolveSprite(const std::string& name) = 0;
   virtual SoundRef ResolveSound(const std::string& name) = 0;
+
+  // Set by a loader that reports every problem: lists, maps and records then go on past a bad
+  // entry and keep its problem here. None stops at the first.
+  std::vector<DataError>* problems = nullptr;
 };
+
+// Loads one part of a value (a list entry, a named value, a record field) found at `place`.
+// A failure is kept when the context collects problems, and thrown from the place otherwise.
+template <class Load>
+void LoadPart(LoadContext& context, std::string_view place, Load&& load) {
+  if (context.problems == nullptr) {
+    try {
+      load();
+    } catch (const DataError& e) {
+      throw e.Within(place);
+    }
+    return;
+  }
+  std::vector<DataError> inner;
+  std::vector<DataError>* outer = std::exchange(context.problems, &inner);
+  try {
+    load();
+  } catch (const DataError& e) {
+    inner.push_back(e);
+  } catch (...) {
+    context.problems = outer;
+    throw;
+  }
+  context.problems = outer;
+  for (const DataError& e : inner)
+    outer->push_back(e.Within(place));
+}
 
 // Maps references into a template to the matching objects of its copy.
 class RefRemap {
@@ -64,6 +97,7 @@ struct FieldCodec<bool> {
     v = j.get<bool>();
   }
   static void Remap(bool&, const RefRemap&) {}
+  static std::string Show(bool v) { return v ? "true" : "false"; }
 };
 
 template <std::integral V>
@@ -86,6 +120,7 @@ struct FieldCodec<V, std::enable_if_t<!std::is_same_v<V, bool>>> {
     v = static_cast<V>(s);
   }
   static void Remap(V&, const RefRemap&) {}
+  static std::string Show(V v) { return std::to_string(v); }
 };
 
 template <std::floating_point V>
@@ -96,6 +131,7 @@ struct FieldCodec<V> {
     v = j.get<V>();
   }
   static void Remap(V&, const RefRemap&) {}
+  static std::string Show(V v) { return Json(v).dump(); }
 };
 
 template <>
@@ -106,6 +142,7 @@ struct FieldCodec<std::string> {
     v = j.get<std::string>();
   }
   static void Remap(std::string&, const RefRemap&) {}
+  static std::string Show(const std::string& v) { return Json(v).dump(); }
 };
 
 template <>
@@ -120,6 +157,9 @@ struct FieldCodec<std::optional<std::string>> {
     v = j.get<std::string>();
   }
   static void Remap(std::optional<std::string>&, const RefRemap&) {}
+  static std::string Show(const std::optional<std::string>& v) {
+    return v ? Json(*v).dump() : "null";
+  }
 };
 
 template <>
@@ -127,6 +167,7 @@ struct FieldCodec<Vec2> {
   static std::string Name() { return "vec2"; }
   static void Load(Vec2& v, const Json& j, LoadContext&);
   static void Remap(Vec2&, const RefRemap&) {}
+  static std::string Show(Vec2 v) { return Json::array({v.x, v.y}).dump(); }
 };
 
 template <>
@@ -134,6 +175,7 @@ struct FieldCodec<Vec3> {
   static std::string Name() { return "vec3"; }
   static void Load(Vec3& v, const Json& j, LoadContext&);
   static void Remap(Vec3&, const RefRemap&) {}
+  static std::string Show(Vec3 v) { return Json::array({v.x, v.y, v.z}).dump(); }
 };
 
 template <>
@@ -141,6 +183,7 @@ struct FieldCodec<Color> {
   static std::string Name() { return "color"; }
   static void Load(Color& v, const Json& j, LoadContext&);
   static void Remap(Color&, const RefRemap&) {}
+  static std::string Show(Color v);  // #rrggbbaa, without the quotes
 };
 
 template <>
@@ -155,6 +198,7 @@ struct FieldCodec<ObjectRef> {
     v = context.ResolveObject(j.get<std::string>());
   }
   static void Remap(ObjectRef& v, const RefRemap& remap) { v = remap.Map(v); }
+  static std::string Show(const ObjectRef& v);
 };
 
 template <>
@@ -169,6 +213,7 @@ struct FieldCodec<SpriteRef> {
     v = context.ResolveSprite(j.get<std::string>());
   }
   static void Remap(SpriteRef&, const RefRemap&) {}
+  static std::string Show(const SpriteRef& v) { return v ? Json(v->name).dump() : "null"; }
 };
 
 template <>
@@ -183,6 +228,7 @@ struct FieldCodec<SoundRef> {
     v = context.ResolveSound(j.get<std::string>());
   }
   static void Remap(SoundRef&, const RefRemap&) {}
+  static std::string Show(const SoundRef& v) { return v ? Json(v->name).dump() : "null"; }
 };
 
 template <class E>
@@ -205,6 +251,11 @@ struct FieldCodec<E> {
     detail::ThrowExpected(Name().c_str(), j);
   }
   static void Remap(E&, const RefRemap&) {}
+  static std::string Show(E v) {
+    for (const auto& [text, value] : EnumNames<E>::values)
+      if (value == v) return text;
+    return std::to_string(static_cast<std::int64_t>(v));
+  }
 };
 
 template <class V>
@@ -213,18 +264,20 @@ struct FieldCodec<std::vector<V>> {
   static void Load(std::vector<V>& v, const Json& j, LoadContext& context) {
     if (!j.is_array()) detail::ThrowExpected("a list", j);
     std::vector<V> loaded(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      try {
-        FieldCodec<V>::Load(loaded[i], j[i], context);
-      } catch (const DataError& e) {
-        throw e.Within("[" + std::to_string(i) + "]");
-      }
-    }
+    for (std::size_t i = 0; i < j.size(); ++i)
+      LoadPart(context, "[" + std::to_string(i) + "]",
+               [&] { FieldCodec<V>::Load(loaded[i], j[i], context); });
     v = std::move(loaded);
   }
   static void Remap(std::vector<V>& v, const RefRemap& remap) {
     for (auto& item : v)
       FieldCodec<V>::Remap(item, remap);
+  }
+  static std::string Show(const std::vector<V>& v) {
+    std::string text = "[";
+    for (const V& item : v)
+      text += (text.size() > 1 ? ", " : "") + FieldCodec<V>::Show(item);
+    return text + "]";
   }
 };
 
@@ -235,18 +288,19 @@ struct FieldCodec<std::map<std::string, V, std::less<>>> {
   static void Load(std::map<std::string, V, std::less<>>& v, const Json& j, LoadContext& context) {
     if (!j.is_object()) detail::ThrowExpected("an object of named values", j);
     std::map<std::string, V, std::less<>> loaded;
-    for (const auto& [key, value] : j.items()) {
-      try {
-        FieldCodec<V>::Load(loaded[key], value, context);
-      } catch (const DataError& e) {
-        throw e.Within("." + key);
-      }
-    }
+    for (const auto& [key, value] : j.items())
+      LoadPart(context, "." + key, [&] { FieldCodec<V>::Load(loaded[key], value, context); });
     v = std::move(loaded);
   }
   static void Remap(std::map<std::string, V, std::less<>>& v, const RefRemap& remap) {
     for (auto& [key, value] : v)
       FieldCodec<V>::Remap(value, remap);
+  }
+  static std::string Show(const std::map<std::string, V, std::less<>>& v) {
+    std::string text = "{";
+    for (const auto& [key, value] : v)
+      text += (text.size() > 1 ? ", " : "") + Json(key).dump() + ": " + FieldCodec<V>::Show(value);
+    return text + "}";
   }
 };
 

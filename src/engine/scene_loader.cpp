@@ -23,7 +23,9 @@ struct PendingComponent {
 
 class SceneBuilder::Loader : public LoadContext {
  public:
-  Loader(Engine& engine, SceneDocument& document) : engine_(engine), document_(document) {}
+  // With `problems`, each problem is kept there and loading goes on with the next part.
+  Loader(Engine& engine, SceneDocument& document, std::vector<std::string>* kept)
+      : engine_(engine), document_(document), problems_(kept) {}
 
   void ReadAssets(const Json& root);
   void MakeObjects(const Json& list, GameObject* parent);
@@ -35,10 +37,21 @@ class SceneBuilder::Loader : public LoadContext {
 
   std::vector<GameObject*> made;  // every object, to release them again on failure
 
- private:
-  [[noreturn]] void Fail(const std::string& where, const std::string& problem) const {
-    throw SceneError(document_.entry.file.string() + ": " + where + ": " + problem);
+  // A problem after which the rest of the file can still be read; `where` may be empty.
+  void Report(const std::string& where, const std::string& problem) const {
+    if (problems_ == nullptr) Fail(where, problem);
+    problems_->push_back(Message(where, problem));
   }
+
+ private:
+  std::string Message(const std::string& where, const std::string& problem) const {
+    return document_.entry.file.string() + ": " + (where.empty() ? "" : where + ": ") + problem;
+  }
+  [[noreturn]] void Fail(const std::string& where, const std::string& problem) const {
+    throw SceneError(Message(where, problem));
+  }
+  // Loads one field, keeping every problem inside it when they are collected.
+  void LoadField(const FieldInfo& field, void* object, const Json& value, const std::string& where);
   GameObject& MakeObject(const Json& data, GameObject* parent);
   static std::string Place(const GameObject& object);
 
@@ -46,6 +59,7 @@ class SceneBuilder::Loader : public LoadContext {
   SceneDocument& document_;
   std::unordered_map<std::string, ObjectRef> ids_;
   std::vector<PendingComponent> components_;
+  std::vector<std::string>* problems_;
 };
 
 namespace {
@@ -144,22 +158,24 @@ void SceneBuilder::Loader::ReadAssets(const Json& root) {
       try {
         document_.sprites[name] = ReadSprite(name, data, folder);
       } catch (const DataError& e) {
-        Fail("sprite '" + name + "'", e.what());
+        Report("sprite '" + name + "'", e.what());
       }
     }
   }
   if (auto it = root.find("sounds"); it != root.end()) {
     if (!it->is_object()) Fail("sounds", "expected an object of named sounds");
     for (const auto& [name, data] : it->items()) {
-      if (!data.is_object() || !data.contains("file") || data.size() != 1)
-        Fail("sound '" + name + "'", "expected {\"file\": ...}");
+      if (!data.is_object() || !data.contains("file") || data.size() != 1) {
+        Report("sound '" + name + "'", "expected {\"file\": ...}");
+        continue;
+      }
       try {
         auto sound = std::make_shared<SoundClip>();
         sound->name = name;
         sound->file = AssetFile(folder, data["file"]);
         document_.sounds[name] = std::move(sound);
       } catch (const DataError& e) {
-        Fail("sound '" + name + "'", e.what());
+        Report("sound '" + name + "'", e.what());
       }
     }
   }
@@ -167,8 +183,19 @@ void SceneBuilder::Loader::ReadAssets(const Json& root) {
 
 void SceneBuilder::Loader::MakeObjects(const Json& list, GameObject* parent) {
   if (!list.is_array()) Fail(parent ? Place(*parent) : "objects", "expected a list of objects");
-  for (const Json& data : list)
+  for (const Json& data : list) {
+    auto outer = [&] { return parent ? Place(*parent) : std::string("objects"); };
+    if (!data.is_object()) {
+      Report(outer(), "expected an object");
+      continue;
+    }
+    auto name = data.find("name");
+    if (name == data.end() || !name->is_string()) {
+      Report(outer(), "an object needs a name");
+      continue;
+    }
     MakeObject(data, parent);
+  }
 }
 
 // Places in messages are built only when something fails: loading stays cheap.
@@ -180,12 +207,7 @@ std::string SceneBuilder::Loader::Place(const GameObject& object) {
 }
 
 GameObject& SceneBuilder::Loader::MakeObject(const Json& data, GameObject* parent) {
-  auto outer = [&] { return parent ? Place(*parent) : std::string("objects"); };
-  if (!data.is_object()) Fail(outer(), "expected an object");
-  auto nameIt = data.find("name");
-  if (nameIt == data.end() || !nameIt->is_string()) Fail(outer(), "an object needs a name");
-
-  GameObject& object = engine_.NewObject(nameIt->get<std::string>(), document_.id);
+  GameObject& object = engine_.NewObject(data["name"].get<std::string>(), document_.id);
   made.push_back(&object);
   if (parent != nullptr) {
     object.parent_ = parent;
@@ -195,8 +217,8 @@ GameObject& SceneBuilder::Loader::MakeObject(const Json& data, GameObject* paren
   }
   const Json* components = nullptr;
   const Json* children = nullptr;
-  try {
-    for (const auto& [key, value] : data.items()) {
+  for (const auto& [key, value] : data.items()) {
+    try {
       if (key == "name") {
         continue;
       } else if (key == "id") {
@@ -222,20 +244,27 @@ GameObject& SceneBuilder::Loader::MakeObject(const Json& data, GameObject* paren
       } else {
         throw DataError("unknown field " + key);
       }
+    } catch (const DataError& e) {
+      Report(Place(object), e.what());
     }
-  } catch (const DataError& e) {
-    Fail(Place(object), e.what());
+  }
+  if (components != nullptr && !components->is_array()) {
+    Report(Place(object), "components: expected a list");
+    components = nullptr;
   }
   if (components != nullptr) {
-    if (!components->is_array()) Fail(Place(object), "components: expected a list");
     for (const Json& componentData : *components) {
       auto type = componentData.is_object() ? componentData.find("type") : componentData.end();
-      if (!componentData.is_object() || type == componentData.end() || !type->is_string())
-        Fail(Place(object), "a component needs a type");
+      if (!componentData.is_object() || type == componentData.end() || !type->is_string()) {
+        Report(Place(object), "a component needs a type");
+        continue;
+      }
       const std::string& typeName = type->get_ref<const std::string&>();
       const TypeInfo* info = TypeRegistry::Global().Find(typeName);
-      if (info == nullptr || !info->create || info->kind == TypeKind::Record)
-        Fail(Place(object), "unknown component " + typeName);
+      if (info == nullptr || !info->create || info->kind == TypeKind::Record) {
+        Report(Place(object), "unknown component " + typeName);
+        continue;
+      }
       Component& component = object.Attach(info->create(), *info);
       components_.push_back({&component, &componentData});
     }
@@ -251,19 +280,33 @@ void SceneBuilder::Loader::LoadFields() {
     for (const auto& [key, value] : pending.data->items()) {
       if (key == "type") continue;
       if (key == "enabled") {
-        if (!value.is_boolean()) Fail(where() + ": enabled", "expected true or false");
-        pending.component->SetEnabled(value.get<bool>());
+        if (value.is_boolean())
+          pending.component->SetEnabled(value.get<bool>());
+        else
+          Report(where() + ": enabled", "expected true or false");
         continue;
       }
       const FieldInfo* field = type.FindField(key);
-      if (field == nullptr) Fail(where(), "unknown field " + key);
-      try {
-        field->load(pending.component, value, *this);
-      } catch (const DataError& e) {
-        Fail(where() + ": " + key, e.what());
-      }
+      if (field == nullptr)
+        Report(where(), "unknown field " + key);
+      else
+        LoadField(*field, pending.component, value, where() + ": " + key);
     }
   }
+}
+
+void SceneBuilder::Loader::LoadField(const FieldInfo& field, void* object, const Json& value,
+                                     const std::string& where) {
+  std::vector<DataError> inner;
+  if (problems_ != nullptr) this->problems = &inner;
+  try {
+    field.load(object, value, *this);
+  } catch (const DataError& e) {
+    inner.push_back(e);
+  }
+  this->problems = nullptr;
+  for (const DataError& e : inner)
+    Report(where, e.what());
 }
 
 ObjectRef SceneBuilder::Loader::ResolveObject(const std::string& reference) {
@@ -295,6 +338,16 @@ SoundRef SceneBuilder::Loader::ResolveSound(const std::string& name) {
 }
 
 std::unique_ptr<SceneDocument> SceneBuilder::Build(const SceneEntry& entry) {
+  return Open(entry, nullptr);
+}
+
+std::unique_ptr<SceneDocument> SceneBuilder::BuildKeepingProblems(
+    const SceneEntry& entry, std::vector<std::string>& problems) {
+  return Open(entry, &problems);
+}
+
+std::unique_ptr<SceneDocument> SceneBuilder::Open(const SceneEntry& entry,
+                                                  std::vector<std::string>* problems) {
   auto document = std::make_unique<SceneDocument>();
   document->entry = entry;
   document->id = engine_.NewSceneId();
@@ -310,12 +363,12 @@ std::unique_ptr<SceneDocument> SceneBuilder::Build(const SceneEntry& entry) {
     throw SceneError(e.what());
   }
   if (!root.is_object()) throw SceneError(entry.file.string() + ": expected an object");
-  for (const auto& [key, value] : root.items())
-    if (key != "objects" && key != "sprites" && key != "sounds")
-      throw SceneError(entry.file.string() + ": unknown field " + key);
 
-  Loader loader(engine_, *document);
+  Loader loader(engine_, *document, problems);
   try {
+    for (const auto& [key, value] : root.items())
+      if (key != "objects" && key != "sprites" && key != "sounds")
+        loader.Report("", "unknown field " + key);
     loader.ReadAssets(root);
     static const Json kNoObjects = Json::array();
     auto objects = root.find("objects");

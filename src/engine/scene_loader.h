@@ -48,11 +48,17 @@ class SceneBuilder {
 
   // Throws SceneError; on failure every object made so far is released again.
   std::unique_ptr<SceneDocument> Build(const SceneEntry& entry);
+  // Builds what it can and keeps each problem in `problems` rather than stopping at the first
+  // (unknown fields and components, bad values and references). Throws SceneError only for a
+  // file that cannot be read at all: missing, not JSON, not an object.
+  std::unique_ptr<SceneDocument> BuildKeepingProblems(const SceneEntry& entry,
+                                                      std::vector<std::string>& problems);
   // Releases the objects of a document that was never committed.
   void Discard(SceneDocument& document);
 
  private:
   class Loader;
+  std::unique_ptr<SceneDocument> Open(const SceneEntry& entry, std::vector<std::string>* problems);
   Engine& engine_;
 };
 

@@ -28,12 +28,19 @@ struct FieldInfo {
   std::function<void(void* object, const Json& value, LoadContext& context)> load;
   std::function<void(void* destination, const void* source)> copy;
   std::function<void(void* object, const RefRemap& remap)> remap;
+  std::function<std::string(const void* object)> show;  // the value, for describe
+  std::string defaultValue;  // shown on a fresh object; empty for a type that cannot be made
 };
 
 struct MethodInfo {
   std::string name;
   std::string signature;  // "()" or "(text)" and so on, for describe
   std::function<void(Component& target, const std::optional<std::string>& argument)> call;
+  // The arguments a call accepts on this component, when it takes a name of a closed set
+  // (a block of a flowchart); none accepts any.
+  std::function<std::vector<std::string>(const Component& target)> choices;
+  // The scene a call with this argument opens, or "" when it opens none.
+  std::function<std::string(const Component& target, const std::string& argument)> opensScene;
 };
 
 struct TypeInfo {
@@ -43,9 +50,12 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;  // inherited ones first
   std::vector<MethodInfo> methods;
+  std::string help;                                        // one line for authors
   std::vector<std::pair<std::string, std::string>> notes;  // extra facts shown by describe
-  bool updates = false;                                    // overrides OnUpdate
-  bool fixedUpdates = false;                               // overrides OnFixedUpdate
+  // For a command: the scene it opens when it runs, or "".
+  std::function<std::string(const Component& command)> opensScene;
+  bool updates = false;       // overrides OnUpdate
+  bool fixedUpdates = false;  // overrides OnFixedUpdate
 
   bool IsA(const TypeInfo& other) const;
   const FieldInfo* FindField(std::string_view fieldName) const;
@@ -60,6 +70,9 @@ const TypeInfo*& TypeSlot() {
 }
 template <class V>
 std::optional<V> ParseArgument(const std::optional<std::string>& argument);
+// Registers the record types a field holds, so that describe lists them.
+template <class V>
+void RegisterRecordsOf();
 }  // namespace detail
 
 // The type info of a C++ type, which must be registered.
@@ -101,16 +114,19 @@ class TypeBuilder {
     field.remap = [member](void* object, const RefRemap& remap) {
       FieldCodec<V>::Remap(Self(object).*member, remap);
     };
+    field.show = [member](const void* object) {
+      return FieldCodec<V>::Show(Self(const_cast<void*>(object)).*member);
+    };
     info_.fields.push_back(std::move(field));
+    detail::RegisterRecordsOf<V>();
     return *this;
   }
 
   template <class Owner>
   TypeBuilder& Method(std::string name, void (Owner::*method)()) {
-    info_.methods.push_back(
-        {std::move(name), "()", [method](Component& c, const std::optional<std::string>&) {
-           (static_cast<T&>(c).*method)();
-         }});
+    AddMethod(std::move(name), "()", [method](Component& c, const std::optional<std::string>&) {
+      (static_cast<T&>(c).*method)();
+    });
     return *this;
   }
 
@@ -119,22 +135,51 @@ class TypeBuilder {
   template <class Owner, class Arg>
   TypeBuilder& Method(std::string name, void (Owner::*method)(Arg)) {
     using V = std::remove_cvref_t<Arg>;
-    info_.methods.push_back({std::move(name), "(" + FieldCodec<V>::Name() + ")",
-                             [method](Component& c, const std::optional<std::string>& argument) {
-                               (static_cast<T&>(c).*
-                                method)(detail::ParseArgument<V>(argument).value_or(V{}));
-                             }});
+    AddMethod(std::move(name), "(" + FieldCodec<V>::Name() + ")",
+              [method](Component& c, const std::optional<std::string>& argument) {
+                (static_cast<T&>(c).*method)(detail::ParseArgument<V>(argument).value_or(V{}));
+              });
     return *this;
   }
 
   // A routine that can be started by name (message sending, button actions, delayed calls).
   template <class Owner>
   TypeBuilder& Method(std::string name, Routine (Owner::*routine)()) {
-    info_.methods.push_back(
-        {std::move(name), "() routine", [routine](Component& c, const std::optional<std::string>&) {
-           auto& self = static_cast<T&>(c);
-           self.StartRoutine((self.*routine)());
-         }});
+    AddMethod(std::move(name), "() routine",
+              [routine](Component& c, const std::optional<std::string>&) {
+                auto& self = static_cast<T&>(c);
+                self.StartRoutine((self.*routine)());
+              });
+    return *this;
+  }
+
+  // What the type is for, in one line an author understands.
+  TypeBuilder& Help(std::string text) {
+    info_.help = std::move(text);
+    return *this;
+  }
+
+  // The method described last accepts only these arguments on a component of this type.
+  TypeBuilder& Choices(std::vector<std::string> (*choices)(const T& target)) {
+    assert(!info_.methods.empty());
+    info_.methods.back().choices = [choices](const Component& c) {
+      return choices(static_cast<const T&>(c));
+    };
+    return *this;
+  }
+
+  // The method described last opens the scene that `scene` names for the target and argument.
+  TypeBuilder& Opens(std::string (*scene)(const T& target, const std::string& argument)) {
+    assert(!info_.methods.empty());
+    info_.methods.back().opensScene = [scene](const Component& c, const std::string& argument) {
+      return scene(static_cast<const T&>(c), argument);
+    };
+    return *this;
+  }
+
+  // A command of this type opens the scene that `scene` names when it runs.
+  TypeBuilder& RunOpens(std::string (*scene)(const T& command)) {
+    info_.opensScene = [scene](const Component& c) { return scene(static_cast<const T&>(c)); };
     return *this;
   }
 
@@ -144,6 +189,13 @@ class TypeBuilder {
   }
 
  private:
+  void AddMethod(std::string name, std::string signature, decltype(MethodInfo::call) call) {
+    MethodInfo method;
+    method.name = std::move(name);
+    method.signature = std::move(signature);
+    method.call = std::move(call);
+    info_.methods.push_back(std::move(method));
+  }
   static T& Self(void* object) {
     if constexpr (std::is_base_of_v<Component, T>)
       return static_cast<T&>(*static_cast<Component*>(object));
@@ -173,6 +225,18 @@ class TypeRegistry {
     detail::TypeSlot<T>() = info.get();
     TypeBuilder<T> builder(*info);
     if constexpr (requires { T::Describe(builder); }) T::Describe(builder);
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+      if constexpr (std::is_base_of_v<Component, T>) {
+        auto fresh = std::make_unique<T>();
+        const Component* object = fresh.get();
+        for (FieldInfo& field : info->fields)
+          field.defaultValue = field.show(object);
+      } else {
+        const T fresh{};
+        for (FieldInfo& field : info->fields)
+          field.defaultValue = field.show(&fresh);
+      }
+    }
     return Add(std::move(info));
   }
 
@@ -198,15 +262,19 @@ struct FieldCodec<V> {
     const TypeInfo& info = Info();
     V loaded{};
     for (const auto& [key, value] : j.items()) {
-      const FieldInfo* field = info.FindField(key);
-      if (field == nullptr) throw DataError("unknown field of " + info.name).Within("." + key);
-      try {
+      LoadPart(context, "." + key, [&] {
+        const FieldInfo* field = info.FindField(key);
+        if (field == nullptr) throw DataError("unknown field of " + info.name);
         field->load(&loaded, value, context);
-      } catch (const DataError& e) {
-        throw e.Within("." + key);
-      }
+      });
     }
     v = std::move(loaded);
+  }
+  static std::string Show(const V& v) {
+    std::string text = "{";
+    for (const FieldInfo& field : Info().fields)
+      text += (text.size() > 1 ? ", " : "") + Json(field.name).dump() + ": " + field.show(&v);
+    return text + "}";
   }
   static void Remap(V& v, const RefRemap& remap) {
     for (const FieldInfo& field : Info().fields)
@@ -227,7 +295,31 @@ struct FieldCodec<ComponentRef<T>> {
   static void Remap(ComponentRef<T>& v, const RefRemap& remap) {
     v.object() = remap.Map(v.object());
   }
+  static std::string Show(const ComponentRef<T>& v) {
+    return FieldCodec<ObjectRef>::Show(v.object());
+  }
 };
+
+namespace detail {
+template <class V>
+struct RecordsOf {
+  static void Register() {
+    if constexpr (RecordType<V>) FieldCodec<V>::Info();
+  }
+};
+template <class V>
+struct RecordsOf<std::vector<V>> {
+  static void Register() { RecordsOf<V>::Register(); }
+};
+template <class V>
+struct RecordsOf<std::map<std::string, V, std::less<>>> {
+  static void Register() { RecordsOf<V>::Register(); }
+};
+template <class V>
+void RegisterRecordsOf() {
+  RecordsOf<V>::Register();
+}
+}  // namespace detail
 
 template <class T>
 T& GameObject::AddComponent() {

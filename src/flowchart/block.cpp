@@ -7,7 +7,9 @@
 namespace tales {
 
 void Block::Describe(TypeBuilder<Block>& type) {
-  type.Field("blockName", &Block::blockName).Field("executeOnStart", &Block::executeOnStart);
+  type.Help("A named block of a flowchart: the commands on its object, run in order.")
+      .Field("blockName", &Block::blockName)
+      .Field("executeOnStart", &Block::executeOnStart);
 }
 
 const std::string& Block::BlockName() const {

@@ -1,8 +1,5 @@
 #include "flowchart/flowchart.h"
 
-#include <cmath>
-#include <cstdio>
-
 #include "engine/game_object.h"
 #include "flowchart/internal.h"
 
@@ -44,14 +41,12 @@ void Command::ValidateVariable(const StringData& data, std::vector<std::string>&
     problems.push_back("no variable named '" + data.variableName() + "'");
 }
 
+void Command::Describe(TypeBuilder<Command>& type) {
+  type.Help("What every flowchart command shares: its block runs it in turn.");
+}
+
 std::string FormatColor(Color color) {
-  auto byte = [](float channel) {
-    return static_cast<unsigned>(std::lround(std::fmin(std::fmax(channel, 0.0f), 1.0f) * 255));
-  };
-  char text[10];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x%02x", byte(color.r), byte(color.g), byte(color.b),
-                byte(color.a));
-  return text;
+  return FieldCodec<Color>::Show(color);
 }
 
 namespace flowchart {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/nearest_names.h"
 #include "engine/engine.h"
 #include "engine/while_alive.h"
 #include "flowchart/flowchart.h"
@@ -89,7 +90,8 @@ class ExecuteBlockCommand : public Command {
     if (blockName.empty())
       problems.push_back("no block name");
     else if (target != nullptr && target->FindBlock(blockName) == nullptr)
-      problems.push_back("no block named '" + blockName + "'");
+      problems.push_back("no block named '" + blockName + "'" +
+                         DidYouMean(blockName, target->BlockNames()));
   }
 
  private:
@@ -106,7 +108,10 @@ class LoadSceneCommand : public Command {
   static void Describe(TypeBuilder<LoadSceneCommand>& type) {
     DescribeCommand(type,
                     {"Flow", "Load Scene", "Replaces the open scenes by a scene of the build."})
-        .Field("sceneName", &LoadSceneCommand::sceneName);
+        .Field("sceneName", &LoadSceneCommand::sceneName)
+        .RunOpens([](const LoadSceneCommand& command) {
+          return command.sceneName.IsVariable() ? std::string() : command.sceneName.literal();
+        });
   }
 
   void OnEnter() override { engine().LoadScene(sceneName.Value(GetFlowchart())); }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/call_check.h"
 #include "engine/game_object.h"
 #include "flowchart/flowchart.h"
 #include "flowchart/internal.h"
@@ -92,7 +93,15 @@ class CallMethodCommand : public Command {
         .Field("methodName", &CallMethodCommand::methodName)
         .Field("argument", &CallMethodCommand::argument)
         .Field("delay", &CallMethodCommand::delay)
-        .Method("Send", &CallMethodCommand::Send);
+        .Method("Send", &CallMethodCommand::Send)
+        .RunOpens([](const CallMethodCommand& command) {
+          const GameObject* object = command.target.get();
+          if (object == nullptr || (command.argument && command.argument->IsVariable()))
+            return std::string();
+          auto scenes = ScenesOpenedBy(*object, command.methodName,
+                                       command.argument ? command.argument->literal() : "");
+          return scenes.empty() ? std::string() : scenes.front();
+        });
   }
 
   void OnEnter() override {
@@ -122,10 +131,13 @@ class CallMethodCommand : public Command {
     if (methodName.empty()) {
       problems.push_back("no method name");
     } else if (object != nullptr) {
-      bool answered = false;
-      for (const auto& component : object->components())
-        answered = answered || component->type().FindMethod(methodName) != nullptr;
-      if (!answered) problems.push_back("no component of '" + object->name + "' has " + methodName);
+      std::optional<std::string> known;  // a variable is known only when the command runs
+      if (!argument)
+        known = "";
+      else if (!argument->IsVariable())
+        known = argument->literal();
+      if (std::string problem = CallProblem(*object, methodName, known); !problem.empty())
+        problems.push_back(problem);
     }
     if (argument) ValidateVariable(*argument, problems);
   }

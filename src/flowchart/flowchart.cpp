@@ -9,10 +9,21 @@
 namespace tales {
 
 void Flowchart::Describe(TypeBuilder<Flowchart>& type) {
-  type.Field("variables", &Flowchart::variables)
+  auto blockNames = [](const Flowchart& flowchart) { return flowchart.BlockNames(); };
+  type.Help("Runs a story as named blocks of commands, the child objects with a Block.")
+      .Field("variables", &Flowchart::variables)
       .Method("ExecuteBlock", &Flowchart::ExecuteBlockByMessage)
+      .Choices(blockNames)
       .Method("StopBlock", &Flowchart::StopBlockByMessage)
+      .Choices(blockNames)
       .Method("StopAllBlocks", &Flowchart::StopAllBlocks);
+}
+
+std::vector<std::string> Flowchart::BlockNames() const {
+  std::vector<std::string> names;
+  for (const Block* block : Blocks())
+    names.push_back(block->BlockName());
+  return names;
 }
 
 bool Flowchart::ExecuteBlock(std::string_view name, std::function<void()> onFinished) {

@@ -48,6 +48,7 @@ class Flowchart : public Component {
   // Blocks are the child objects with a Block component, active or not, in child order.
   std::vector<Block*> Blocks() const;
   Block* FindBlock(std::string_view name) const;
+  std::vector<std::string> BlockNames() const;
 
   bool HasVariable(std::string_view name) const;
   // "" for a variable that does not exist.
@@ -135,6 +136,7 @@ struct FieldCodec<StringData> {
   static std::string Name() { return "text or variable"; }
   static void Load(StringData& v, const Json& j, LoadContext& context);
   static void Remap(StringData&, const RefRemap&) {}
+  static std::string Show(const StringData& v);
 };
 
 // An optional StringData; null or a missing field means none.
@@ -143,11 +145,14 @@ struct FieldCodec<std::optional<StringData>> {
   static std::string Name() { return "text, variable or null"; }
   static void Load(std::optional<StringData>& v, const Json& j, LoadContext& context);
   static void Remap(std::optional<StringData>&, const RefRemap&) {}
+  static std::string Show(const std::optional<StringData>& v);
 };
 
 class Command : public Component {
  public:
   static constexpr Color kDefaultButtonColor{1, 1, 1, 1};
+
+  static void Describe(TypeBuilder<Command>& type);
 
   // The entry step, run when the block reaches the command. The block goes on once the command
   // calls Continue(), at once or later.
@@ -193,7 +198,7 @@ template <class T>
 TypeBuilder<T>& DescribeCommand(TypeBuilder<T>& type, const CommandMenu& menu) {
   type.template Base<Command>();
   if (!menu.category.empty()) type.Note("category", menu.category).Note("menuName", menu.name);
-  if (!menu.help.empty()) type.Note("help", menu.help);
+  if (!menu.help.empty()) type.Help(menu.help);
   return type.Note("buttonColor", FormatColor(T().GetButtonColor()));
 }
 

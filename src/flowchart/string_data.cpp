@@ -63,6 +63,15 @@ void FieldCodec<StringData>::Load(StringData& v, const Json& j, LoadContext&) {
   v = key == "variable" ? StringData::Variable(text) : StringData::Literal(text);
 }
 
+std::string FieldCodec<StringData>::Show(const StringData& v) {
+  if (v.IsVariable()) return Json{{"variable", v.variableName()}}.dump();
+  return Json(v.literal()).dump();
+}
+
+std::string FieldCodec<std::optional<StringData>>::Show(const std::optional<StringData>& v) {
+  return v ? FieldCodec<StringData>::Show(*v) : "null";
+}
+
 void FieldCodec<std::optional<StringData>>::Load(std::optional<StringData>& v, const Json& j,
                                                  LoadContext& context) {
   if (j.is_null()) {

@@ -37,7 +37,8 @@ std::string LanguageButton::DumpState() const {
 }
 
 void LanguageButton::Describe(TypeBuilder<LanguageButton>& type) {
-  type.Field("language", &LanguageButton::language)
+  type.Help("A language button of the menu: it shows whether its language is the one chosen.")
+      .Field("language", &LanguageButton::language)
       .Field("chosenColor", &LanguageButton::chosenColor)
       .Field("chosenTextColor", &LanguageButton::chosenTextColor)
       .Field("otherColor", &LanguageButton::otherColor)

@@ -113,7 +113,8 @@ void LanguageController::Validate(std::vector<std::string>& problems) const {
 }
 
 void LanguageController::Describe(TypeBuilder<LanguageController>& type) {
-  type.Field("currentLang", &LanguageController::currentLang)
+  type.Help("Switches the scene between Russian and English texts and pictures.")
+      .Field("currentLang", &LanguageController::currentLang)
       .Field("forceCurrentLanguage", &LanguageController::forceCurrentLanguage)
       .Field("autoDetect", &LanguageController::autoDetect)
       .Field("flowchart", &LanguageController::flowchart)

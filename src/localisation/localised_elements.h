@@ -18,6 +18,7 @@ namespace tales {
 // How scene data names an element's record and its three fields.
 struct ElementNames {
   const char* type;
+  const char* help;
   const char* target;
   const char* russian;
   const char* english;
@@ -48,17 +49,23 @@ struct LocalisedElement {
   }
 
   static void Describe(TypeBuilder<LocalisedElement>& type) {
-    type.Field(Names.target, &LocalisedElement::target)
+    type.Help(Names.help)
+        .Field(Names.target, &LocalisedElement::target)
         .Field(Names.russian, &LocalisedElement::ru)
         .Field(Names.english, &LocalisedElement::en);
   }
 };
 
-inline constexpr ElementNames kLButtonNames{"LButton", "button", "ruImage", "enImage"};
-inline constexpr ElementNames kLImageNames{"LImage", "mimage", "ruImage", "enImage"};
-inline constexpr ElementNames kLSpritesNames{"LSprites", "mimage", "ruImage", "enImage"};
-inline constexpr ElementNames kLTextNames{"LText", "text", "ruText", "enText"};
-inline constexpr ElementNames kLTextMeshNames{"LTextMesh", "text", "ruText", "enText"};
+inline constexpr ElementNames kLButtonNames{
+    "LButton", "A button's picture in Russian and in English.", "button", "ruImage", "enImage"};
+inline constexpr ElementNames kLImageNames{"LImage", "A screen picture in Russian and in English.",
+                                           "mimage", "ruImage", "enImage"};
+inline constexpr ElementNames kLSpritesNames{"LSprites", "A sprite in Russian and in English.",
+                                             "mimage", "ruImage", "enImage"};
+inline constexpr ElementNames kLTextNames{"LText", "A text in Russian and in English.", "text",
+                                          "ruText", "enText"};
+inline constexpr ElementNames kLTextMeshNames{
+    "LTextMesh", "A text mesh's words in Russian and in English.", "text", "ruText", "enText"};
 
 // The sprite of a button's own image.
 using LButton = LocalisedElement<Button, SpriteRef, kLButtonNames>;

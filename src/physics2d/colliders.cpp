@@ -58,15 +58,21 @@ void Collider2D::OnDestroy() {
 }
 
 void Collider2D::Describe(TypeBuilder<Collider2D>& type) {
-  type.Field("isTrigger", &Collider2D::isTrigger).Field("offset", &Collider2D::offset);
+  type.Help("What every touch area of an object shares.")
+      .Field("isTrigger", &Collider2D::isTrigger)
+      .Field("offset", &Collider2D::offset);
 }
 
 void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& type) {
-  type.Base<Collider2D>().Field("size", &BoxCollider2D::size);
+  type.Help("A rectangular area of an object that touches and taps find.")
+      .Base<Collider2D>()
+      .Field("size", &BoxCollider2D::size);
 }
 
 void CircleCollider2D::Describe(TypeBuilder<CircleCollider2D>& type) {
-  type.Base<Collider2D>().Field("radius", &CircleCollider2D::radius);
+  type.Help("A round area of an object that touches and taps find.")
+      .Base<Collider2D>()
+      .Field("radius", &CircleCollider2D::radius);
 }
 
 // ---------------------------------------------------------------------------------------------

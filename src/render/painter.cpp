@@ -84,6 +84,7 @@ SDL_FRect Fitted(SDL_Texture* picture, const SDL_FRect& box) {
 void Painter::BeginFrame(const Letterbox& layout, const View& view, const SDL_Rect& designArea) {
   layout_ = layout;
   view_ = view;
+  drawnTexts_.clear();
   designArea_ = designArea;
 }
 
@@ -136,19 +137,15 @@ void Painter::Draw(const ShapeCommand& command) {
 
 void Painter::Draw(const TextCommand& command) {
   if (command.text.empty() || command.color.a <= 0) return;
-  int pixels = static_cast<int>(
-      std::lround(static_cast<float>(command.fontSize) * layout_.scale * command.scale));
   SDL_FRect box = view_.ToTarget(command.box);
-  int wrapWidth = command.wrap ? std::max(1, static_cast<int>(std::lround(box.w))) : 0;
+  TextRequest request{.size = static_cast<float>(command.fontSize) * command.scale,
+                      .scale = layout_.scale,
+                      .boxWidth = box.w,
+                      .boxHeight = box.h,
+                      .wrap = command.wrap};
   SizedTexture texture =
-      textures_.Text(command.text, pixels, ToRgb(command.color), command.alignment, wrapWidth);
-  if (texture.texture == nullptr) return;
-  auto width = static_cast<float>(texture.width), height = static_cast<float>(texture.height);
-  float x = box.x + (box.w - width) / 2;
-  if (command.alignment == TextAlignment::Left) x = box.x;
-  if (command.alignment == TextAlignment::Right) x = box.x + box.w - width;
-  Copy(texture.texture, {1, 1, 1, command.color.a},
-       {x, box.y + (box.h - height) / 2, width, height}, 0, SDL_FLIP_NONE);
+      textures_.Text(command.text, request, ToRgb(command.color), command.alignment);
+  PlaceText(command.text, texture, box, command.alignment, command.color, 0);
 }
 
 void Painter::Draw(const GeometryCommand& command, const DrawList& list) {
@@ -227,15 +224,36 @@ void Painter::DrawShape(SpriteShape shape, Color color, const SDL_FRect& dest, d
 void Painter::DrawLabel(const Sprite& sprite, Color tint, const SDL_FRect& dest, double angle) {
   Color color = Tinted(sprite.labelColor, tint);
   if (color.a <= 0) return;
-  int pixels = static_cast<int>(std::lround(static_cast<float>(sprite.labelSize) * layout_.scale));
-  SizedTexture label =
-      textures_.Label(sprite.label, static_cast<int>(std::lround(dest.w)),
-                      static_cast<int>(std::lround(dest.h)), std::max(pixels, 0), ToRgb(color));
-  if (label.texture == nullptr) return;
-  auto width = static_cast<float>(label.width), height = static_cast<float>(label.height);
-  Copy(label.texture, {1, 1, 1, color.a},
-       {dest.x + (dest.w - width) / 2, dest.y + (dest.h - height) / 2, width, height}, angle,
-       SDL_FLIP_NONE);
+  TextRequest request = LabelRequest(sprite.label, sprite.labelSize, layout_.scale, dest.w, dest.h);
+  SizedTexture label = textures_.Text(sprite.label, request, ToRgb(color), TextAlignment::Center);
+  SDL_FRect box{dest.x + (dest.w - request.boxWidth) / 2, dest.y + (dest.h - request.boxHeight) / 2,
+                request.boxWidth, request.boxHeight};
+  PlaceText(sprite.label, label, box, TextAlignment::Center, color, angle);
+}
+
+// Aligned across the box and centred in its height; a text too large to fit is cut at the box.
+void Painter::PlaceText(std::string_view text, const SizedTexture& texture, const SDL_FRect& box,
+                        TextAlignment alignment, Color color, double angle) {
+  if (texture.texture == nullptr) return;
+  auto width = std::min(static_cast<float>(texture.width), box.w);
+  auto height = std::min(static_cast<float>(texture.height), box.h);
+  SDL_Rect source{0, static_cast<int>((static_cast<float>(texture.height) - height) / 2),
+                  static_cast<int>(width), static_cast<int>(height)};
+  float x = box.x + (box.w - width) / 2;
+  source.x = static_cast<int>((static_cast<float>(texture.width) - width) / 2);
+  if (alignment == TextAlignment::Left) {
+    x = box.x;
+    source.x = 0;
+  }
+  if (alignment == TextAlignment::Right) {
+    x = box.x + box.w - width;
+    source.x = static_cast<int>(static_cast<float>(texture.width) - width);
+  }
+  SDL_FRect dest{x, box.y + (box.h - height) / 2, static_cast<float>(source.w),
+                 static_cast<float>(source.h)};
+  drawnTexts_.push_back({std::string(text), dest.x, dest.y, dest.w, dest.h, color,
+                         static_cast<float>(texture.pixelSize) / layout_.scale, texture.fits});
+  if (textsShown_) Copy(texture.texture, {1, 1, 1, color.a}, dest, angle, SDL_FLIP_NONE, &source);
 }
 
 void Painter::Fill(const SDL_FRect& rect, Color color, double angle) {
@@ -252,14 +270,14 @@ void Painter::Fill(const SDL_FRect& rect, Color color, double angle) {
 }
 
 void Painter::Copy(SDL_Texture* texture, Color tint, const SDL_FRect& dest, double angle,
-                   SDL_RendererFlip flip) {
+                   SDL_RendererFlip flip, const SDL_Rect* source) {
   timer_([&] {
     SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
     SDL_SetTextureAlphaMod(texture, Channel(tint.a));
     if (angle == 0 && flip == SDL_FLIP_NONE)
-      SDL_RenderCopyF(target_, texture, nullptr, &dest);
+      SDL_RenderCopyF(target_, texture, source, &dest);
     else
-      SDL_RenderCopyExF(target_, texture, nullptr, &dest, angle, nullptr, flip);
+      SDL_RenderCopyExF(target_, texture, source, &dest, angle, nullptr, flip);
   });
 }
 

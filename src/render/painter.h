@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <string_view>
 #include <vector>
 
 #include "engine/draw_list.h"
@@ -13,6 +14,7 @@ namespace tales::render {
 
 class DrawTimer;
 class TextureCache;
+struct SizedTexture;
 
 // World units to target pixels for the frame's camera and layout.
 struct View {
@@ -43,8 +45,13 @@ class Painter {
   // In target pixels.
   void Fill(const SDL_FRect& rect, Color color, double angle);
   void Copy(SDL_Texture* texture, Color tint, const SDL_FRect& dest, double angle,
-            SDL_RendererFlip flip);
+            SDL_RendererFlip flip, const SDL_Rect* source = nullptr);
   void Clip(const SDL_Rect* rect);
+
+  // Hidden texts are laid out and listed, but not drawn.
+  void ShowTexts(bool on) { textsShown_ = on; }
+  // The texts of the frame so far.
+  const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
 
  private:
   void Draw(const SpriteCommand& command);
@@ -57,6 +64,8 @@ class Painter {
   SDL_Texture* PictureOf(const Sprite& sprite, float width, float height);
   void DrawShape(SpriteShape shape, Color color, const SDL_FRect& dest, double angle);
   void DrawLabel(const Sprite& sprite, Color tint, const SDL_FRect& dest, double angle);
+  void PlaceText(std::string_view text, const SizedTexture& texture, const SDL_FRect& box,
+                 TextAlignment alignment, Color color, double angle);
 
   SDL_Renderer* target_;
   TextureCache& textures_;
@@ -65,6 +74,8 @@ class Painter {
   View view_;
   SDL_Rect designArea_{};
   std::vector<SDL_Vertex> vertices_;  // reused by every geometry command
+  std::vector<DrawnText> drawnTexts_;
+  bool textsShown_ = true;
 };
 
 }  // namespace tales::render

@@ -99,10 +99,15 @@ void Renderer::State::DrawScreenLog(Engine& engine) {
   if (!engine.Service<Settings>().ShowScreenLog()) return;
   auto lines = engine.Service<ScreenLog>().Recent(engine.time().realtimeSinceStartup);
   float y = layout.top + 6 * layout.scale;
-  const int pixels = std::max(8, static_cast<int>(std::lround(16 * layout.scale)));
+  // Lines of their own size, as wide as the screen.
+  const render::TextRequest request{.size = 16,
+                                    .scale = layout.scale,
+                                    .boxWidth = layout.scale * (layout.designWidth - 16),
+                                    .boxHeight = layout.scale * layout.designHeight,
+                                    .wrap = false};
   for (std::string_view line : lines) {
     render::SizedTexture texture =
-        textures.Text(line, pixels, {255, 255, 255}, TextAlignment::Left, 0);
+        textures.Text(line, request, {255, 255, 255}, TextAlignment::Left);
     if (texture.texture == nullptr) continue;
     auto width = static_cast<float>(texture.width), height = static_cast<float>(texture.height);
     float x = layout.left + 8 * layout.scale;
@@ -154,6 +159,14 @@ void Renderer::SetTiming(bool on) {
 
 const RenderStats& Renderer::stats() const {
   return state_->timer.stats;
+}
+
+void Renderer::ShowTexts(bool on) {
+  state_->painter.ShowTexts(on);
+}
+
+const std::vector<DrawnText>& Renderer::drawnTexts() const {
+  return state_->painter.drawnTexts();
 }
 
 }  // namespace tales

@@ -3,8 +3,9 @@
 // by their sorting layer (in the order the settings list them), then sorting order, then tree
 // order; a drawable's own commands keep the order it gave them. The engine's
 // screen is the design resolution; it is scaled to fit the target whole and centred, and the
-// bars left over stay black. Texts are drawn in DejaVu Sans, one line per "\n", aligned in their
-// box and free to overflow it.
+// bars left over stay black. Texts are drawn in Andika (DejaVu Sans for what it lacks) at the
+// target's own pixel size, so they stay sharp at every scale, aligned in their box and fitted to
+// it (see render/text_layout.h).
 //
 // The same renderer draws into a window (the desktop) or into an off-screen picture (tools and
 // tests), so a picture of any scene can be taken without a display.
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/math.h"
 
@@ -43,6 +46,15 @@ struct RenderStats {
   double drawSeconds = 0;
 };
 
+// A text as the last frame laid it out, in target pixels: where its letters lie and their colour.
+struct DrawnText {
+  std::string text;
+  float x = 0, y = 0, width = 0, height = 0;
+  Color color;           // with its opacity
+  float designSize = 0;  // of the letters as fitted, design pixels
+  bool fits = true;      // false: cut at its box even at its smallest size
+};
+
 class Renderer {
  public:
   // Draws into `target`, which the caller keeps and ends after the renderer.
@@ -58,6 +70,10 @@ class Renderer {
 
   void SetTiming(bool on);
   const RenderStats& stats() const;
+
+  // Hidden texts are still laid out and listed, so what lies under them can be looked at.
+  void ShowTexts(bool on);
+  const std::vector<DrawnText>& drawnTexts() const;
 
  private:
   struct State;

@@ -19,10 +19,6 @@ namespace {
 // Textures not drawn for this many frames are let go; the sweep runs every kSweepFrames.
 constexpr std::uint64_t kKeepFrames = 120;
 constexpr std::uint64_t kSweepFrames = 60;
-// A label's letters take at most this share of its shape's height and width.
-constexpr float kLabelHeightShare = 0.4f;
-constexpr float kLabelWidthShare = 0.9f;
-constexpr int kSmallestText = 6;
 
 template <class V>
 void AppendBytes(std::string& key, const V& value) {
@@ -118,72 +114,74 @@ SDL_Texture* TextureCache::WhitePixel() {
   return Add(key_, texture).texture.texture;
 }
 
-SizedTexture TextureCache::Text(std::string_view text, int pixelSize, Rgb color,
-                                TextAlignment alignment, int wrapWidth) {
+SizedTexture TextureCache::Text(std::string_view text, const TextRequest& request, Rgb color,
+                                TextAlignment alignment) {
   key_.assign("T");
-  AppendBytes(key_, pixelSize);
+  AppendBytes(key_, request.size);
+  AppendBytes(key_, request.scale);
+  AppendBytes(key_, request.boxWidth);
+  AppendBytes(key_, request.boxHeight);
+  AppendBytes(key_, request.wrap);
   AppendBytes(key_, color);
   AppendBytes(key_, alignment);
-  AppendBytes(key_, wrapWidth);
-  key_ += text;
-  if (Entry* entry = Find(key_)) return entry->texture;
-  return Add(key_, Rasterise(text, pixelSize, color, alignment, wrapWidth)).texture;
-}
-
-SizedTexture TextureCache::Label(std::string_view text, int boxWidth, int boxHeight, int pixelSize,
-                                 Rgb color) {
-  key_.assign("L");
-  AppendBytes(key_, boxWidth);
-  AppendBytes(key_, boxHeight);
-  AppendBytes(key_, pixelSize);
-  AppendBytes(key_, color);
   key_ += text;
   if (Entry* entry = Find(key_)) return entry->texture;
   std::string key = key_;
-  if (pixelSize > 0)
-    return Add(std::move(key), Rasterise(text, pixelSize, color, TextAlignment::Center, 0)).texture;
-  // The lines share the height; the widest of them must fit the width.
-  std::vector<std::string> lines;
-  for (std::size_t start = 0;;) {
-    std::size_t end = text.find('\n', start);
-    lines.emplace_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  int size =
-      std::max(kSmallestText,
-               static_cast<int>(std::lround(static_cast<float>(boxHeight) * kLabelHeightShare /
-                                            static_cast<float>(lines.size()))));
-  if (TTF_Font* font = fonts_.AtSize(size)) {
-    int widest = 0;
-    for (const std::string& line : lines) {
-      int width = 0, height = 0;
-      if (TTF_SizeUTF8(font, line.c_str(), &width, &height) == 0) widest = std::max(widest, width);
-    }
-    if (static_cast<float>(widest) > kLabelWidthShare * static_cast<float>(boxWidth))
-      size = std::max(kSmallestText,
-                      static_cast<int>(static_cast<float>(size) * kLabelWidthShare *
-                                       static_cast<float>(boxWidth) / static_cast<float>(widest)));
-  }
-  SizedTexture texture = Rasterise(text, size, color, TextAlignment::Center, 0);
-  return Add(std::move(key), texture).texture;
+  return Add(std::move(key), Rasterise(FitText(fonts_, text, request), color, alignment)).texture;
 }
 
-SizedTexture TextureCache::Rasterise(std::string_view text, int pixelSize, Rgb color,
-                                     TextAlignment alignment, int wrapWidth) {
-  if (text.empty() || pixelSize < 1) return {};
-  TTF_Font* font = fonts_.AtSize(pixelSize);
-  if (font == nullptr) return {};
-  TTF_SetFontWrappedAlign(font, alignment == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                : alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                    : TTF_WRAPPED_ALIGN_CENTER);
-  std::string copy(text);
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended_Wrapped(font, copy.c_str(), SDL_Color{color.r, color.g, color.b, 255},
-                                     static_cast<Uint32>(std::max(wrapWidth, 0)));
-  if (surface == nullptr) return {};
-  SizedTexture texture{nullptr, surface->w, surface->h};
-  texture.texture = MakeTexture(target_, surface);
+// Each run is drawn in its own face on the line's baseline, then laid into one picture of the
+// text's colour; runs side by side share no pixel but a glyph's overhang, which keeps the
+// stronger coverage.
+SizedTexture TextureCache::Rasterise(const TextLayout& layout, Rgb color, TextAlignment alignment) {
+  if (layout.pixelSize < 1 || layout.width < 1) return {};
+  const Faces* faces = fonts_.AtSize(layout.pixelSize);
+  if (faces == nullptr) return {};
+  SDL_Surface* text =
+      SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (text == nullptr) return {};
+  SDL_FillRect(text, nullptr, SDL_MapRGBA(text->format, color.r, color.g, color.b, 0));
+  std::vector<Run> runs;
+  std::vector<SDL_Surface*> drawn;
+  for (std::size_t index = 0; index < layout.lines.size(); ++index) {
+    SplitRuns(*faces, layout.lines[index], runs);
+    drawn.clear();
+    int lineWidth = 0;
+    for (const Run& run : runs) {
+      SDL_Surface* glyphs =
+          TTF_RenderUTF8_Blended(run.face, run.text.c_str(), {255, 255, 255, 255});
+      SDL_Surface* argb = glyphs == nullptr
+                              ? nullptr
+                              : SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(glyphs);
+      drawn.push_back(argb);
+      if (argb != nullptr) lineWidth += argb->w;
+    }
+    int x = (layout.width - lineWidth) / 2;
+    if (alignment == TextAlignment::Left) x = 0;
+    if (alignment == TextAlignment::Right) x = layout.width - lineWidth;
+    const int top = static_cast<int>(index) * layout.lineSkip;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      SDL_Surface* glyphs = drawn[r];
+      if (glyphs == nullptr) continue;
+      const int y = top + layout.ascent - TTF_FontAscent(runs[r].face);
+      for (int row = std::max(0, -y); row < glyphs->h && y + row < text->h; ++row) {
+        const auto* from = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(glyphs->pixels) + row * glyphs->pitch);
+        auto* to =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(text->pixels) + (y + row) * text->pitch);
+        for (int column = std::max(0, -x); column < glyphs->w && x + column < text->w; ++column) {
+          Uint32 coverage = from[column] >> 24;
+          Uint32& pixel = to[x + column];
+          if (coverage > (pixel >> 24)) pixel = (pixel & 0x00ffffffu) | (coverage << 24);
+        }
+      }
+      x += glyphs->w;
+      SDL_FreeSurface(glyphs);
+    }
+  }
+  SizedTexture texture{nullptr, text->w, text->h, layout.pixelSize, layout.fits};
+  texture.texture = MakeTexture(target_, text);
   return texture;
 }
 

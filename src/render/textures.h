@@ -11,6 +11,7 @@
 #include "engine/assets.h"
 #include "engine/draw_list.h"
 #include "render/svg_picture.h"
+#include "render/text_layout.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -27,6 +28,8 @@ struct SizedTexture {
   SDL_Texture* texture = nullptr;  // nullptr: nothing to draw
   int width = 0;
   int height = 0;
+  int pixelSize = 0;  // of a text's letters
+  bool fits = true;   // a text that does not fit its box even at its smallest size
 };
 
 class TextureCache {
@@ -45,13 +48,10 @@ class TextureCache {
   SDL_Texture* Mask(SpriteShape shape, int width, int height);
   // A plain white pixel, stretched for rotated rectangles.
   SDL_Texture* WhitePixel();
-  // Lines split at "\n", in the colour, at a pixel size.
-  // `wrapWidth` in pixels; 0 breaks lines only at line breaks.
-  SizedTexture Text(std::string_view text, int pixelSize, Rgb color, TextAlignment alignment,
-                    int wrapWidth);
-  // A label centred over a shape: the largest size up to a share of the box that fits its width.
-  // At `pixelSize`, or fitted to the box when it is 0.
-  SizedTexture Label(std::string_view text, int boxWidth, int boxHeight, int pixelSize, Rgb color);
+  // A text laid out to fit its box (see FitText), its lines aligned, in the colour. It may be
+  // larger than the box only when it cannot fit at all.
+  SizedTexture Text(std::string_view text, const TextRequest& request, Rgb color,
+                    TextAlignment alignment);
 
   // Called once a frame; forgets what has not been drawn for a while.
   void EndFrame();
@@ -64,8 +64,7 @@ class TextureCache {
   };
   Entry* Find(const std::string& key);
   Entry& Add(std::string key, SizedTexture texture);
-  SizedTexture Rasterise(std::string_view text, int pixelSize, Rgb color, TextAlignment alignment,
-                         int wrapWidth);
+  SizedTexture Rasterise(const TextLayout& layout, Rgb color, TextAlignment alignment);
 
   SDL_Renderer* target_;
   Fonts& fonts_;

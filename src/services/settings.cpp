@@ -1,5 +1,6 @@
 #include "services/settings.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <system_error>
@@ -49,6 +50,53 @@ nlohmann::json ReadObject(const std::filesystem::path& file) {
   return values;
 }
 
+bool IsText(const nlohmann::json& value) {
+  return value.is_string();
+}
+
+bool IsFlag(const nlohmann::json& value) {
+  return value.is_boolean();
+}
+
+bool IsTextList(const nlohmann::json& value) {
+  return value.is_array() &&
+         std::all_of(value.begin(), value.end(), [](const auto& item) { return item.is_string(); });
+}
+
+bool IsDesignSide(const nlohmann::json& number) {
+  return number.is_number_integer() && number.get<std::int64_t>() >= 1 &&
+         number.get<std::int64_t>() <= kMaxDesignSide;
+}
+
+bool IsResolution(const nlohmann::json& value) {
+  return value.is_array() && value.size() == 2 && IsDesignSide(value[0]) && IsDesignSide(value[1]);
+}
+
+const std::string kResolutionShape =
+    "[width, height] of whole numbers from 1 to " + std::to_string(kMaxDesignSide);
+
+struct KnownSetting {
+  const char* key;
+  bool (*fits)(const nlohmann::json&);
+  std::string expected;
+};
+
+// Every key the accessors of Settings read.
+const std::vector<KnownSetting>& KnownSettings() {
+  static const std::vector<KnownSetting> known = {
+      {"firstScene", IsText, "a text"},
+      {"sortingLayers", IsTextList, "a list of texts"},
+      {"privacyPolicyUrl", IsText, "a text"},
+      {"storeUrl", IsText, "a text"},
+      {"contentUrl", IsText, "a text"},
+      {"analyticsEndpoint", IsText, "a text"},
+      {"designResolution", IsResolution, kResolutionShape},
+      {"showScreenLog", IsFlag, "true or false"},
+      {"parentalGate", IsFlag, "true or false"},
+  };
+  return known;
+}
+
 void LogWrongType(std::string_view key, std::string_view expected) {
   Log("Setting \"" + std::string(key) + "\" is not " + std::string(expected) +
       "; using the default");
@@ -93,14 +141,8 @@ bool Settings::ParentalGate() const {
 Resolution Settings::DesignResolution() const {
   const auto& value = Value("designResolution");
   if (value.is_null()) return {};
-  const auto side = [](const nlohmann::json& number) {
-    return number.is_number_integer() && number.get<std::int64_t>() >= 1 &&
-           number.get<std::int64_t>() <= kMaxDesignSide;
-  };
-  if (value.is_array() && value.size() == 2 && side(value[0]) && side(value[1]))
-    return {value[0].get<int>(), value[1].get<int>()};
-  LogWrongType("designResolution",
-               "[width, height] of whole numbers from 1 to " + std::to_string(kMaxDesignSide));
+  if (IsResolution(value)) return {value[0].get<int>(), value[1].get<int>()};
+  LogWrongType("designResolution", kResolutionShape);
   return {};
 }
 
@@ -167,6 +209,19 @@ Settings LoadSettings(const std::filesystem::path& shipped,
     }
   }
   return Settings(std::move(values.get_ref<nlohmann::json::object_t&>()));
+}
+
+SettingsCheck CheckSettings(const nlohmann::json::object_t& values) {
+  SettingsCheck check;
+  for (const auto& [key, value] : values) {
+    auto known = std::find_if(KnownSettings().begin(), KnownSettings().end(),
+                              [&](const KnownSetting& setting) { return setting.key == key; });
+    if (known == KnownSettings().end())
+      check.unknownKeys.push_back(key);
+    else if (!known->fits(value))
+      check.wrongTypes.push_back(key + ": expected " + known->expected);
+  }
+  return check;
 }
 
 std::filesystem::path UserSettingsFile(const Folders& folders) {

@@ -75,6 +75,14 @@ Settings LoadSettings(const std::filesystem::path& shipped,
 // Where the user's own settings live: "settings.json" in the config folder.
 std::filesystem::path UserSettingsFile(const Folders& folders);
 
+// What the application would not use as a settings file writes it: each known key holding a value
+// of another type (a problem), and each key it does not read (kept for other versions).
+struct SettingsCheck {
+  std::vector<std::string> wrongTypes;  // "showScreenLog: expected true or false"
+  std::vector<std::string> unknownKeys;
+};
+SettingsCheck CheckSettings(const nlohmann::json::object_t& values);
+
 // Lays overlay over base: objects merge key by key, any other value replaces what was there.
 void MergeSettings(nlohmann::json& base, const nlohmann::json& overlay);
 

@@ -9,7 +9,8 @@
 
 namespace tales {
 void ExitWindow::Describe(TypeBuilder<ExitWindow>& type) {
-  type.Field("confirmWindow", &ExitWindow::confirmWindow)
+  type.Help("The window that asks whether to leave a tale, and leaves it on yes.")
+      .Field("confirmWindow", &ExitWindow::confirmWindow)
       .Field("hiddenObject", &ExitWindow::hiddenObject)
       .Field("continueGameText", &ExitWindow::continueGameText)
       .Field("yesText", &ExitWindow::yesText)
@@ -17,7 +18,9 @@ void ExitWindow::Describe(TypeBuilder<ExitWindow>& type) {
       .Method("exitBtnClick", &ExitWindow::exitBtnClick)
       .Method("continueBtnClick", &ExitWindow::continueBtnClick)
       .Method("exitConfirmBtnClick", &ExitWindow::exitConfirmBtnClick)
+      .Opens([](const ExitWindow&, const std::string&) { return std::string(kLoadIntroScene); })
       .Method("bakBtnClick", &ExitWindow::bakBtnClick)
+      .Opens([](const ExitWindow&, const std::string& scene) { return scene; })
       .Method("loadAddressable", &ExitWindow::loadAddressable);
 }
 

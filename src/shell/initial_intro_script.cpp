@@ -12,7 +12,8 @@
 namespace tales {
 
 void InitialIntroScript::Describe(TypeBuilder<InitialIntroScript>& type) {
-  type.Field("policyWindow", &InitialIntroScript::policyWindow)
+  type.Help("Starts the main menu and asks once for acceptance of the privacy policy.")
+      .Field("policyWindow", &InitialIntroScript::policyWindow)
       .Field("myFlowchart", &InitialIntroScript::myFlowchart)
       .Field("ageWindow", &InitialIntroScript::ageWindow)
       .Field("updateWindow", &InitialIntroScript::updateWindow)

@@ -38,7 +38,9 @@ Image& AddImage(GameObject& object, Vec2 size, Color color, int order, SpriteRef
 
 }  // namespace
 
-void ModalWindow::Describe(TypeBuilder<ModalWindow>& /*type*/) {}
+void ModalWindow::Describe(TypeBuilder<ModalWindow>& type) {
+  type.Help("Marks the one window open over the scene; made by the application, not by scenes.");
+}
 
 GameObject* OpenModalWindow(const Engine& engine) {
   auto* window = engine.FindObjectOfType<ModalWindow>();

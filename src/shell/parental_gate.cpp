@@ -146,6 +146,8 @@ std::string ParentalGate::DumpState() const {
   return state + ", " + std::to_string(tapped_) + " right";
 }
 
-void ParentalGate::Describe(TypeBuilder<ParentalGate>& /*type*/) {}
+void ParentalGate::Describe(TypeBuilder<ParentalGate>& type) {
+  type.Help("An adult's task before a link leaves the application; made by the application.");
+}
 
 }  // namespace tales

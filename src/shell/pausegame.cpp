@@ -5,7 +5,9 @@
 namespace tales {
 
 void pausegame::Describe(TypeBuilder<pausegame>& type) {
-  type.Method("PauseGame", &pausegame::PauseGame).Method("ResumeGame", &pausegame::ResumeGame);
+  type.Help("A pause switch without a menu, reached by calling it by name.")
+      .Method("PauseGame", &pausegame::PauseGame)
+      .Method("ResumeGame", &pausegame::ResumeGame);
 }
 
 void pausegame::PauseGame() {

@@ -8,15 +8,27 @@
 
 namespace tales {
 
-class AgeWindow : public Component {};
+class AgeWindow : public Component {
+ public:
+  static void Describe(TypeBuilder<AgeWindow>& type) {
+    type.Help("Kept for older scenes; does nothing.");
+  }
+};
 
 class InfoScript : public Component {
  public:
   ComponentRef<Text> UID;
 
-  static void Describe(TypeBuilder<InfoScript>& type) { type.Field("UID", &InfoScript::UID); }
+  static void Describe(TypeBuilder<InfoScript>& type) {
+    type.Help("Kept for older scenes; does nothing with its text.").Field("UID", &InfoScript::UID);
+  }
 };
 
-class EventsNotifications : public Component {};
+class EventsNotifications : public Component {
+ public:
+  static void Describe(TypeBuilder<EventsNotifications>& type) {
+    type.Help("Kept for older scenes; does nothing.");
+  }
+};
 
 }  // namespace tales

@@ -26,7 +26,8 @@ struct GameUserData {
   std::int32_t age = -1;
   bool operator==(const GameUserData&) const = default;
   static void Describe(TypeBuilder<GameUserData>& type) {
-    type.Field("userId", &GameUserData::userId)
+    type.Help("The player's record in a save file.")
+        .Field("userId", &GameUserData::userId)
         .Field("name", &GameUserData::name)
         .Field("coins", &GameUserData::coins)
         .Field("installTime", &GameUserData::installTime)
@@ -43,7 +44,8 @@ struct EventData {
   std::int32_t secondsAfterFirstPlayShow = 0;
   bool operator==(const EventData&) const = default;
   static void Describe(TypeBuilder<EventData>& type) {
-    type.Field("title", &EventData::title)
+    type.Help("One notification event in a save file.")
+        .Field("title", &EventData::title)
         .Field("secondsAfterFirstPlay", &EventData::secondsAfterFirstPlay)
         .Field("secondsAfterFirstPlayShow", &EventData::secondsAfterFirstPlayShow);
   }

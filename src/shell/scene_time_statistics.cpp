@@ -9,7 +9,8 @@
 namespace tales {
 
 void SceneTimeStatistics::Describe(TypeBuilder<SceneTimeStatistics>& type) {
-  type.Field("start_time", &SceneTimeStatistics::start_time)
+  type.Help("Notes in the debug log when its scene starts.")
+      .Field("start_time", &SceneTimeStatistics::start_time)
       .Method("ExitCurrentScene", &SceneTimeStatistics::ExitCurrentScene);
 }
 

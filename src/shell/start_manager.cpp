@@ -6,7 +6,8 @@
 namespace tales {
 
 void loadintro1::Describe(TypeBuilder<loadintro1>& type) {
-  type.Method("LoadIntro", &loadintro1::LoadIntro);
+  type.Help("Shows the main menu once the loading scene has brought it up.")
+      .Method("LoadIntro", &loadintro1::LoadIntro);
 }
 
 void loadintro1::LoadIntro() {
@@ -25,7 +26,8 @@ Routine loadintro1::LoadRoutine() {
 }
 
 void StartManager::Describe(TypeBuilder<StartManager>& type) {
-  type.Field("loading", &StartManager::loading);
+  type.Help("The loading scene: brings up the main menu in the background.")
+      .Field("loading", &StartManager::loading);
 }
 
 void StartManager::OnStart() {

@@ -11,7 +11,8 @@ namespace tales {
 SuperGameManager* SuperGameManager::instance = nullptr;
 
 void SuperGameManager::Describe(TypeBuilder<SuperGameManager>& type) {
-  type.Field("currentUserInfo", &SuperGameManager::currentUserInfo)
+  type.Help("The game manager that lives across scenes and reports which scenes open.")
+      .Field("currentUserInfo", &SuperGameManager::currentUserInfo)
       .Field("openedBooks", &SuperGameManager::openedBooks);
 }
 

@@ -10,7 +10,8 @@
 
 namespace tales {
 void TaleMenu::Describe(TypeBuilder<TaleMenu>& type) {
-  type.Field("menuBlock", &TaleMenu::menuBlock)
+  type.Help("The in-tale menu: pause, start again, or go back to the main menu.")
+      .Field("menuBlock", &TaleMenu::menuBlock)
       .Field("addressableBook", &TaleMenu::addressableBook)
       .Field("menuHeaderTxt", &TaleMenu::menuHeaderTxt)
       .Field("menuNewGameTxt", &TaleMenu::menuNewGameTxt)
@@ -19,6 +20,7 @@ void TaleMenu::Describe(TypeBuilder<TaleMenu>& type) {
       .Method("PauseGame", &TaleMenu::PauseGame)
       .Method("ResumeGame", &TaleMenu::ResumeGame)
       .Method("ToMainMenu", &TaleMenu::ToMainMenu)
+      .Opens([](const TaleMenu&, const std::string&) { return std::string(kMainMenuScene); })
       .Method("ToMainBook", &TaleMenu::ToMainBook);
 }
 

@@ -6,15 +6,20 @@
 namespace tales {
 namespace {
 
+// Each opens its sceneName unless told otherwise.
 template <class T>
-void DescribeTransition(TypeBuilder<T>& type) {
-  type.Field("sceneName", &T::sceneName).Method("BeginTransition", &T::BeginTransition);
+TypeBuilder<T>& DescribeTransition(TypeBuilder<T>& type) {
+  return type.Field("sceneName", &T::sceneName)
+      .Method("BeginTransition", &T::BeginTransition)
+      .Opens([](const T& transition, const std::string&) { return transition.sceneName; });
 }
 
 }  // namespace
 
 void loadintro::Describe(TypeBuilder<loadintro>& type) {
-  DescribeTransition(type);
+  DescribeTransition(type)
+      .Help("Goes to the main menu when BeginTransition is called.")
+      .Opens([](const loadintro&, const std::string&) { return std::string(kMainMenuScene); });
 }
 
 void loadintro::BeginTransition() {
@@ -22,7 +27,7 @@ void loadintro::BeginTransition() {
 }
 
 void NS::Describe(TypeBuilder<NS>& type) {
-  DescribeTransition(type);
+  DescribeTransition(type).Help("Goes to its scene on BeginTransition; keeps the screen awake.");
 }
 
 void NS::OnCreate() {
@@ -34,7 +39,7 @@ void NS::BeginTransition() {
 }
 
 void PuzzleIntro::Describe(TypeBuilder<PuzzleIntro>& type) {
-  DescribeTransition(type);
+  DescribeTransition(type).Help("Goes to its scene when BeginTransition is called.");
 }
 
 void PuzzleIntro::BeginTransition() {
@@ -42,7 +47,7 @@ void PuzzleIntro::BeginTransition() {
 }
 
 void LoadSceneAsync::Describe(TypeBuilder<LoadSceneAsync>& type) {
-  DescribeTransition(type);
+  DescribeTransition(type).Help("Goes to its scene when BeginTransition is called.");
 }
 
 void LoadSceneAsync::BeginTransition() {
@@ -50,7 +55,7 @@ void LoadSceneAsync::BeginTransition() {
 }
 
 void Quit::Describe(TypeBuilder<Quit>& type) {
-  type.Method("quit_btn", &Quit::quit_btn);
+  type.Help("Closes the application when quit_btn is called.").Method("quit_btn", &Quit::quit_btn);
 }
 
 void Quit::quit_btn() {

@@ -104,7 +104,8 @@ void AudioSource::OnUpdate() {
 }
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
-  type.Field("clip", &AudioSource::clip)
+  type.Help("Plays a sound or music clip, once or looping.")
+      .Field("clip", &AudioSource::clip)
       .Field("volume", &AudioSource::volume)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)

@@ -43,7 +43,8 @@ Vec2 Camera::WorldToScreenPoint(Vec3 world) const {
 }
 
 void Camera::Describe(TypeBuilder<Camera>& type) {
-  type.Field("orthographicSize", &Camera::orthographicSize)
+  type.Help("What part of the scene is seen on the screen, and the colour behind it.")
+      .Field("orthographicSize", &Camera::orthographicSize)
       .Field("backgroundColor", &Camera::backgroundColor);
 }
 

@@ -41,7 +41,8 @@ void SpriteRenderer::Draw(DrawList& list) const {
 }
 
 void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& type) {
-  type.Field("sprite", &SpriteRenderer::sprite)
+  type.Help("Draws a sprite at its object, tinted, in a sorting layer and order.")
+      .Field("sprite", &SpriteRenderer::sprite)
       .Field("color", &SpriteRenderer::color)
       .Field("sortingLayerName", &SpriteRenderer::sortingLayerName)
       .Field("sortingOrder", &SpriteRenderer::sortingOrder);

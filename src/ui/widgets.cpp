@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/call_check.h"
 #include "engine/draw_list.h"
 #include "engine/engine.h"
 #include "services/settings.h"
@@ -33,14 +34,16 @@ Color Graphic::ShownColor() const {
 }
 
 void Graphic::Describe(TypeBuilder<Graphic>& type) {
-  type.Field("color", &Graphic::color)
+  type.Help("What every drawn widget shares: a tint, a place in the drawing order and a size.")
+      .Field("color", &Graphic::color)
       .Field("size", &Graphic::size)
       .Field("sortingLayerName", &Graphic::sortingLayerName)
       .Field("sortingOrder", &Graphic::sortingOrder);
 }
 
 void Text::Describe(TypeBuilder<Text>& type) {
-  type.Base<Graphic>()
+  type.Help("Words shown on the screen, in a size and colour of your choice.")
+      .Base<Graphic>()
       .Field("text", &Text::text)
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
@@ -62,11 +65,13 @@ std::string Text::DumpState() const {
 }
 
 void TextMesh::Describe(TypeBuilder<TextMesh>& type) {
-  type.Base<Text>();
+  type.Help("Words placed in the picture like a sprite, drawn in order with the sprites.")
+      .Base<Text>();
 }
 
 void Image::Describe(TypeBuilder<Image>& type) {
-  type.Base<Graphic>()
+  type.Help("A picture on the screen, such as a cover, a background or a button face.")
+      .Base<Graphic>()
       .Field("sprite", &Image::sprite)
       .Field("fillAmount", &Image::fillAmount)
       .Field("fillMethod", &Image::fillMethod);
@@ -90,7 +95,8 @@ std::string Image::DumpState() const {
 }
 
 void ButtonAction::Describe(TypeBuilder<ButtonAction>& type) {
-  type.Field("target", &ButtonAction::target)
+  type.Help("One thing a button does when tapped: call a method by name on a target object.")
+      .Field("target", &ButtonAction::target)
       .Field("method", &ButtonAction::method)
       .Field("argument", &ButtonAction::argument);
 }
@@ -131,9 +137,23 @@ void Button::OnTap() {
 }
 
 void Button::Describe(TypeBuilder<Button>& type) {
-  type.Field("interactable", &Button::interactable)
+  type.Help("Makes its object tappable; each tap runs its actions in order.")
+      .Field("interactable", &Button::interactable)
       .Field("onClick", &Button::onClick)
       .Field("size", &Button::size);
+}
+
+void Button::Validate(std::vector<std::string>& problems) const {
+  for (std::size_t i = 0; i < onClick.size(); ++i) {
+    const ButtonAction& action = onClick[i];
+    std::string place = "onClick[" + std::to_string(i) + "]: ";
+    if (const GameObject* target = action.target.get(); target == nullptr)
+      problems.push_back(place + "no target object");
+    else if (std::string problem =
+                 CallProblem(*target, action.method, action.argument.value_or(""));
+             !problem.empty())
+      problems.push_back(place + problem);
+  }
 }
 
 std::string Button::DumpState() const {
@@ -169,7 +189,7 @@ void Slider::Draw(DrawList& list) const {
 }
 
 void Slider::Describe(TypeBuilder<Slider>& type) {
-  type.Base<Graphic>();
+  type.Help("A bar with a handle a child drags to choose a value from 0 to 1.").Base<Graphic>();
 }
 
 std::string Slider::DumpState() const {

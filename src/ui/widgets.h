@@ -53,7 +53,9 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 36;
   TextAlignment alignment = TextAlignment::Center;
-  bool wrap = false;  // breaks lines to stay within the width of `size`
+  // Breaks lines at spaces to the width of `size`; without it the lines stay as written and
+  // only shrink to fit (a text that cannot fit even so is broken all the same).
+  bool wrap = true;
 
   void Draw(DrawList& list) const override;
   static void Describe(TypeBuilder<Text>& type);
@@ -116,6 +118,8 @@ class Button : public Component {
   void OnTap() override;
   static void Describe(TypeBuilder<Button>& type);
   std::string DumpState() const override;
+  // Each action needs a target with a component that takes its method and argument.
+  void Validate(std::vector<std::string>& problems) const override;
 
  private:
   std::vector<std::function<void()>> listeners_;

@@ -163,8 +163,10 @@ TEST(ValidateTest, ReportsEveryBrokenSceneWithItsPlace) {
 TEST(DescribeTest, ListsFieldsAndMethodsCallableByName) {
   std::ostringstream out, err;
   ASSERT_EQ(RunDescribe({}, out, err), 0);
-  EXPECT_THAT(out.str(), HasSubstr("component Text : Graphic\n  field color color\n"));
-  EXPECT_THAT(out.str(), HasSubstr("  field text text\n"));
+  EXPECT_THAT(out.str(), HasSubstr("component Text : Graphic\n  help: Words shown on the screen, "
+                                   "in a size and colour of your choice.\n  field color color = "
+                                   "#000000ff\n"));
+  EXPECT_THAT(out.str(), HasSubstr("  field text text = \"\"\n"));
   EXPECT_THAT(out.str(), HasSubstr("  method ExecuteBlock(text)\n"));
 }
 

@@ -38,24 +38,25 @@ TEST(StretchedPictures, ValidateWarnsOfEachPngDrawnLargerThanItIsAndStillPasses)
   std::ostringstream out, err;
   EXPECT_EQ(RunValidate({dir.path().string()}, out, err), 0) << out.str() << err.str();
   std::string shelf = (dir / "Shelf.json").string();
-  EXPECT_THAT(out.str(),
-              HasSubstr(shelf + ": sprite 'small': warning: small.png has 4x4 pixels but is "
-                                "drawn at 144x144 on the design screen, so it looks blurred\n"));
-  EXPECT_THAT(out.str(), HasSubstr(shelf + ": sprite 'flat': warning: flat.png has 200x100 "
-                                           "pixels but is drawn at 144x144"));
+  EXPECT_THAT(out.str(), HasSubstr("warning: " + shelf +
+                                   ": sprite 'small': small.png has 4x4 pixels but is "
+                                   "drawn at 144x144 on the design screen, so it looks "
+                                   "blurred\n"));
+  EXPECT_THAT(out.str(), HasSubstr("warning: " + shelf +
+                                   ": sprite 'flat': flat.png has 200x100 "
+                                   "pixels but is drawn at 144x144"));
   EXPECT_THAT(out.str(), Not(HasSubstr("'sharp'")));
   EXPECT_THAT(out.str(), Not(HasSubstr("'sky'")));
   EXPECT_THAT(out.str(), Not(HasSubstr("'box'")));
   EXPECT_EQ(err.str(), "");
 }
 
-TEST(StretchedPictures, AScenesFolderWithoutPicturesHasNothingToSay) {
+TEST(StretchedPictures, AMissingPictureIsAProblemOfItsOwnAndNoWarning) {
   TempDir dir;
   WriteFile(dir / "Menu.json", R"({"sprites": {"gone": {"file": "gone.png", "size": [2, 2]}}})");
-  std::ostringstream out;
-  WarnOfStretchedPictures(dir.path(), out);
-  WarnOfStretchedPictures(dir / "nowhere", out);
-  EXPECT_EQ(out.str(), "");
+  std::ostringstream out, err;
+  RunValidate({dir.path().string()}, out, err);
+  EXPECT_THAT(out.str(), Not(HasSubstr("blurred")));
 }
 
 }  // namespace

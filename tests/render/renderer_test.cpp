@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "base/log.h"
@@ -252,8 +253,10 @@ TEST_F(Renderer, AWrappingTextBreaksItsLinesWithinItsWidth) {
   EXPECT_GT(InkIn(wrapped, 496, 0, 784, 300).count, 100);
   EXPECT_GT(InkIn(wrapped, 496, 420, 784, 720).count, 100);  // lines above and below the middle
 
+  // Kept to its written lines, it cannot fit even at its smallest size: it is still kept inside.
   Picture oneLine = show(false);
-  EXPECT_GT(InkIn(oneLine, 0, 0, 490, 720).count, 100);
+  EXPECT_EQ(InkIn(oneLine, 0, 0, 490, 720).count + InkIn(oneLine, 790, 0, 1280, 720).count, 0);
+  EXPECT_GT(InkIn(oneLine, 496, 0, 784, 720).count, 100);
 }
 
 TEST_F(Renderer, TheScreenLogIsDrawnOnlyWhenTheSettingsAskForIt) {
@@ -319,6 +322,52 @@ TEST_F(Renderer, ACoverShowsItsPictureUnsquashedOnItsCardAndItsTitleOnAPlateBelo
   EXPECT_GT(count(kBlack, 520, 405, 760, 520), 2000);
   EXPECT_EQ(count(kWhite, 516, 200, 764, 380), 0);
   EXPECT_EQ(count(kGreen, 496, 400, 784, 540), 0);
+}
+
+TEST_F(Renderer, ACharacterAndikaLacksIsDrawnFromDejaVuSans) {
+  // Andika has no full block; its stand-in for a missing glyph is a hollow box, DejaVu's block is
+  // solid to its middle.
+  Show(R"({"name": "Label", "components": [{"type": "Text", "text": "Кот █", "fontSize": 100,
+           "size": [10, 3], "color": "#000080"}]})");
+  Picture picture = Draw();
+  int solid = 0;
+  for (int x = 640; x < 1000; ++x)
+    if (Near(picture.At(x, 360), {0, 0, 128}, 8)) ++solid;
+  // The block is some 60 pixels wide; letters are crossed by a row in strokes of a few pixels.
+  EXPECT_GT(solid, 45);
+  Ink letters = InkIn(picture, 280, 250, 640, 470);
+  EXPECT_GT(letters.count, 1000);
+}
+
+TEST_F(Renderer, TextsAreDrawnAtTheTargetsScale) {
+  // From the top of the letters to their bottom, in a picture 1280 wide and in one 1920 wide:
+  // rows crossed by a stroke at least half dark, so faint edges do not count.
+  auto inkedRows = [&](const std::string& objects, const std::string& sprites, int width,
+                       int height) {
+    Show(objects, sprites);
+    Picture picture = Draw(width, height);
+    int top = height, bottom = 0;
+    for (int y = 0; y < height; ++y)
+      if (InkIn(picture, 0, y, width, y + 1).darkest.r < 128) {
+        top = std::min(top, y);
+        bottom = y + 1;
+      }
+    return bottom - top;
+  };
+  const std::string text = R"({"name": "Label", "components": [{"type": "Text",
+      "text": "Колобок", "fontSize": 40, "size": [8, 2], "color": "#000080"}]})";
+  const std::string cover = R"({"name": "Cover", "components": [{"type": "Image",
+      "sprite": "cover", "size": [2.1, 2.6]}]})";
+  const std::string coverSprite = R"("cover": {"shape": "rectangle", "color": "#ffffff",
+      "size": [2.1, 2.6], "label": "Лепим\nиз пластилина", "labelSize": 28,
+      "labelColor": "#000080"})";
+  for (const auto& [objects, sprites] :
+       {std::pair(text, std::string()), std::pair(cover, coverSprite)}) {
+    int design = inkedRows(objects, sprites, 1280, 720);
+    int large = inkedRows(objects, sprites, 1920, 1080);
+    EXPECT_GT(design, 20);
+    EXPECT_NEAR(static_cast<double>(large) / design, 1.5, 0.06) << design << " " << large;
+  }
 }
 
 TEST_F(Renderer, ImageFilesAreDrawnAndABrokenOneLogsOnce) {

@@ -1,0 +1,177 @@
+// Every text the demo tour shows stands out from what lies under it, as the pictures show it: the
+// contrast ratio of relative luminances is at least 4.5:1, or 3:1 for large text. Andika is drawn
+// regular, so large text is 32 design pixels and above. The pictures, with and without their
+// texts, are kept in the build folder for a person to look at.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "engine/engine.h"
+#include "render/renderer.h"
+#include "support/picture.h"
+#include "support/temp_dir.h"
+#include "ui/camera.h"
+#include "ui/widgets.h"
+
+namespace tales::app {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LoadPicture;
+using testing::Picture;
+using testing::Pixel;
+
+const fs::path kBuild = fs::path(TALES_BINARY).parent_path().parent_path();
+const fs::path kPictures = kBuild / "test-pictures" / "contrast";
+
+constexpr double kNeeded = 4.5;
+constexpr double kNeededLarge = 3;
+constexpr float kLargeText = 32;
+// Letters that change no channel by more than this are seen through something nearly opaque.
+constexpr int kFaintest = 24;
+// Fewer whole stroke pixels than this are a sliver of a covered text, not a text to read.
+constexpr int kFewestStrokePixels = 40;
+
+double Luminance(Pixel pixel) {
+  auto linear = [](int channel) {
+    double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(pixel.r) + 0.7152 * linear(pixel.g) + 0.0722 * linear(pixel.b);
+}
+
+double Contrast(Pixel a, Pixel b) {
+  double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+int Difference(Pixel a, Pixel b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// The worst contrast between the letters and what lies under them. The letters are where the
+// picture differs from the one drawn without texts, and their colour is the one seen where they
+// differ most (so a veil drawn over a label counts). Every pixel their strokes cover whole is
+// compared with their colour, so a background that varies counts where it is worst. A text that
+// changes no pixel, or barely, is covered by something drawn over it (a panel); it is not
+// judged, and returns a negative number; so is a sliver of one peeking past what covers it.
+// Pixels of texts drawn later, over this one, are left out.
+double WorstContrast(const Picture& shown, const Picture& bare, const DrawnText& text,
+                     std::span<const DrawnText> above) {
+  auto mine = [&](int x, int y) {
+    auto fx = static_cast<float>(x) + 0.5f, fy = static_cast<float>(y) + 0.5f;
+    return std::none_of(above.begin(), above.end(), [&](const DrawnText& other) {
+      return fx >= other.x && fx < other.x + other.width && fy >= other.y &&
+             fy < other.y + other.height;
+    });
+  };
+  const int left = std::max(0, static_cast<int>(std::floor(text.x)));
+  const int top = std::max(0, static_cast<int>(std::floor(text.y)));
+  const int right = std::min(shown.width, static_cast<int>(std::ceil(text.x + text.width)));
+  const int bottom = std::min(shown.height, static_cast<int>(std::ceil(text.y + text.height)));
+  if (left >= right || top >= bottom) return -1;
+  int largest = 0;
+  Pixel colour;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      if (int difference = Difference(shown.At(x, y), bare.At(x, y));
+          difference > largest && mine(x, y)) {
+        largest = difference;
+        colour = shown.At(x, y);
+      }
+  double worst = 1e9;
+  int strokes = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      if (!mine(x, y)) continue;
+      if (largest > 0 && Difference(shown.At(x, y), bare.At(x, y)) * 4 >= largest * 3) {
+        worst = std::min(worst, Contrast(colour, bare.At(x, y)));
+        ++strokes;
+      }
+    }
+  return largest <= kFaintest || strokes < kFewestStrokePixels ? -1 : worst;
+}
+
+// A window's shade dims what lies under it on purpose: those texts are judged as they show
+// without it, which is how they are read once the window is closed.
+class ShadesLifted {
+ public:
+  explicit ShadesLifted(const Engine& engine) {
+    const Camera* camera = Camera::main(engine);
+    if (camera == nullptr) return;
+    const Rect view = camera->ViewRect();
+    engine.VisitActive([&](GameObject& object) {
+      for (Image* image : object.GetComponents<Image>()) {
+        const Rect box = image->Bounds();
+        if (!image->sprite && image->color.a > 0 && image->color.a < 1 && box.Contains(view.min) &&
+            box.Contains(view.max)) {
+          lifted_.emplace_back(image, image->color.a);
+          image->color.a = 0;
+        }
+      }
+      return true;
+    });
+  }
+  ~ShadesLifted() {
+    for (auto [image, alpha] : lifted_)
+      image->color.a = alpha;
+  }
+  ShadesLifted(const ShadesLifted&) = delete;
+  ShadesLifted& operator=(const ShadesLifted&) = delete;
+
+ private:
+  std::vector<std::pair<Image*, float>> lifted_;
+};
+
+TEST(TextContrast, EveryTextOfTheTourStandsOutFromWhatLiesUnderIt) {
+  testing::TempDir dir;
+  fs::create_directories(kPictures);
+  HeadlessOptions options;
+  options.start.dataDir = dir / "data";
+  options.start.contentDir = std::string(TALES_SOURCE_DIR) + "/content";
+  options.start.serveContent = kBuild / "demo-content";
+  options.scriptFile = std::string(TALES_SOURCE_DIR) + "/content/tour.txt";
+  options.frames = 2400;
+  OffscreenRenderer renderer(1280, 720);
+  int measured = 0, shots = 0;
+  std::ostringstream failures;
+  options.onShot = [&](Engine& engine, const std::string& name) {
+    ++shots;
+    ShadesLifted lifted(engine);
+    renderer.renderer().ShowTexts(true);
+    renderer.Draw(engine);
+    ASSERT_TRUE(renderer.SavePng(kPictures / (name + ".png")));
+    const std::vector<DrawnText> texts = renderer.renderer().drawnTexts();
+    renderer.renderer().ShowTexts(false);
+    renderer.Draw(engine);
+    ASSERT_TRUE(renderer.SavePng(kPictures / (name + "-without-texts.png")));
+    const Picture shown = LoadPicture(kPictures / (name + ".png"));
+    const Picture bare = LoadPicture(kPictures / (name + "-without-texts.png"));
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+      const DrawnText& text = texts[index];
+      double contrast = WorstContrast(shown, bare, text, std::span(texts).subspan(index + 1));
+      if (contrast < 0) continue;
+      ++measured;
+      double needed = text.designSize >= kLargeText ? kNeededLarge : kNeeded;
+      if (contrast < needed)
+        failures << name << ": \"" << text.text << "\" at " << text.designSize
+                 << " px: " << std::round(contrast * 100) / 100 << ":1, needs " << needed << ":1\n";
+    }
+  };
+  std::ostringstream log;
+  PlayHeadless(options, log, nullptr);
+  EXPECT_EQ(failures.str(), "");
+  EXPECT_GE(shots, 12);
+  EXPECT_GT(measured, 40);
+}
+
+}  // namespace
+}  // namespace tales::app
