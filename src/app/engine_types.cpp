@@ -1,5 +1,6 @@
 #include "app/engine_types.h"
 
+#include "effects/effects_types.h"
 #include "engine/type_registry.h"
 #include "flowchart/flowchart.h"
 #include "physics2d/physics_types.h"
@@ -11,6 +12,7 @@ namespace tales {
 void RegisterEngineTypes() {
   TypeRegistry& registry = TypeRegistry::Global();
   RegisterUiTypes(registry);
+  RegisterEffectsTypes(registry);
   RegisterPhysicsTypes(registry);
   RegisterSoundTypes(registry);
   RegisterFlowchartTypes(registry);

@@ -15,6 +15,7 @@
 #include "app/content_scenes.h"
 #include "app/pack_drawings.h"
 #include "app/validate_tool.h"
+#include "app/voice_maker.h"
 #include "base/json_depth.h"
 #include "delivery/net/remote_file.h"
 #include "delivery/net/sha256.h"
@@ -91,6 +92,7 @@ class Packer {
       Claim(scene, "Books/" + key + "/");
       net::ZipWriter writer;
       AddFolder(writer, book);
+      AddVoices(writer, book, {scene});
       net::RemoteFile bundle = WriteNamedByDigest(writer, "addressables", key);
       keys[key] = {{"scene", SceneRecord(scene, "Books/" + key + "/")},
                    {"bundles", json::array({bundle.ToJson()})}};
@@ -117,6 +119,7 @@ class Packer {
         Fail(folder.string() + ": a bundle needs scene files or named assets");
       net::ZipWriter writer;
       AddFolder(writer, folder, &list["assets"]);
+      AddVoices(writer, folder, SceneFiles(folder));
       Add(writer, kBundleList, list.dump(2) + "\n");
       fs::create_directories(staging_ / "bundles" / kBundleFolder);
       WriteArchive(writer, fs::path("bundles") / kBundleFolder / (name + ".zip"));
@@ -130,6 +133,7 @@ class Packer {
       Claim(scene, "Packages/" + name + "/");
       net::ZipWriter writer;
       AddFolder(writer, folder);
+      AddVoices(writer, folder, {scene});
       json list = {{"format", 1},
                    {"scenes", json::array({SceneRecord(scene, "Packages/" + name + "/")})}};
       Add(writer, kPackageList, list.dump(2) + "\n");
@@ -188,6 +192,16 @@ class Packer {
     for (const auto& item : fs::recursive_directory_iterator(folder))
       if (item.is_regular_file() && render::IsSvgFile(item.path()))
         writer.Remove(item.path().lexically_relative(folder).generic_string());
+  }
+
+  // The voices of the texts read aloud in the folder's scenes, beside the scene files.
+  static void AddVoices(net::ZipWriter& writer, const fs::path& folder,
+                        const std::vector<fs::path>& scenes) {
+    for (auto& [name, bytes] : MakeVoices(scenes, folder.string())) {
+      if (fs::exists(folder / name))
+        Fail((folder / name).string() + ": the packer makes this file; move it elsewhere");
+      Add(writer, name, std::move(bytes));
+    }
   }
 
   static void Add(net::ZipWriter& writer, const std::string& name, std::string bytes) {

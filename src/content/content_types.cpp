@@ -4,6 +4,7 @@
 #include "content/install_package_button.h"
 #include "content/load_scene_script.h"
 #include "content/load_script.h"
+#include "content/read_aloud.h"
 #include "engine/type_registry.h"
 
 namespace tales {
@@ -16,6 +17,7 @@ void RegisterContentTypes() {
   registry.Register<LoadScript>("LoadScript");
   registry.Register<InstallPackageButton>("InstallPackageButton");
   registry.Register<ErrorWindow>("ErrorWindow");
+  registry.Register<ReadAloud>("ReadAloud");
 }
 
 }  // namespace tales

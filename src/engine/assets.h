@@ -16,7 +16,8 @@ inline constexpr const char* kDrawingsFolder = "/usr/share/openclipart/svg";
 // The design screen (1280x720) shows 10 world units of height.
 inline constexpr float kDesignPixelsPerUnit = 72;
 
-enum class SpriteShape { Image, Rectangle, RoundedRectangle, Circle };
+// A soft dot is a round spot fading from its centre to its rim, for particles and glows.
+enum class SpriteShape { Image, Rectangle, RoundedRectangle, Circle, SoftDot };
 
 struct Sprite {
   std::string name;

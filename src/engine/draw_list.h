@@ -71,7 +71,8 @@ struct Vertex {
 
 // Triangles over vertices the list keeps (see DrawList::AddGeometry).
 struct GeometryCommand {
-  const Sprite* picture = nullptr;  // an image sprite's picture; otherwise the colours alone
+  // An image sprite's picture or a drawn shape's mask over the colours; none: the colours alone.
+  const Sprite* picture = nullptr;
   std::uint32_t firstVertex = 0;
   std::uint32_t vertexCount = 0;
   std::uint32_t firstIndex = 0;

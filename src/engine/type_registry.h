@@ -122,6 +122,21 @@ class TypeBuilder {
     return *this;
   }
 
+  // A field whose loaded value `check` vets, throwing DataError for one the type cannot use; the
+  // field keeps its value then.
+  template <class V, class Owner, class Check>
+  TypeBuilder& Field(std::string name, V Owner::*member, Check check) {
+    Field(std::move(name), member);
+    FieldInfo& field = info_.fields.back();
+    field.load = [member, check](void* object, const Json& value, LoadContext& context) {
+      V loaded = Self(object).*member;
+      FieldCodec<V>::Load(loaded, value, context);
+      check(loaded);
+      Self(object).*member = std::move(loaded);
+    };
+    return *this;
+  }
+
   template <class Owner>
   TypeBuilder& Method(std::string name, void (Owner::*method)()) {
     AddMethod(std::move(name), "()", [method](Component& c, const std::optional<std::string>&) {

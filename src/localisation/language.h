@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tales {
 
@@ -23,5 +24,12 @@ struct StoredLanguage {
 };
 
 StoredLanguage ReadStoredLanguage(const PreferenceStore& prefs);
+
+// Whether the UTF-8 text holds a Russian letter: each one starts with the byte 0xD0 or 0xD1.
+constexpr bool HasCyrillic(std::string_view text) {
+  for (char c : text)
+    if (c == '\xD0' || c == '\xD1') return true;
+  return false;
+}
 
 }  // namespace tales

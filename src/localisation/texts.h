@@ -21,13 +21,6 @@ class Phrase {
   }
 
  private:
-  // UTF-8 starts every Russian letter with the byte 0xD0 or 0xD1.
-  static consteval bool HasCyrillic(const char* text) {
-    for (; *text != '\0'; ++text)
-      if (*text == '\xD0' || *text == '\xD1') return true;
-    return false;
-  }
-
   const char* russian_;
   const char* english_;
 };

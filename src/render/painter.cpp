@@ -15,6 +15,7 @@ namespace {
 // Shape masks are made at the size they are drawn, so an upright shape is copied pixel for pixel
 // (a stretched copy costs SDL's software renderer several times as much); larger ones stretch.
 constexpr int kLargestMask = 2048;
+constexpr int kGeometryMask = 64;
 
 std::uint8_t Channel(float value) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255));
@@ -106,32 +107,32 @@ void Painter::Draw(const SpriteCommand& command) {
   if (command.flipY) flip |= SDL_FLIP_VERTICAL;
   // Our angles turn counter-clockwise with y up; SDL's turn clockwise with y down.
   double angle = -command.rotation;
+  Color tint = Lit(command.tint);
   Cropped(dest, command.crop, [&] {
-    if (!Shows(command.tint, dest)) return;
+    if (!Shows(tint, dest)) return;
     const Sprite& sprite = *command.sprite;
     bool cover = sprite.card.a > 0 || sprite.band.a > 0;
     CoverParts parts = cover ? CoverLayout(dest, sprite.band.a > 0) : CoverParts{dest, dest};
     if (sprite.card.a > 0)
-      DrawShape(SpriteShape::RoundedRectangle, Tinted(command.tint, sprite.card), dest, angle);
+      DrawShape(SpriteShape::RoundedRectangle, Tinted(tint, sprite.card), dest, angle);
     if (sprite.band.a > 0)
-      DrawShape(SpriteShape::RoundedRectangle, Tinted(command.tint, sprite.band), parts.band,
-                angle);
+      DrawShape(SpriteShape::RoundedRectangle, Tinted(tint, sprite.band), parts.band, angle);
     if (sprite.shape == SpriteShape::Image) {
       const SDL_FRect& area = cover ? parts.picture : dest;
       if (SDL_Texture* picture = PictureOf(sprite, area.w, area.h))
-        Copy(picture, command.tint, cover ? Fitted(picture, area) : dest, angle,
+        Copy(picture, tint, cover ? Fitted(picture, area) : dest, angle,
              static_cast<SDL_RendererFlip>(flip));
     } else {
-      DrawShape(sprite.shape, Tinted(command.tint, sprite.color), parts.picture, angle);
+      DrawShape(sprite.shape, Tinted(tint, sprite.color), parts.picture, angle);
     }
-    if (!sprite.label.empty()) DrawLabel(sprite, command.tint, parts.band, angle);
+    if (!sprite.label.empty()) DrawLabel(sprite, tint, parts.band, angle);
   });
 }
 
 void Painter::Draw(const ShapeCommand& command) {
   SDL_FRect dest = view_.ToTarget(command.rect);
   Cropped(dest, command.crop, [&] {
-    if (Shows(command.color, dest)) DrawShape(command.shape, command.color, dest, 0);
+    if (Shows(command.color, dest)) DrawShape(command.shape, Lit(command.color), dest, 0);
   });
 }
 
@@ -144,7 +145,7 @@ void Painter::Draw(const TextCommand& command) {
                       .boxHeight = box.h,
                       .wrap = command.wrap};
   SizedTexture texture =
-      textures_.Text(command.text, request, ToRgb(command.color), command.alignment);
+      textures_.Text(command.text, request, ToRgb(Lit(command.color)), command.alignment);
   PlaceText(command.text, texture, box, command.alignment, command.color, 0);
 }
 
@@ -152,16 +153,20 @@ void Painter::Draw(const GeometryCommand& command, const DrawList& list) {
   std::span<const int> indices = list.IndicesOf(command);
   if (indices.empty()) return;
   vertices_.clear();
-  for (const Vertex& vertex : list.VerticesOf(command))
+  for (const Vertex& vertex : list.VerticesOf(command)) {
+    Color color = Lit(vertex.color);
     vertices_.push_back({view_.ToTarget(vertex.position),
-                         {Channel(vertex.color.r), Channel(vertex.color.g), Channel(vertex.color.b),
-                          Channel(vertex.color.a)},
+                         {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)},
                          {vertex.uv.x, vertex.uv.y}});
+  }
   SDL_Texture* texture = nullptr;
-  if (command.picture != nullptr && command.picture->shape == SpriteShape::Image) {
+  if (command.picture != nullptr) {
+    // Drawn shapes lay their mask over the triangles, at a size that keeps their edges smooth.
     const Sprite& picture = *command.picture;
-    texture = PictureOf(picture, picture.size.x * view_.pixelsPerUnitX,
-                        picture.size.y * view_.pixelsPerUnitY);
+    texture = picture.shape == SpriteShape::Image
+                  ? PictureOf(picture, picture.size.x * view_.pixelsPerUnitX,
+                              picture.size.y * view_.pixelsPerUnitY)
+                  : textures_.Mask(picture.shape, kGeometryMask, kGeometryMask);
     if (texture == nullptr) return;
   }
   timer_([&] {

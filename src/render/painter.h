@@ -41,6 +41,8 @@ class Painter {
   // Where the frame's commands land; `designArea` is in target pixels.
   void BeginFrame(const Letterbox& layout, const View& view, const SDL_Rect& designArea);
   void Draw(const DrawList& list, const DrawCommand& command);
+  // What the colours of the commands drawn next are multiplied by: the light of their layer.
+  void SetLight(Color light) { light_ = {light.r, light.g, light.b, 1}; }
 
   // In target pixels.
   void Fill(const SDL_FRect& rect, Color color, double angle);
@@ -66,6 +68,7 @@ class Painter {
   void DrawLabel(const Sprite& sprite, Color tint, const SDL_FRect& dest, double angle);
   void PlaceText(std::string_view text, const SizedTexture& texture, const SDL_FRect& box,
                  TextAlignment alignment, Color color, double angle);
+  Color Lit(Color color) const { return Tinted(color, light_); }
 
   SDL_Renderer* target_;
   TextureCache& textures_;
@@ -73,6 +76,7 @@ class Painter {
   Letterbox layout_;
   View view_;
   SDL_Rect designArea_{};
+  Color light_;
   std::vector<SDL_Vertex> vertices_;  // reused by every geometry command
   std::vector<DrawnText> drawnTexts_;
   bool textsShown_ = true;

@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "effects/light_2d.h"
+#include "effects/volume.h"
 #include "engine/draw_list.h"
 #include "engine/drawable.h"
 #include "engine/engine.h"
+#include "render/bloom.h"
 #include "render/draw_timer.h"
 #include "render/fonts.h"
+#include "render/lighting.h"
 #include "render/painter.h"
 #include "render/textures.h"
 #include "services/settings.h"
@@ -34,13 +38,20 @@ struct SortKey {
 
 struct Renderer::State {
   explicit State(SDL_Renderer* sdl)
-      : target(sdl), textures(sdl, fonts), painter(sdl, textures, timer) {}
+      : target(sdl),
+        textures(sdl, fonts),
+        painter(sdl, textures, timer),
+        lighting(sdl, timer),
+        bloomPass(sdl, timer) {}
 
   SDL_Renderer* target;
   render::Fonts fonts;
   render::TextureCache textures;
   render::DrawTimer timer;
   render::Painter painter;
+  render::Lighting lighting;
+  render::BloomPass bloomPass;
+  BloomSettings bloom;  // of the first active volume, or none
   Letterbox layout;
   DrawList list;
   std::vector<SortKey> keys;
@@ -48,6 +59,7 @@ struct Renderer::State {
 
   void Draw(Engine& engine);
   void Collect(Engine& engine);
+  void DrawLayers(const render::View& view, const SDL_Rect& designArea, SDL_Texture* frame);
   int LayerOf(const std::string& name) const {
     auto it = std::find(layers.begin(), layers.end(), name);
     return it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
@@ -60,11 +72,14 @@ void Renderer::State::Draw(Engine& engine) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(target, &width, &height);
   layout = Letterbox::Fit(engine.screen.width, engine.screen.height, width, height);
+  Camera* camera = Camera::main(engine);
+  if (camera != nullptr) Collect(engine);
+  // Bloom draws the frame into a picture of its own first.
+  SDL_Texture* frame = camera != nullptr && bloom.intensity > 0 ? bloomPass.Begin() : nullptr;
   timer([&] {
     SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
     SDL_RenderClear(target);
   });
-  Camera* camera = Camera::main(engine);
   if (camera == nullptr) return;
 
   float areaWidth = layout.scale * static_cast<float>(layout.designWidth);
@@ -85,12 +100,36 @@ void Renderer::State::Draw(Engine& engine) {
   background.a = 1;
   painter.Fill({layout.left, layout.top, areaWidth, areaHeight}, background, 0);
 
-  Collect(engine);
-  for (const SortKey& key : keys)
-    painter.Draw(list, list[key.index]);
+  DrawLayers(view, designArea, frame);
+  if (frame != nullptr) {
+    bloomPass.Finish(bloom, designArea);
+    painter.Clip(&designArea);
+  }
   DrawScreenLog(engine);
   painter.Clip(nullptr);
   textures.EndFrame();
+}
+
+// Each sorting layer in its light: its global lights tint it as it is drawn, and its point lights
+// add theirs after.
+void Renderer::State::DrawLayers(const render::View& view, const SDL_Rect& designArea,
+                                 SDL_Texture* frame) {
+  for (std::size_t first = 0; first < keys.size();) {
+    std::size_t end = first;
+    while (end < keys.size() && keys[end].layer == keys[first].layer)
+      ++end;
+    const std::string& layer = layers.empty() ? std::string() : layers[keys[first].layer];
+    auto drawRun = [&] {
+      for (std::size_t i = first; i < end; ++i)
+        painter.Draw(list, list[keys[i].index]);
+    };
+    painter.SetLight(lighting.Ambient(layer));
+    drawRun();
+    painter.SetLight({});
+    if (lighting.HasPointLights(layer))
+      lighting.AddPointLights(layer, view, designArea, frame, drawRun);
+    first = end;
+  }
 }
 
 // The recent lines of the on-screen log, small, on a dark band in the top-left corner.
@@ -117,15 +156,30 @@ void Renderer::State::DrawScreenLog(Engine& engine) {
   }
 }
 
-// Asks every enabled drawable of the active objects for its commands and sorts them.
+// Asks every enabled drawable of the active objects for its commands and sorts them; notes the
+// frame's lights and the bloom of its first volume.
 void Renderer::State::Collect(Engine& engine) {
   list.Clear();
   keys.clear();
   layers = engine.Service<Settings>().SortingLayers();
+  lighting.lights().clear();
+  bloom = {};
+  bool volumeFound = false;
   engine.VisitActive([&](GameObject& object) {
     for (const auto& owned : object.components()) {
+      if (!owned->enabled()) continue;
+      if (const auto* light = dynamic_cast<const Light2D*>(owned.get())) {
+        lighting.lights().push_back(
+            {light, object.WorldPosition().xy(), light->radius * std::abs(object.WorldScale().x)});
+        continue;
+      }
+      if (const auto* volume = dynamic_cast<const Volume*>(owned.get())) {
+        if (!volumeFound) bloom = volume->bloom.Effective();
+        volumeFound = true;
+        continue;
+      }
       const auto* drawable = dynamic_cast<const Drawable*>(owned.get());
-      if (drawable == nullptr || !drawable->enabled()) continue;
+      if (drawable == nullptr) continue;
       std::size_t first = list.size();
       drawable->Draw(list);
       if (list.size() == first) continue;

@@ -38,20 +38,48 @@ SDL_Surface* DrawMask(SpriteShape shape, int width, int height) {
     float y = static_cast<float>(row) + 0.5f - hy;
     for (int column = 0; column < width; ++column) {
       float x = static_cast<float>(column) + 0.5f - hx;
-      float distance = 0;
+      // The share of the pixel inside the outline, so edges stay smooth.
+      auto inside = [](float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); };
+      float coverage = 1;
       switch (shape) {
         case SpriteShape::Circle:
-          distance = EllipseDistance(x, y, hx, hy);
+          coverage = inside(EllipseDistance(x, y, hx, hy));
           break;
         case SpriteShape::RoundedRectangle:
-          distance = RoundedBoxDistance(x, y, hx, hy);
+          coverage = inside(RoundedBoxDistance(x, y, hx, hy));
+          break;
+        case SpriteShape::SoftDot:
+          coverage = RadialFalloff(std::hypot(x / hx, y / hy), 2);
           break;
         default:
-          distance = -1;
+          break;
       }
-      float coverage = std::clamp(0.5f - distance, 0.0f, 1.0f);
       auto alpha = static_cast<std::uint32_t>(std::lround(coverage * 255));
       line[column] = (alpha << 24) | 0x00ffffffu;
+    }
+  }
+  return surface;
+}
+
+float RadialFalloff(float distance, float falloff) {
+  if (distance >= 1) return 0;
+  return std::pow(1 - std::max(distance, 0.0f), falloff);
+}
+
+SDL_Surface* DrawGlow(int size, float falloff) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) return nullptr;
+  float half = static_cast<float>(size) / 2;
+  auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
+  for (int row = 0; row < size; ++row) {
+    auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(row) *
+                                                               surface->pitch);
+    float y = (static_cast<float>(row) + 0.5f - half) / half;
+    for (int column = 0; column < size; ++column) {
+      float x = (static_cast<float>(column) + 0.5f - half) / half;
+      float share = RadialFalloff(std::hypot(x, y), falloff);
+      line[column] = (static_cast<std::uint32_t>(std::lround(share * 255)) << 24) | 0x00ffffffu;
     }
   }
   return surface;

@@ -168,6 +168,8 @@ TEST(DescribeTest, ListsFieldsAndMethodsCallableByName) {
                                    "#000000ff\n"));
   EXPECT_THAT(out.str(), HasSubstr("  field text text = \"\"\n"));
   EXPECT_THAT(out.str(), HasSubstr("  method ExecuteBlock(text)\n"));
+  EXPECT_THAT(out.str(), HasSubstr("component ReadAloud\n  help: A speaker button"));
+  EXPECT_THAT(out.str(), HasSubstr("  text: the object whose Text is read out\n"));
 }
 
 }  // namespace

@@ -3,12 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/voices.h"
 #include "delivery/net/sha256.h"
 #include "delivery/net/zip_archive.h"
 #include "support/picture.h"
+#include "support/program.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace tales::app {
@@ -32,11 +36,26 @@ constexpr const char* kSky = R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewB
   <rect width="40" height="20" fill="url(#air)"/>
   <circle cx="20" cy="30" r="15" fill="#00ff00"/></svg>)svg";
 
-// A scene showing a sprite of each SVG kind: its own sky, and a drawing of the clip art.
+// A page showing a sprite of each SVG kind (its own sky, and a drawing of the clip art) whose
+// caption a speaker reads aloud, in Russian and in English.
 constexpr const char* kBookScene = R"({"sprites": {
     "sky": {"file": "art/sky.svg", "size": [2, 1]},
     "bug": {"drawing": "animals/bugs/ladybug_01.svg", "size": [1, 1], "label": "Bug"}},
-  "objects": [{"name": "Sky", "components": [{"type": "SpriteRenderer", "sprite": "sky"}]}]})";
+  "objects": [
+    {"name": "Sky", "components": [{"type": "SpriteRenderer", "sprite": "sky"}]},
+    {"name": "Caption", "components": [{"type": "Text", "text": "Колобок"}]},
+    {"name": "Speaker", "components": [{"type": "Image"}, {"type": "Button"},
+                                       {"type": "ReadAloud", "text": "Caption"}]},
+    {"name": "Language", "components": [{"type": "LanguageController", "texts": [
+      {"text": "Caption", "ruText": "Колобок", "enText": "The Bun"}]}]}]})";
+
+// The voices of that page, sorted by file.
+std::vector<std::string> Voices() {
+  std::vector<std::string> voices = {VoiceFileName(Language::Russian, "Колобок"),
+                                     VoiceFileName(Language::English, "The Bun")};
+  std::sort(voices.begin(), voices.end());
+  return voices;
+}
 
 // A book, a bundle with a scene, one with named assets only, and a package.
 void WriteSource(const std::filesystem::path& src) {
@@ -99,9 +118,10 @@ TEST_F(PackToolTest, PacksEachKindWithDigestsAndTheSameBytesEveryTime) {
       bundle["url"].get<std::string>(),
       HasSubstr("addressables/Kolobok-" + bundle["sha256"].get<std::string>().substr(0, 12)));
   // The SVGs became pictures at 1x and 2x, which the packed scene names in their place.
-  EXPECT_THAT(Entries(file), ElementsAre("Kolobok.json", "art/fox.png", "art/sky.png",
-                                         "art/sky@2x.png", "drawings/animals/bugs/ladybug_01.png",
-                                         "drawings/animals/bugs/ladybug_01@2x.png"));
+  EXPECT_THAT(Entries(file),
+              ElementsAre("Kolobok.json", "art/fox.png", "art/sky.png", "art/sky@2x.png",
+                          "drawings/animals/bugs/ladybug_01.png",
+                          "drawings/animals/bugs/ladybug_01@2x.png", Voices()[0], Voices()[1]));
   auto packedScene = nlohmann::json::parse(Entry(file, "Kolobok.json"));
   EXPECT_EQ(packedScene["sprites"]["sky"],
             (nlohmann::json{{"file", "art/sky.png"}, {"size", {2, 1}}}));
@@ -128,6 +148,10 @@ TEST_F(PackToolTest, PacksEachKindWithDigestsAndTheSameBytesEveryTime) {
       EXPECT_EQ(picture.At(size.width / 2, size.height - 1), (testing::Pixel{0, 255, 0}));
     }
   }
+  // Spoken Ogg Vorbis, a different voice for each language.
+  for (const std::string& voice : Voices())
+    EXPECT_EQ(Entry(file, voice).substr(0, 4), "OggS");
+  EXPECT_NE(Entry(file, Voices()[0]), Entry(file, Voices()[1]));
 
   EXPECT_THAT(FileNames(out / "bundles" / "2022-1"), ElementsAre("Art.zip", "Teremok.zip"));
   auto list = nlohmann::json::parse(Entry(out / "bundles/2022-1/Teremok.zip", "bundle.json"));
@@ -177,6 +201,9 @@ TEST_F(PackToolTest, BadSourcesAreRefusedAndTheOutputStaysAsItWas) {
       {"a scene name used twice",
        [&] { WriteFile(src / "bundles" / "Teremok" / "Kolobok.json", kScene); },
        "the scene name Kolobok is taken"},
+      {"a file where a voice is made",
+       [&] { WriteFile(src / "books" / "Kolobok" / Voices()[0], "a recording of its own"); },
+       "the packer makes this file"},
       {"a broken asset list",
        [&] { WriteFile(src / "bundles" / "Art" / "bundle.json", R"({"scenes": []})"); },
        "expected {\"assets\""},
@@ -205,6 +232,19 @@ TEST_F(PackToolTest, BadSourcesAreRefusedAndTheOutputStaysAsItWas) {
     EXPECT_EQ(ReadFile(out / "catalog.json"), before);
     EXPECT_THAT(FileNames(dir.path()), ElementsAre("content", "served"));
   }
+}
+
+TEST_F(PackToolTest, WithoutEspeakNgTheBookWithVoicesIsNotPacked) {
+  TempDir noTools;
+  testing::ScopedEnv env;
+  env.Set("PATH", noTools.path().string());
+  const testing::ProgramResult packed =
+      testing::RunProgram({TALES_BINARY, "pack-content", src.string(), out.string()});
+  EXPECT_EQ(packed.exitCode, 1);
+  EXPECT_THAT(packed.err, HasSubstr((src / "books" / "Kolobok").string() + ": the voice of \""));
+  EXPECT_THAT(packed.err, HasSubstr("cannot run espeak-ng"));
+  EXPECT_THAT(packed.err, HasSubstr("install the Debian package espeak-ng"));
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST_F(PackToolTest, NeverReplacesTheSourceItself) {

@@ -130,12 +130,15 @@ class MenuRoadTest : public ::testing::Test {
 };
 
 TEST_F(MenuRoadTest, FromTheMenuThroughAPreviewIntoATaleThatPausesAndBackToTheMenu) {
-  // The tale's bundle arrives a byte at a time, slowly enough to watch the percentage rise; its
-  // pictures make it large, so the bytes follow each other without a pause.
+  // The tale's bundle arrives slowly enough to watch the percentage rise, in a thousand pieces
+  // whatever the size of its pictures and voices.
   for (const auto& file : fs::directory_iterator(PackedContent() / "addressables"))
-    if (file.path().filename().string().starts_with("Tales-Kolobok-"))
+    if (file.path().filename().string().starts_with("Tales-Kolobok-")) {
+      std::string bundle = ReadFile(file.path());
+      const std::size_t piece = bundle.size() / 1000 + 1;
       server.Set("/addressables/" + file.path().filename().string(),
-                 Answer(ReadFile(file.path()), Fault::kTrickle, 0ms));
+                 Answer(std::move(bundle), Fault::kTrickle, 1ms, piece));
+    }
   OpenThePreview();
   Tap("PreviewWindow/Play");
 

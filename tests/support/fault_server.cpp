@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
@@ -79,11 +80,13 @@ std::string Reason(int status) {
 
 }  // namespace
 
-Route Answer(std::string body, Fault fault, std::chrono::milliseconds trickleInterval) {
+Route Answer(std::string body, Fault fault, std::chrono::milliseconds trickleInterval,
+             std::size_t trickleBytes) {
   Route route;
   route.body = std::move(body);
   route.fault = fault;
   route.trickleInterval = trickleInterval;
+  route.trickleBytes = std::max<std::size_t>(trickleBytes, 1);
   return route;
 }
 
@@ -198,8 +201,8 @@ void FaultServer::Answer(int connection) {
       SendAll(connection, body);
       break;
     case Fault::kTrickle:
-      for (char byte : body) {
-        if (!SendAll(connection, std::string_view(&byte, 1))) break;
+      for (std::size_t at = 0; at < body.size(); at += route.trickleBytes) {
+        if (!SendAll(connection, std::string_view(body).substr(at, route.trickleBytes))) break;
         // Small steps, so a stopping server does not wait out a long interval.
         auto until = std::chrono::steady_clock::now() + route.trickleInterval;
         while (!stopping_ && std::chrono::steady_clock::now() < until)

@@ -19,7 +19,7 @@ enum class Fault {
   kCutMidBody,  // announces the whole body, sends half of it, closes
   kShortBody,   // announces twice the body's length, sends the body, closes
   kCorrupt,     // the announced length, with one byte of the body changed
-  kTrickle,     // one byte of the body per trickle interval
+  kTrickle,     // a piece of the body (trickleBytes, one byte unless set) per trickle interval
 };
 
 struct Route {
@@ -28,11 +28,13 @@ struct Route {
   Fault fault = Fault::kNone;
   std::vector<std::pair<std::string, std::string>> headers;  // extra ones, e.g. Location
   std::chrono::milliseconds trickleInterval{20};
+  std::size_t trickleBytes = 1;
 };
 
 // A 200 answer carrying body, delivered with the fault.
 Route Answer(std::string body, Fault fault = Fault::kNone,
-             std::chrono::milliseconds trickleInterval = std::chrono::milliseconds(20));
+             std::chrono::milliseconds trickleInterval = std::chrono::milliseconds(20),
+             std::size_t trickleBytes = 1);
 // An answer with that status and a short body.
 Route Status(int status);
 Route Redirect(int status, std::string location);

@@ -1,0 +1,38 @@
+#include "effects/light_2d.h"
+
+#include <algorithm>
+
+#include "effects/checks.h"
+
+namespace tales {
+
+bool Light2D::Lights(std::string_view sortingLayer) const {
+  return targetSortingLayers.empty() ||
+         std::find(targetSortingLayers.begin(), targetSortingLayers.end(), sortingLayer) !=
+             targetSortingLayers.end();
+}
+
+Color Light2D::Strength() const {
+  float share = std::max(intensity, 0.0f);
+  return {color.r * share, color.g * share, color.b * share, 1};
+}
+
+void Light2D::Describe(TypeBuilder<Light2D>& type) {
+  type.Help(
+          "A 2D light: global (multiplies the layers it lights) or a point light that brightens "
+          "around it.")
+      .Field("lightType", &Light2D::lightType)
+      .Field("color", &Light2D::color)
+      .Field("intensity", &Light2D::intensity, checks::AtLeastZero)
+      .Field("radius", &Light2D::radius, checks::AtLeastZero)
+      .Field("falloff", &Light2D::falloff, checks::AboveZero)
+      .Field("targetSortingLayers", &Light2D::targetSortingLayers)
+      .Method("SetIntensity", &Light2D::SetIntensity);
+}
+
+std::string Light2D::DumpState() const {
+  return std::string(lightType == LightKind::Global ? "global" : "point") + " light " +
+         checks::Shown(intensity);
+}
+
+}  // namespace tales
