@@ -30,6 +30,10 @@ struct Sprite {
   std::string label;           // drawn over a shape, so demo art needs no binary files
   Color labelColor{0, 0, 0, 1};
   int labelSize = 0;  // in design pixels, so a row of covers can share one; 0 fits the shape
+  // A cover: a rounded card under the picture, and a plate along its foot that carries the
+  // label, so a title never sits on the picture. Transparent leaves either out.
+  Color card{0, 0, 0, 0};
+  Color band{0, 0, 0, 0};
 };
 
 struct SoundClip {

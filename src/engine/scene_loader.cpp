@@ -134,6 +134,10 @@ SpriteRef ReadSprite(const std::string& name, const Json& data,
       sprite->size = Read<Vec2>(value, "size");
     } else if (key == "label") {
       sprite->label = Read<std::string>(value, "label");
+    } else if (key == "card") {
+      sprite->card = Read<Color>(value, "card");
+    } else if (key == "band") {
+      sprite->band = Read<Color>(value, "band");
     } else if (key == "labelColor") {
       sprite->labelColor = Read<Color>(value, "labelColor");
     } else if (key == "labelSize") {

@@ -50,6 +50,37 @@ bool Shows(Color color, const SDL_FRect& dest) {
   return color.a > 0 && dest.w > 0 && dest.h > 0;
 }
 
+// A cover's plate takes this share of its height; its margins this share of its width.
+constexpr float kBandShare = 0.34f;
+constexpr float kCoverMargin = 0.06f;
+
+struct CoverParts {
+  SDL_FRect picture;
+  SDL_FRect band;
+};
+
+CoverParts CoverLayout(const SDL_FRect& dest, bool banded) {
+  float margin = dest.w * kCoverMargin;
+  float band = banded ? dest.h * kBandShare : 0;
+  // Without a plate the label keeps to the whole cover, as over any shape.
+  SDL_FRect plate = banded ? SDL_FRect{dest.x + margin, dest.y + dest.h - margin - band,
+                                       dest.w - 2 * margin, band}
+                           : dest;
+  float pictureHeight = dest.h - 2 * margin - (banded ? band + margin : 0);
+  return {{dest.x + margin, dest.y + margin, dest.w - 2 * margin, pictureHeight}, plate};
+}
+
+// The largest rectangle of the picture's own shape centred in `box`, so no cover squashes it.
+SDL_FRect Fitted(SDL_Texture* picture, const SDL_FRect& box) {
+  int width = 0, height = 0;
+  if (SDL_QueryTexture(picture, nullptr, nullptr, &width, &height) != 0 || width <= 0 ||
+      height <= 0)
+    return box;
+  float scale = std::min(box.w / static_cast<float>(width), box.h / static_cast<float>(height));
+  float w = static_cast<float>(width) * scale, h = static_cast<float>(height) * scale;
+  return {box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
+}
+
 }  // namespace
 
 void Painter::BeginFrame(const Letterbox& layout, const View& view, const SDL_Rect& designArea) {
@@ -81,13 +112,21 @@ void Painter::Draw(const SpriteCommand& command) {
   Cropped(dest, command.crop, [&] {
     if (!Shows(tint, dest)) return;
     const Sprite& sprite = *command.sprite;
+    bool cover = sprite.card.a > 0 || sprite.band.a > 0;
+    CoverParts parts = cover ? CoverLayout(dest, sprite.band.a > 0) : CoverParts{dest, dest};
+    if (sprite.card.a > 0)
+      DrawShape(SpriteShape::RoundedRectangle, Tinted(tint, sprite.card), dest, angle);
+    if (sprite.band.a > 0)
+      DrawShape(SpriteShape::RoundedRectangle, Tinted(tint, sprite.band), parts.band, angle);
     if (sprite.shape == SpriteShape::Image) {
-      if (SDL_Texture* picture = PictureOf(sprite, dest.w, dest.h))
-        Copy(picture, tint, dest, angle, static_cast<SDL_RendererFlip>(flip));
+      const SDL_FRect& area = cover ? parts.picture : dest;
+      if (SDL_Texture* picture = PictureOf(sprite, area.w, area.h))
+        Copy(picture, tint, cover ? Fitted(picture, area) : dest, angle,
+             static_cast<SDL_RendererFlip>(flip));
     } else {
-      DrawShape(sprite.shape, Tinted(tint, sprite.color), dest, angle);
+      DrawShape(sprite.shape, Tinted(tint, sprite.color), parts.picture, angle);
     }
-    if (!sprite.label.empty()) DrawLabel(sprite, tint, dest, angle);
+    if (!sprite.label.empty()) DrawLabel(sprite, tint, parts.band, angle);
   });
 }
 

@@ -297,6 +297,33 @@ TEST_F(Renderer, LabelsFitTheirShapeLineByLineOrTakeTheirOwnSize) {
   EXPECT_LT(inkedRows("Колобок", 20), inkedRows("Колобок", 40));
 }
 
+TEST_F(Renderer, ACoverShowsItsPictureUnsquashedOnItsCardAndItsTitleOnAPlateBelow) {
+  testing::WritePicture(world.dir / "green.png", 4, 4, kGreen);
+  // 4 by 5 units at the centre: 288 by 360 pixels, from (496, 180) to (784, 540).
+  Show(R"({"name": "Cover", "components": [{"type": "SpriteRenderer", "sprite": "cover"}]})",
+       R"("cover": {"file": "green.png", "size": [4, 5], "card": "#0000ff", "band": "#000000",
+                    "label": "Колобок", "labelColor": "#ffffff"})");
+  Picture picture = Draw();
+  auto count = [&](Pixel colour, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        n += picture.At(x, y) == colour ? 1 : 0;
+    return n;
+  };
+  // The square picture keeps its shape above the plate, the card showing on both sides of it.
+  EXPECT_EQ(picture.At(640, 290), kGreen);
+  EXPECT_EQ(picture.At(540, 290), kBlue);
+  EXPECT_EQ(picture.At(740, 290), kBlue);
+  EXPECT_EQ(picture.At(505, 360), kBlue);
+  EXPECT_EQ(picture.At(640, 192), kBlue);
+  // The title is drawn on the plate and nowhere on the picture.
+  EXPECT_GT(count(kWhite, 520, 405, 760, 520), 200);
+  EXPECT_GT(count(kBlack, 520, 405, 760, 520), 2000);
+  EXPECT_EQ(count(kWhite, 516, 200, 764, 380), 0);
+  EXPECT_EQ(count(kGreen, 496, 400, 784, 540), 0);
+}
+
 TEST_F(Renderer, ACharacterAndikaLacksIsDrawnFromDejaVuSans) {
   // Andika has no full block; its stand-in for a missing glyph is a hollow box, DejaVu's block is
   // solid to its middle.
