@@ -38,11 +38,11 @@ Vec2 Turned(Vec2 v, float radians) {
 void ParticleBurst::Describe(TypeBuilder<ParticleBurst>& type) {
   type.Help("A number of particles let out at once at a time of the cycle.")
       .Field("time", &ParticleBurst::time, checks::AtLeastZero)
-      .Field("count", &ParticleBurst::count, [](int count) {
-        if (count < 0 || count > ParticleSystem::kLargestMaxParticles)
+      .Field("count", &ParticleBurst::count, [](int given) {
+        if (given < 0 || given > ParticleSystem::kLargestMaxParticles)
           throw DataError("must be from 0 to " +
                           std::to_string(ParticleSystem::kLargestMaxParticles) + ", not " +
-                          std::to_string(count));
+                          std::to_string(given));
       });
 }
 

@@ -214,8 +214,9 @@ Settings LoadSettings(const std::filesystem::path& shipped,
 SettingsCheck CheckSettings(const nlohmann::json::object_t& values) {
   SettingsCheck check;
   for (const auto& [key, value] : values) {
+    const std::string& name = key;
     auto known = std::find_if(KnownSettings().begin(), KnownSettings().end(),
-                              [&](const KnownSetting& setting) { return setting.key == key; });
+                              [&](const KnownSetting& setting) { return setting.key == name; });
     if (known == KnownSettings().end())
       check.unknownKeys.push_back(key);
     else if (!known->fits(value))
