@@ -9,6 +9,7 @@
 #include "sound/sound.h"
 #include "support/object_path.h"
 #include "support/screen_tap.h"
+#include "ui/camera.h"
 
 namespace tales::testing {
 namespace {
@@ -57,15 +58,14 @@ json MonsterData(int n) {
             {{"name", "Star"}, {"children", stars}}}}};
 }
 
-json PlateData(int n, const std::string& extra) {
-  json components = {{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", {1.2, 0.8}}},
-                     {{"type", "MonsterCookie"}, {"currentNum", n}}};
-  if (!extra.empty())
-    for (const json& c : json::parse("[" + extra + "]"))
-      components.push_back(c);
+// Wider than the gap between two eggs of a row, so one plate can cover both.
+json PlateData(int n) {
   return {{"name", "Plate" + std::to_string(n)},
-          {"position", {-7.2 + 1.6 * n, -4.0}},
-          {"components", components}};
+          {"position", {-6.4 + 3.2 * (n % 5), n < 5 ? -3.4 : -4.5}},
+          {"components",
+           {{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", {2.0, 1.0}}},
+            {{"type", "MonsterCookie"}, {"currentNum", n}},
+            {{"type", "Draggable"}, {"returnOnRelease", true}}}}};
 }
 
 json Button(const std::string& name, double x, const std::string& target,
@@ -79,7 +79,7 @@ json Button(const std::string& name, double x, const std::string& target,
 
 }  // namespace
 
-MonsterWorld::MonsterWorld(const std::string& plate) {
+MonsterWorld::MonsterWorld() {
   app::RegisterAllTypes();
   const fs::path sounds = fs::path(TALES_SOURCE_DIR) / "content/books/Games-Monster/sounds";
   fs::copy(sounds, dir / "sounds");
@@ -88,7 +88,7 @@ MonsterWorld::MonsterWorld(const std::string& plate) {
   for (int i = 0; i < 10; ++i) {
     places.push_back(Place(i));
     monsters.push_back(MonsterData(i));
-    plates.push_back(PlateData(i, plate));
+    plates.push_back(PlateData(i));
     monsterRefs.push_back("Game/Monsters/Monster" + std::to_string(i));
     placeRefs.push_back("Places/P" + std::to_string(i));
   }
@@ -153,6 +153,24 @@ void MonsterWorld::TapEgg(int num, int times) {
 void MonsterWorld::OpenEggs(int upTo) {
   for (int n = 1; n <= upTo; ++n)
     TapEgg(n, n);
+}
+
+void MonsterWorld::DragPlate(int num, const std::vector<Vec2>& points) {
+  const Camera& camera = *Camera::main(engine);
+  auto screen = [&](Vec2 p) { return camera.WorldToScreenPoint({p.x, p.y, 0}); };
+  const GameObject& plate = Object("Game/CookieBoard/Cookies/Plate" + std::to_string(num));
+  engine.input().Report(true, screen(plate.WorldPosition().xy()));
+  Step();
+  for (Vec2 point : points) {
+    engine.input().Report(true, screen(point));
+    Step(3);  // a physics step or more at each point
+  }
+  engine.input().Report(false, screen(points.back()));
+  Step();
+}
+
+Vec2 MonsterWorld::Where(int monster) {
+  return MonsterObject(monster).WorldPosition().xy();
 }
 
 std::vector<std::string> MonsterWorld::Heard(const GameObject& object) {
