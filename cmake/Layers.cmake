@@ -1,7 +1,9 @@
 # tales_add_layer(NAME [USES LAYER...] [LIBRARIES ...]) adds the library tales_NAME of every source
 # under src/NAME. Its sources may include headers of NAME, of the layers it USES and of theirs,
 # found by the first folder of the include ("engine/engine.h"); any other include of a src/
-# folder fails the configuration, naming the file.
+# folder fails the configuration, naming the file. Each game is a layer of its own under
+# src/games: NAME "games/clock" makes tales_games_clock, and its includes are found by their
+# first two folders ("games/clock/clock.h"), so one game cannot reach into another.
 function(tales_add_layer name)
   cmake_parse_arguments(PARSE_ARGV 1 LAYER "" "" "USES;LIBRARIES")
   set(dir ${PROJECT_SOURCE_DIR}/src/${name})
@@ -21,11 +23,11 @@ function(tales_add_layer name)
   set_property(GLOBAL PROPERTY TALES_LAYER_REACH_${name} ${reach})
 
   file(GLOB folders LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/src
-       ${PROJECT_SOURCE_DIR}/src/*)
+       ${PROJECT_SOURCE_DIR}/src/* ${PROJECT_SOURCE_DIR}/src/games/*)
   foreach(file ${sources} ${headers})
     file(STRINGS ${file} includes REGEX "^#include \"[a-z0-9_]+/")
     foreach(line ${includes})
-      string(REGEX MATCH "\"([a-z0-9_]+)/" _ "${line}")
+      string(REGEX MATCH "\"(games/[a-z0-9_]+|[a-z0-9_]+)/" _ "${line}")
       set(folder ${CMAKE_MATCH_1})
       if(folder IN_LIST folders AND NOT folder IN_LIST reach)
         file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${file})
@@ -34,19 +36,21 @@ function(tales_add_layer name)
     endforeach()
   endforeach()
 
+  string(REPLACE "/" "_" target ${name})
   if(sources)
-    add_library(tales_${name} STATIC ${sources})
+    add_library(tales_${target} STATIC ${sources})
     set(scope PUBLIC)
   else()
-    add_library(tales_${name} INTERFACE)
+    add_library(tales_${target} INTERFACE)
     set(scope INTERFACE)
   endif()
-  target_include_directories(tales_${name} ${scope} ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(tales_${name} ${scope} tales_options)
+  target_include_directories(tales_${target} ${scope} ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(tales_${target} ${scope} tales_options)
   foreach(used ${LAYER_USES})
-    target_link_libraries(tales_${name} ${scope} tales_${used})
+    string(REPLACE "/" "_" used ${used})
+    target_link_libraries(tales_${target} ${scope} tales_${used})
   endforeach()
   if(LAYER_LIBRARIES)
-    target_link_libraries(tales_${name} ${LAYER_LIBRARIES})
+    target_link_libraries(tales_${target} ${LAYER_LIBRARIES})
   endif()
 endfunction()

@@ -3,6 +3,7 @@
 #include "app/engine_types.h"
 #include "catalogue/catalogue_types.h"
 #include "content/content_types.h"
+#include "games/monster/monster_types.h"
 #include "localisation/localisation_types.h"
 #include "shell/shell_types.h"
 #include "video/video_types.h"
@@ -16,6 +17,7 @@ void RegisterAllTypes() {
   RegisterContentTypes();
   RegisterCatalogueTypes();
   RegisterVideoTypes();
+  RegisterMonsterTypes();
 }
 
 }  // namespace tales::app

@@ -28,7 +28,7 @@ bool AudioListener::pause() {
 bool AudioSource::Start(const SoundClip& sound, bool loops, float volumeScale, Voice& voice) {
   std::optional<double> length = sound::ClipLength(sound.file);
   if (!length) return false;
-  voice = {0, *length, loops, volumeScale, -1, 0};
+  voice = {sound.name, 0, *length, loops, volumeScale, -1, 0};
   sound::Playback playback =
       sound::StartPlayback(sound.file, loops, volume * volumeScale, AudioListener::pause());
   voice.channel = playback.channel;
@@ -70,6 +70,13 @@ void AudioSource::PlayOneShot(const SoundRef& oneShot, float volumeScale) {
 
 bool AudioSource::isPlaying() const {
   return !voices_.empty();
+}
+
+std::vector<AudioSource::Heard> AudioSource::Playing() const {
+  std::vector<Heard> heard;
+  for (const Voice& voice : voices_)
+    heard.push_back({voice.clip, voice.volumeScale});
+  return heard;
 }
 
 void AudioSource::OnEnable() {

@@ -28,6 +28,12 @@ class AudioSource : public Component {
   void PlayOneShot(const SoundRef& oneShot, float volumeScale = 1);
   // The clip or a one-shot is playing; held by the global pause counts as playing.
   bool isPlaying() const;
+  struct Heard {
+    std::string clip;  // the clip's name
+    float volumeScale = 1;
+  };
+  // What plays now: the clip first when it plays, then the one-shots in the order they began.
+  std::vector<Heard> Playing() const;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -38,6 +44,7 @@ class AudioSource : public Component {
 
  private:
   struct Voice {
+    std::string clip;
     double position = 0;  // seconds into the clip
     double length = 0;
     bool loops = false;

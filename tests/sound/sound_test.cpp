@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/log.h"
 #include "sound/clip_length.h"
@@ -174,6 +175,23 @@ TEST_F(Sound, OneShotsPlayOverTheClipAndStopEndsThemAll) {
   EXPECT_EQ(source.DumpState(), "sound half");
   source.PlayOneShot(nullptr);
   EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(Sound, PlayingNamesTheClipThenTheOneShotsWithTheirScales) {
+  AudioSource& source = Load();
+  source.PlayOneShot(Clip("quarter"), 0.7f);
+  source.Play();
+  source.PlayOneShot(Clip("half"));
+  const std::vector<AudioSource::Heard> heard = source.Playing();
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[0].clip, "half");
+  EXPECT_EQ(heard[0].volumeScale, 1);
+  EXPECT_EQ(heard[1].clip, "quarter");
+  EXPECT_FLOAT_EQ(heard[1].volumeScale, 0.7f);
+  EXPECT_EQ(heard[2].clip, "half");
+  Seconds(0.3);
+  ASSERT_EQ(source.Playing().size(), 2u);
+  EXPECT_EQ(source.Playing()[1].clip, "half");
 }
 
 TEST_F(Sound, TheGlobalPauseHoldsEverySourceWhereItIs) {
