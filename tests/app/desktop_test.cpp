@@ -309,29 +309,47 @@ TEST(DesktopFrames, AStillMenuIsPresentedOnceAndATapPresentsWhatItChanged) {
       {"type": "DesktopTestReddener"}]}]})");
   RegisterEngineTypes();
   TypeRegistry::Global().Register<Reddener>("DesktopTestReddener");
-  StartOptions options;
-  options.dataDir = dir / "data";
-  options.contentDir = dir / "content";
-  Application application(options);
-  application.Start();
-  Engine& engine = application.engine();
-  WindowFrames frames(engine, 640, 360);
-  ASSERT_TRUE(frames.open()) << SDL_GetError();
-
-  frames.Run(120);
-  EXPECT_LE(frames.presenter().presented(), 2);
-  EXPECT_GE(frames.presenter().unchangedFrames(), 100);
-  // (3, 2) is window pixel (428, 108) at half size.
-  std::uint32_t before = frames.PixelAt(428, 108);
-  std::int64_t presentedBefore = frames.presenter().presented();
-
-  frames.pointer().Press({428, 108});
-  frames.Run(2);
-  frames.pointer().Release({428, 108});
-  frames.Run(10);
-  EXPECT_GT(frames.presenter().presented(), presentedBefore);
-  EXPECT_NE(frames.PixelAt(428, 108), before);
-  EXPECT_EQ(frames.PixelAt(428, 108), 0xffff0000u);
+  // The window runs in a child that leaves without SDL's own ending, whose display libraries
+  // keep some memory to the end; the child writes what it saw for the test to check.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::ofstream report(dir / "report.txt");
+    report << std::unitbuf;
+    StartOptions options;
+    options.dataDir = dir / "data";
+    options.contentDir = dir / "content";
+    Application application(options);
+    application.Start();
+    Engine& engine = application.engine();
+    WindowFrames frames(engine, 640, 360);
+    if (!frames.open()) {
+      report << "no window: " << SDL_GetError() << "\n";
+      _exit(1);
+    }
+    frames.Run(120);
+    // (3, 2) is window pixel (428, 108) at half size.
+    report << frames.presenter().presented() << " " << frames.presenter().unchangedFrames() << " "
+           << frames.PixelAt(428, 108) << " ";
+    frames.pointer().Press({428, 108});
+    frames.Run(2);
+    frames.pointer().Release({428, 108});
+    frames.Run(10);
+    report << frames.presenter().presented() << " " << frames.PixelAt(428, 108) << std::endl;
+    _exit(0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "report.txt");
+  std::istringstream report(ReadFile(dir / "report.txt"));
+  std::int64_t stillPresented = 0, unchanged = 0, tapPresented = 0;
+  std::uint32_t before = 0, after = 0;
+  report >> stillPresented >> unchanged >> before >> tapPresented >> after;
+  EXPECT_LE(stillPresented, 2);
+  EXPECT_GE(unchanged, 100);
+  EXPECT_GT(tapPresented, stillPresented);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, 0xffff0000u);
 }
 
 }  // namespace
