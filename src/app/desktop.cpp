@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "app/desktop_frames.h"
 #include "app/desktop_pointer.h"
 #include "app/headless.h"
 #include "render/renderer.h"
@@ -24,6 +26,12 @@ constexpr const char* kWindowTitle = "Tales";
 constexpr double kFrameSeconds = 1.0 / 60;
 // A frame after a stall (a dragged window, a debugger) counts as this long at most.
 constexpr double kLongestFrame = 0.1;
+// After this many frames that looked the same the window waits on events between frames, up to
+// the next timed wake of the engine, and at most kQuietLook: every-frame work that may change
+// the picture of its own accord is looked at that often, and the first change brings back
+// every frame.
+constexpr int kQuietAfter = 30;
+constexpr double kQuietLook = kLongestFrame;
 
 bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -78,6 +86,11 @@ class Window {
 
   SDL_Window* window() const { return window_; }
   SDL_Renderer* target() const { return target_; }
+  // Whether presenting waits for the display's refresh.
+  bool synchronised() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(target_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  }
   // The layout in window units, where the mouse and touches are.
   Letterbox InputLayout(const ScreenInfo& design) const {
     int width = 0, height = 0;
@@ -90,8 +103,9 @@ class Window {
   SDL_Renderer* target_ = nullptr;
 };
 
-// Reads the window's events; false once the person asked to quit.
-bool ReadEvents(const Window& window, PointerFeed& pointer) {
+// Reads the window's events; false once the person asked to quit. `redraw` turns true when the
+// window's picture was lost or its size changed.
+bool ReadEvents(const Window& window, PointerFeed& pointer, bool& redraw) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window.window(), &width, &height);
   auto at = [&](float x, float y) {
@@ -104,6 +118,17 @@ bool ReadEvents(const Window& window, PointerFeed& pointer) {
         return false;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_ESCAPE) return false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED)
+          redraw = true;
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        redraw = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT)
@@ -157,27 +182,43 @@ int RunDesktop(const std::vector<std::string>& words, std::ostream& err) {
   Renderer renderer(window.target());
   PointerFeed pointer;
 
-  Clock::time_point last = Clock::now();
-  double frameSeconds = kFrameSeconds;
+  FramePresenter presenter(renderer, [&window] { SDL_RenderPresent(window.target()); });
+  const bool synchronised = window.synchronised();
+  const auto frame =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds));
+  Clock::time_point last = Clock::now() - frame;
+  Clock::time_point deadline = Clock::now();
+  bool redraw = true;
   while (!engine.quitRequested()) {
     pointer.SetLayout(window.InputLayout(engine.screen));
-    if (!ReadEvents(window, pointer)) break;
+    if (!ReadEvents(window, pointer, redraw)) break;
     pointer.Report(engine.input());
     if (engine.sleepTimeout == kSleepTimeoutNever)
       SDL_DisableScreenSaver();
     else
       SDL_EnableScreenSaver();
-    engine.Step(frameSeconds);
-    renderer.Draw(engine);
-    SDL_RenderPresent(window.target());
-
-    // Without a synchronised display the frame waits out the rest of its sixtieth of a second.
-    auto busy = std::chrono::duration<double>(Clock::now() - last).count();
-    if (busy < kFrameSeconds)
-      std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds - busy));
     Clock::time_point now = Clock::now();
-    frameSeconds = std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame);
+    engine.Step(std::min(std::chrono::duration<double>(now - last).count(), kLongestFrame));
     last = now;
+    bool presented = presenter.Show(engine, redraw);
+    redraw = false;
+
+    if (presenter.unchangedFrames() >= kQuietAfter) {
+      // Nothing moves: the next event or timed wake, whichever comes first.
+      double wait = std::min(engine.SecondsUntilDue(), kQuietLook);
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000)));
+      deadline = Clock::now();
+    } else if (presented && synchronised) {
+      // The present waited for the display.
+      deadline = Clock::now();
+    } else {
+      // Absolute deadlines, so the time the frame took is not added to its wait; one that fell
+      // a frame behind starts again from now.
+      deadline += frame;
+      now = Clock::now();
+      if (deadline + frame < now) deadline = now;
+      std::this_thread::sleep_until(deadline);
+    }
   }
   engine.Service<PreferenceStore>().Save();
   return 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -105,6 +107,20 @@ void Engine::Step(double realSeconds) {
   RunRoutines(true);
   DestroyPending();
   RunSceneLoads();
+}
+
+double Engine::SecondsUntilDue() const {
+  if (!pendingStart_.empty() || !pendingLoads_.empty() || !asyncLoads_.empty() ||
+      !pendingDestroy_.empty())
+    return 0;
+  double due = std::numeric_limits<double>::infinity();
+  for (const auto& entry : routines_)
+    if (!entry->stopped && entry->kind == WaitKind::ScaledSeconds)
+      due = std::min(due, entry->wakeTime);
+  for (const Invocation& call : invocations_)
+    due = std::min(due, call.due);
+  if (std::isinf(due) || time_.timeScale <= 0) return std::numeric_limits<double>::infinity();
+  return std::max(0.0, (due - time_.time) / time_.timeScale);
 }
 
 void Engine::RunStarts() {

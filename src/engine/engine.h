@@ -51,6 +51,10 @@ class Engine {
   // One frame of `realSeconds` (scaled by the time scale for game time). Real time since
   // start-up is the RealClock of the services when there is one, else the stepped frames' sum.
   void Step(double realSeconds);
+  // Real seconds until the first wait in scaled seconds or delayed call comes due, 0 while a
+  // start or scene load is pending, infinity when nothing is timed. Frame, condition and
+  // every-frame work is not counted: a front end that idles looks at it now and then.
+  double SecondsUntilDue() const;
   GameTime& time() { return time_; }
   const GameTime& time() const { return time_; }
   PointerInput& input() { return input_; }

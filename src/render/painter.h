@@ -54,6 +54,7 @@ class Painter {
 
   // Hidden texts are laid out and listed, but not drawn.
   void ShowTexts(bool on) { textsShown_ = on; }
+  bool textsShown() const { return textsShown_; }
   // The texts of the frame so far.
   const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
 

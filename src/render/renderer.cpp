@@ -16,6 +16,7 @@
 #include "render/bloom.h"
 #include "render/draw_timer.h"
 #include "render/fonts.h"
+#include "render/frame_digest.h"
 #include "render/lighting.h"
 #include "render/painter.h"
 #include "render/streamed_pictures.h"
@@ -56,12 +57,15 @@ struct Renderer::State {
   render::BloomPass bloomPass;
   BloomSettings bloom;  // of the first active volume, or none
   Letterbox layout;
+  Camera* camera = nullptr;  // of the frame prepared last
   DrawList list;
   std::vector<SortKey> keys;
   std::vector<std::string> layers;
 
+  std::uint64_t Prepare(Engine& engine);
   void Draw(Engine& engine);
   void Collect(Engine& engine);
+  std::uint64_t Digest(Engine& engine);
   void DrawLayers(const render::View& view, const SDL_Rect& designArea, SDL_Texture* frame);
   int LayerOf(const std::string& name) const {
     auto it = std::find(layers.begin(), layers.end(), name);
@@ -70,13 +74,24 @@ struct Renderer::State {
   void DrawScreenLog(Engine& engine);
 };
 
-void Renderer::State::Draw(Engine& engine) {
-  timer.BeginFrame();
+std::uint64_t Renderer::State::Prepare(Engine& engine) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(target, &width, &height);
   layout = Letterbox::Fit(engine.screen.width, engine.screen.height, width, height);
-  Camera* camera = Camera::main(engine);
-  if (camera != nullptr) Collect(engine);
+  camera = Camera::main(engine);
+  if (camera != nullptr) {
+    Collect(engine);
+  } else {
+    list.Clear();
+    keys.clear();
+    lighting.lights().clear();
+    bloom = {};
+  }
+  return Digest(engine);
+}
+
+void Renderer::State::Draw(Engine& engine) {
+  timer.BeginFrame();
   // Bloom draws the frame into a picture of its own first.
   SDL_Texture* frame = camera != nullptr && bloom.intensity > 0 ? bloomPass.Begin() : nullptr;
   timer([&] {
@@ -160,6 +175,68 @@ void Renderer::State::DrawScreenLog(Engine& engine) {
   }
 }
 
+std::uint64_t Renderer::State::Digest(Engine& engine) {
+  render::FrameDigest digest;
+  digest.Add(layout.designWidth);
+  digest.Add(layout.designHeight);
+  digest.Add(layout.scale);
+  digest.Add(layout.left);
+  digest.Add(layout.top);
+  digest.Add(painter.textsShown());
+  auto add = [&](auto... values) { (digest.Add(values), ...); };
+  auto addColor = [&](Color c) { add(c.r, c.g, c.b, c.a); };
+  auto addRect = [&](Rect r) { add(r.min.x, r.min.y, r.max.x, r.max.y); };
+  auto addCrop = [&](Crop c) { add(c.share, c.fromBottom); };
+  if (camera != nullptr) {
+    addRect(camera->ViewRect());
+    addColor(camera->backgroundColor);
+  }
+  for (const std::string& layer : layers)
+    digest.Add(std::string_view(layer));
+  for (const SortKey& key : keys) {
+    const DrawCommand& command = list[key.index];
+    add(key.layer, command.index());
+    if (const auto* sprite = std::get_if<SpriteCommand>(&command)) {
+      const Sprite& art = *sprite->sprite;
+      add(sprite->sprite, art.shape, art.labelSize, sprite->rotation, sprite->flipX, sprite->flipY);
+      addColor(art.color);
+      addColor(art.labelColor);
+      digest.Add(std::string_view(art.label));
+      addColor(sprite->tint);
+      addRect(sprite->rect);
+      addCrop(sprite->crop);
+    } else if (const auto* shape = std::get_if<ShapeCommand>(&command)) {
+      add(shape->shape);
+      addColor(shape->color);
+      addRect(shape->rect);
+      addCrop(shape->crop);
+    } else if (const auto* text = std::get_if<TextCommand>(&command)) {
+      digest.Add(text->text);
+      addColor(text->color);
+      addRect(text->box);
+      add(text->fontSize, text->scale, text->alignment, text->wrap);
+    } else if (const auto* geometry = std::get_if<GeometryCommand>(&command)) {
+      add(geometry->picture);
+      digest.Add(list.VerticesOf(*geometry));
+      digest.Add(list.IndicesOf(*geometry));
+    }
+  }
+  for (const render::LightInFrame& light : lighting.lights()) {
+    add(light.position.x, light.position.y, light.radius, light.light->lightType,
+        light.light->intensity, light.light->falloff);
+    addColor(light.light->color);
+    for (const std::string& layer : light.light->targetSortingLayers)
+      digest.Add(std::string_view(layer));
+  }
+  add(bloom.intensity, bloom.threshold);
+  addColor(bloom.tint);
+  if (engine.Service<Settings>().ShowScreenLog())
+    for (std::string_view line :
+         engine.Service<ScreenLog>().Recent(engine.time().realtimeSinceStartup))
+      digest.Add(line);
+  return digest.value();
+}
+
 // Asks every enabled drawable of the active objects for its commands and sorts them; notes the
 // frame's lights and the bloom of its first volume.
 void Renderer::State::Collect(Engine& engine) {
@@ -204,6 +281,15 @@ Renderer::Renderer(SDL_Renderer* target) : state_(std::make_unique<State>(target
 Renderer::~Renderer() = default;
 
 void Renderer::Draw(Engine& engine) {
+  state_->Prepare(engine);
+  state_->Draw(engine);
+}
+
+std::uint64_t Renderer::Prepare(Engine& engine) {
+  return state_->Prepare(engine);
+}
+
+void Renderer::DrawPrepared(Engine& engine) {
   state_->Draw(engine);
 }
 

@@ -65,6 +65,11 @@ class Renderer {
 
   // Clears the target and draws one frame of `engine`, which must be the current engine.
   void Draw(Engine& engine);
+  // The first half of Draw: collects what the frame shows and returns its digest, equal for
+  // frames that look the same (the target's size, the view, every command, light and text).
+  std::uint64_t Prepare(Engine& engine);
+  // The second half: draws what the last Prepare of the same engine collected.
+  void DrawPrepared(Engine& engine);
   // The layout of the last frame drawn.
   const Letterbox& layout() const;
 

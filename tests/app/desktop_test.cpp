@@ -1,5 +1,6 @@
 #include "app/desktop.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,15 +17,19 @@
 #include <sstream>
 #include <thread>
 
+#include "app/application.h"
+#include "app/desktop_frames.h"
 #include "app/desktop_pointer.h"
 #include "app/engine_types.h"
 #include "base/log.h"
 #include "engine/engine.h"
 #include "engine/type_registry.h"
+#include "render/renderer.h"
 #include "services/prefs.h"
 #include "support/program.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
+#include "ui/widgets.h"
 
 extern char** environ;
 
@@ -167,6 +172,21 @@ class Xvfb {
   std::string display_;
 };
 
+// A server the environment's DISPLAY names, or nullptr when none answered.
+std::unique_ptr<Xvfb> StartXvfb(const TempDir& dir, ScopedEnv& env) {
+  // Servers started at the same moment elsewhere may race for a display number and lose it,
+  // so a server that does not answer is replaced.
+  std::unique_ptr<Xvfb> x;
+  for (int attempt = 0; attempt < 3 && !x; ++attempt) {
+    x = std::make_unique<Xvfb>(dir / "xvfb.log");
+    env.Set("DISPLAY", x->display());
+    if (x->display().empty() || !Output({"xdotool", "getdisplaygeometry"})) x.reset();
+  }
+  env.Unset("WAYLAND_DISPLAY");
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  return x;
+}
+
 // Stores a preference when its button is tapped.
 class Keeper : public Component {
  public:
@@ -182,17 +202,8 @@ TEST(Desktop, AClickOnAButtonInTheWindowRunsItsActionAndEscapeSavesAndQuits) {
   ASSERT_TRUE(HasProgram("xdotool")) << "xdotool is needed to click in the window";
   TempDir dir;
   ScopedEnv env;
-  // Servers started at the same moment elsewhere may race for a display number and lose it,
-  // so a server that does not answer is replaced.
-  std::unique_ptr<Xvfb> x;
-  for (int attempt = 0; attempt < 3 && !x; ++attempt) {
-    x = std::make_unique<Xvfb>(dir / "xvfb.log");
-    env.Set("DISPLAY", x->display());
-    if (x->display().empty() || !Output({"xdotool", "getdisplaygeometry"})) x.reset();
-  }
+  std::unique_ptr<Xvfb> x = StartXvfb(dir, env);
   ASSERT_TRUE(x) << "Xvfb did not start\n" << ReadFile(dir / "xvfb.log");
-  env.Unset("WAYLAND_DISPLAY");
-  env.Set("SDL_AUDIODRIVER", "dummy");
 
   WriteFile(dir / "content/settings.json", R"({"firstScene": "Policy"})");
   // The button is off the centre both ways, so a mirrored or unscaled click misses it.
@@ -258,6 +269,123 @@ TEST(Desktop, AClickOnAButtonInTheWindowRunsItsActionAndEscapeSavesAndQuits) {
   ASSERT_TRUE(std::filesystem::exists(prefsFile)) << ReadFile(dir / "desktop.log");
   EXPECT_THAT(ReadFile(prefsFile), HasSubstr(R"("accepted": "yes")"))
       << ReadFile(dir / "desktop.log");
+}
+
+// Turns its object's image red when its button is tapped.
+class Reddener : public Component {
+ public:
+  static void Describe(TypeBuilder<Reddener>& type) { type.Method("Turn", &Reddener::Turn); }
+  void Turn() { gameObject().GetComponent<Image>()->color = {1, 0, 0, 1}; }
+};
+
+// A real window on a virtual display, its frames shown through a presenter that counts them.
+class WindowFrames {
+ public:
+  WindowFrames(Engine& engine, int width, int height) : engine_(engine) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    window_ = SDL_CreateWindow("Frames", 0, 0, width, height, 0);
+    if (window_ != nullptr) target_ = SDL_CreateRenderer(window_, -1, 0);
+    if (target_ == nullptr) return;
+    renderer_ = std::make_unique<Renderer>(target_);
+    presenter_ =
+        std::make_unique<FramePresenter>(*renderer_, [this] { SDL_RenderPresent(target_); });
+    pointer_.SetLayout(Letterbox::Fit(engine.screen.width, engine.screen.height, width, height));
+  }
+  ~WindowFrames() {
+    presenter_.reset();
+    renderer_.reset();
+    if (target_ != nullptr) SDL_DestroyRenderer(target_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  WindowFrames(const WindowFrames&) = delete;
+  WindowFrames& operator=(const WindowFrames&) = delete;
+
+  bool open() const { return presenter_ != nullptr; }
+  PointerFeed& pointer() { return pointer_; }
+  const FramePresenter& presenter() const { return *presenter_; }
+  void Run(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      pointer_.Report(engine_.input());
+      engine_.Step(1.0 / 60);
+      presenter_->Show(engine_, false);
+    }
+  }
+  // The colour of a window pixel as the last present left it.
+  std::uint32_t PixelAt(int x, int y) const {
+    SDL_Rect one{x, y, 1, 1};
+    std::uint32_t pixel = 0;
+    SDL_RenderReadPixels(target_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    return pixel;
+  }
+
+ private:
+  Engine& engine_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* target_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<FramePresenter> presenter_;
+  PointerFeed pointer_;
+};
+
+TEST(DesktopFrames, AStillMenuIsPresentedOnceAndATapPresentsWhatItChanged) {
+  if (!HasProgram("Xvfb")) GTEST_SKIP() << "Xvfb (Debian's xvfb) is not installed";
+  TempDir dir;
+  ScopedEnv env;
+  std::unique_ptr<Xvfb> x = StartXvfb(dir, env);
+  ASSERT_TRUE(x) << "Xvfb did not start\n" << ReadFile(dir / "xvfb.log");
+  WriteFile(dir / "content/settings.json", R"({"firstScene": "Menu"})");
+  WriteFile(dir / "content/scenes/Menu.json", R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 5}]},
+    {"name": "Title", "position": [0, 3], "components": [
+      {"type": "Text", "text": "Tales", "size": [6, 1.5], "fontSize": 60}]},
+    {"name": "Play", "position": [3, 2], "components": [
+      {"type": "Image", "size": [2, 1], "color": "#30c030"},
+      {"type": "Button", "onClick": [{"target": "Play", "method": "Turn"}]},
+      {"type": "DesktopTestReddener"}]}]})");
+  RegisterEngineTypes();
+  TypeRegistry::Global().Register<Reddener>("DesktopTestReddener");
+  // The window runs in a child that leaves without SDL's own ending, whose display libraries
+  // keep some memory to the end; the child writes what it saw for the test to check.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::ofstream report(dir / "report.txt");
+    report << std::unitbuf;
+    StartOptions options;
+    options.dataDir = dir / "data";
+    options.contentDir = dir / "content";
+    Application application(options);
+    application.Start();
+    Engine& engine = application.engine();
+    WindowFrames frames(engine, 640, 360);
+    if (!frames.open()) {
+      report << "no window: " << SDL_GetError() << "\n";
+      _exit(1);
+    }
+    frames.Run(120);
+    // (3, 2) is window pixel (428, 108) at half size.
+    report << frames.presenter().presented() << " " << frames.presenter().unchangedFrames() << " "
+           << frames.PixelAt(428, 108) << " ";
+    frames.pointer().Press({428, 108});
+    frames.Run(2);
+    frames.pointer().Release({428, 108});
+    frames.Run(10);
+    report << frames.presenter().presented() << " " << frames.PixelAt(428, 108) << std::endl;
+    _exit(0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "report.txt");
+  std::istringstream report(ReadFile(dir / "report.txt"));
+  std::int64_t stillPresented = 0, unchanged = 0, tapPresented = 0;
+  std::uint32_t before = 0, after = 0;
+  report >> stillPresented >> unchanged >> before >> tapPresented >> after;
+  EXPECT_LE(stillPresented, 2);
+  EXPECT_GE(unchanged, 100);
+  EXPECT_GT(tapPresented, stillPresented);
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, 0xffff0000u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 #include "base/log.h"
@@ -310,6 +311,25 @@ TEST_F(EngineTest, MessagesReachEveryComponentAndMissingReceiversAreFine) {
   a.SendMessage("Count", std::string("seven"));  // unreadable: the default
   a.SendMessage("NoSuchMethod");
   EXPECT_THAT(Recorder::journal, ElementsAre("A:ping", "A:say привет", "A:count 7", "A:count 0"));
+}
+
+TEST_F(EngineTest, TheNextTimedWakeIsTheFirstScaledWaitOrDelayedCallInRealSeconds) {
+  constexpr double kNever = std::numeric_limits<double>::infinity();
+  auto& owner = engine.CreateObject("Owner").AddComponent<Recorder>();
+  world.Step(1);  // the owner's start is behind it
+  EXPECT_EQ(engine.SecondsUntilDue(), kNever);
+  std::vector<std::string> notes;
+  owner.StartRoutine(WaitThenNote(3.0, notes));
+  EXPECT_DOUBLE_EQ(engine.SecondsUntilDue(), 3.0);
+  owner.Invoke("Ping", 2.0);
+  EXPECT_DOUBLE_EQ(engine.SecondsUntilDue(), 2.0);
+  engine.time().timeScale = 0.5;  // scaled seconds pass at half the real rate
+  EXPECT_DOUBLE_EQ(engine.SecondsUntilDue(), 4.0);
+  engine.time().timeScale = 0;
+  EXPECT_EQ(engine.SecondsUntilDue(), kNever) << "a paused game has nothing due";
+  engine.time().timeScale = 1;
+  engine.CreateObject("Late").AddComponent<Recorder>();
+  EXPECT_EQ(engine.SecondsUntilDue(), 0) << "a component waits to start";
 }
 
 TEST_F(EngineTest, DelayedCallsWaitScaledSecondsAndDieWithTheirObject) {
