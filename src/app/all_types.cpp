@@ -3,6 +3,7 @@
 #include "app/engine_types.h"
 #include "catalogue/catalogue_types.h"
 #include "content/content_types.h"
+#include "games/cookie_matching/cookie_matching_types.h"
 #include "localisation/localisation_types.h"
 #include "shell/shell_types.h"
 
@@ -14,6 +15,7 @@ void RegisterAllTypes() {
   RegisterLocalisationTypes();
   RegisterContentTypes();
   RegisterCatalogueTypes();
+  RegisterCookieMatchingTypes();
 }
 
 }  // namespace tales::app
