@@ -4,6 +4,7 @@
 #include "catalogue/catalogue_types.h"
 #include "content/content_types.h"
 #include "games/monster/monster_types.h"
+#include "games/cookie_matching/cookie_matching_types.h"
 #include "localisation/localisation_types.h"
 #include "shell/shell_types.h"
 #include "video/video_types.h"
@@ -18,6 +19,7 @@ void RegisterAllTypes() {
   RegisterCatalogueTypes();
   RegisterVideoTypes();
   RegisterMonsterTypes();
+  RegisterCookieMatchingTypes();
 }
 
 }  // namespace tales::app

@@ -53,8 +53,9 @@ void Collider2D::OnEnable() {
 void Collider2D::OnDisable() {
   engine().Service<Physics2D>().Remove(*this);
 }
+// Freed at once after this: pairs it is still in end unheard, as no side may be told of it.
 void Collider2D::OnDestroy() {
-  engine().Service<Physics2D>().Remove(*this);
+  engine().Service<Physics2D>().Forget(*this);
 }
 
 void Collider2D::Describe(TypeBuilder<Collider2D>& type) {

@@ -108,6 +108,15 @@ TEST_F(PointerTest, ContactsBeginAndEndAtPhysicsSteps) {
                           "Ball exit Gate"));  // the gate was switched off
 }
 
+TEST_F(PointerTest, ASceneClosedWhileItsCollidersTouchLeavesNoContactBehind) {
+  world.engine.Find("Ball")->transform.localPosition = {6, -3, 0};
+  world.Step(2);
+  Listener::journal.clear();
+  world.LoadScene("Empty", R"({"objects": []})");  // frees the ball and the gate at once
+  world.Step(3);
+  EXPECT_THAT(Listener::journal, ::testing::IsEmpty());
+}
+
 TEST_F(PointerTest, PointAndRayQueriesSeeColliderBounds) {
   Physics2D& physics = world.engine.Service<Physics2D>();
   EXPECT_EQ(&physics.OverlapPoint({1.5f, 0})->gameObject(), world.engine.Find("Front"));

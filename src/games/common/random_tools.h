@@ -1,11 +1,14 @@
 #pragma once
-// Random picks for laying out the games' boards: distinct items drawn from an array, and an
-// array shuffled in place. Each operation has its own process-wide generator.
+// Random layouts for the games: distinct items drawn from an array, and arrays shuffled in
+// place. Each operation has a process-wide generator of its own, unseeded, so boards differ from
+// run to run. Main thread only.
 
 #include <cstdint>
-#include <span>
+#include <optional>
 #include <utility>
 #include <vector>
+
+#include "engine/random.h"
 
 namespace tales {
 
@@ -13,40 +16,39 @@ class RandomTools {
  public:
   RandomTools() = delete;
 
-  // Up to `num_values` items from distinct places of `values`, in the order drawn. A count of n
-  // or more, for n values, draws n - 1; a count of zero or less draws none.
+  // `num_values` items of distinct positions of `values`, in the order drawn, by a partial
+  // shuffle of the positions. A count of all items or more is cut to one less than the length,
+  // so the last item left is never drawn; a count of zero or less draws nothing.
   template <class T>
-  static std::vector<T> PickRandom(std::span<const T> values, std::int32_t num_values) {
+  static std::vector<T> PickRandom(const std::vector<T>& values, std::int32_t num_values) {
+    if (!Rand) Rand.emplace();
     const auto n = static_cast<std::int32_t>(values.size());
     std::vector<std::int32_t> positions(values.size());
     for (std::int32_t i = 0; i < n; ++i)
       positions[static_cast<std::size_t>(i)] = i;
     if (num_values >= n) num_values = n - 1;
-    std::vector<T> picked;
+    std::vector<T> result;
     for (std::int32_t i = 0; i < num_values; ++i) {
-      const std::int32_t j = PickDraw(i, n);
+      const std::int32_t j = Rand->Next(i, n);
       std::swap(positions[static_cast<std::size_t>(i)], positions[static_cast<std::size_t>(j)]);
-      picked.push_back(values[static_cast<std::size_t>(positions[static_cast<std::size_t>(i)])]);
+      result.push_back(values[static_cast<std::size_t>(positions[static_cast<std::size_t>(i)])]);
     }
-    return picked;
+    return result;
   }
 
-  // Reorders `array` in place (Fisher-Yates, from the last place down) and returns a copy of
-  // its new order.
+  // Reorders `array` itself (Fisher-Yates from the back) and returns its new order.
   template <class T>
-  static std::vector<T> Shuffle(std::span<T> array) {
+  static std::vector<T> Shuffle(std::vector<T>& array) {
     for (auto n = static_cast<std::int32_t>(array.size()); n > 1; --n) {
-      const std::int32_t r = ShuffleDraw(n);
+      const std::int32_t r = _random.Next(0, n);
       std::swap(array[static_cast<std::size_t>(r)], array[static_cast<std::size_t>(n - 1)]);
     }
-    return {array.begin(), array.end()};
+    return array;
   }
 
  private:
-  // [low, high) from the generator of PickRandom, made on its first use.
-  static std::int32_t PickDraw(std::int32_t low, std::int32_t high);
-  // [0, high) from the generator of Shuffle.
-  static std::int32_t ShuffleDraw(std::int32_t high);
+  static std::optional<RandomGenerator> Rand;  // made by the first pick
+  static RandomGenerator _random;
 };
 
 }  // namespace tales

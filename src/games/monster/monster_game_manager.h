@@ -40,7 +40,7 @@ class MonsterGameManager : public Component {
   void ShowAllPlates();
   void PlayAllEggsSound();
 
-  std::array<int, 10> initialNums{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  std::vector<int> initialNums{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
   AudioSource* audio = nullptr;
 };
 

@@ -1,79 +1,104 @@
-// Random picks and shuffles of the games' boards, on real arrays.
-
 #include "games/common/random_tools.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
+#include <numeric>
 #include <set>
-#include <vector>
 
-namespace tales {
+namespace tales::testing {
 namespace {
 
+using ::testing::ElementsAreArray;
+using ::testing::UnorderedElementsAreArray;
+
+constexpr int kDraws = 2000;
+
+std::vector<int> Counting(int n) {
+  std::vector<int> values(static_cast<std::size_t>(n));
+  std::iota(values.begin(), values.end(), 100);  // values unlike their positions
+  return values;
+}
+
 struct PickCase {
-  int size;
+  int length;
   int count;
   std::size_t drawn;
 };
 
-TEST(RandomTools, PickRandomDrawsFromDistinctPlacesAndNeverAllOfThem) {
-  const std::vector<PickCase> cases = {
-      {9, 9, 8},  {9, 8, 8}, {9, 20, 8}, {15, 5, 5}, {9, 0, 0},
-      {9, -3, 0}, {0, 0, 0}, {0, 4, 0},  {1, 1, 0},
-  };
-  for (const PickCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.size) + " values, " + std::to_string(c.count) + " asked");
-    std::vector<int> values;
-    for (int i = 0; i < c.size; ++i)
-      values.push_back(100 + i);
-    const std::vector<int> before = values;
+class PickRandomTest : public ::testing::TestWithParam<PickCase> {};
+
+TEST_P(PickRandomTest, DrawsDistinctPositionsAndCutsACountOfAllToOneLess) {
+  const PickCase c = GetParam();
+  const std::vector<int> values = Counting(c.length);
+  for (int draw = 0; draw < kDraws; ++draw) {
+    std::vector<int> picked = RandomTools::PickRandom(values, c.count);
+    ASSERT_EQ(picked.size(), c.drawn);
+    EXPECT_EQ(std::set<int>(picked.begin(), picked.end()).size(), c.drawn);
+    for (int v : picked)
+      EXPECT_TRUE(v >= 100 && v < 100 + c.length) << v;
+  }
+  EXPECT_EQ(values, Counting(c.length));  // the array itself is left alone
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, PickRandomTest,
+                         ::testing::Values(PickCase{9, 9, 8}, PickCase{9, 8, 8}, PickCase{9, 20, 8},
+                                           PickCase{15, 14, 14}, PickCase{15, 3, 3},
+                                           PickCase{9, 0, 0}, PickCase{9, -4, 0}, PickCase{0, 0, 0},
+                                           PickCase{0, 5, 0}, PickCase{1, 1, 0},
+                                           PickCase{2, 1, 1}));
+
+TEST(PickRandom, EveryItemCanComeFirstAndEveryOneIsReached) {
+  // The first draw is from the whole array, itself included; a pick of 8 of 9 leaves out each
+  // of them now and then.
+  const std::vector<int> values = Counting(9);
+  std::set<int> first, leftOut;
+  for (int draw = 0; draw < kDraws; ++draw) {
+    std::vector<int> picked = RandomTools::PickRandom(values, 8);
+    first.insert(picked.front());
+    for (int v : values)
+      if (std::find(picked.begin(), picked.end(), v) == picked.end()) leftOut.insert(v);
+  }
+  EXPECT_THAT(first, UnorderedElementsAreArray(values));
+  EXPECT_THAT(leftOut, UnorderedElementsAreArray(values));
+}
+
+TEST(PickRandom, EqualEntriesMayComeTwiceAndCallsDrawIndependently) {
+  const std::vector<int> values = {5, 5, 7};
+  std::set<std::vector<int>> seen;
+  for (int draw = 0; draw < kDraws; ++draw)
+    seen.insert(RandomTools::PickRandom(values, 2));
+  EXPECT_THAT(seen,
+              UnorderedElementsAreArray(std::vector<std::vector<int>>{{5, 5}, {5, 7}, {7, 5}}));
+}
+
+TEST(Shuffle, ReordersTheArrayInPlaceAndReturnsItsNewOrder) {
+  for (int n : {0, 1, 2, 5, 9}) {
+    SCOPED_TRACE(n);
+    std::vector<int> array = Counting(n);
     for (int round = 0; round < 50; ++round) {
-      const std::vector<int> picked =
-          RandomTools::PickRandom(std::span<const int>(values), c.count);
-      ASSERT_EQ(picked.size(), c.drawn);
-      EXPECT_EQ(std::set<int>(picked.begin(), picked.end()).size(), c.drawn);
-      for (int v : picked)
-        EXPECT_TRUE(v >= 100 && v < 100 + c.size) << v;
+      std::vector<int> before = array;
+      std::vector<int> order = RandomTools::Shuffle(array);
+      EXPECT_EQ(order, array);
+      EXPECT_THAT(array, UnorderedElementsAreArray(before));  // a second shuffle starts here
+      if (n < 2) {
+        EXPECT_EQ(array, before);
+      }
     }
-    EXPECT_EQ(values, before);
   }
 }
 
-TEST(RandomTools, PickRandomReachesEveryPlaceAndEveryFirstItem) {
-  const std::vector<int> values = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-  std::set<int> firsts, seen;
-  for (int round = 0; round < 400; ++round) {
-    const std::vector<int> picked = RandomTools::PickRandom(std::span<const int>(values), 3);
-    firsts.insert(picked.front());
-    seen.insert(picked.begin(), picked.end());
+TEST(Shuffle, EveryOrderOfThreeComesUpTheFirstOneIncluded) {
+  // Each step may leave its last element in place, so the order it started from comes up too.
+  std::set<std::vector<int>> seen;
+  for (int draw = 0; draw < kDraws; ++draw) {
+    std::vector<int> array = {1, 2, 3};
+    seen.insert(RandomTools::Shuffle(array));
   }
-  EXPECT_EQ(firsts.size(), values.size());
-  EXPECT_EQ(seen.size(), values.size());
-}
-
-TEST(RandomTools, ShuffleReordersTheArrayItselfAndReturnsItsNewOrder) {
-  std::array<int, 10> numbers{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-  std::set<std::vector<int>> orders;
-  std::set<int> lastPlace;
-  for (int round = 0; round < 200; ++round) {
-    const std::vector<int> order = RandomTools::Shuffle(std::span<int>(numbers));
-    EXPECT_TRUE(std::equal(order.begin(), order.end(), numbers.begin(), numbers.end()));
-    std::vector<int> sorted = order;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    orders.insert(order);
-    lastPlace.insert(order.back());
-  }
-  EXPECT_GT(orders.size(), 190u);
-  EXPECT_EQ(lastPlace.size(), 10u);  // a draw may leave the last element where it is, too
-
-  std::vector<int> one = {7}, none;
-  EXPECT_EQ(RandomTools::Shuffle(std::span<int>(one)), std::vector<int>{7});
-  EXPECT_EQ(one, std::vector<int>{7});
-  EXPECT_TRUE(RandomTools::Shuffle(std::span<int>(none)).empty());
+  EXPECT_EQ(seen.size(), 6u);
+  EXPECT_TRUE(seen.contains(std::vector<int>{1, 2, 3}));
 }
 
 }  // namespace
-}  // namespace tales
+}  // namespace tales::testing
