@@ -91,7 +91,7 @@ class Window {
 };
 
 // Reads the window's events; false once the person asked to quit.
-bool ReadEvents(const Window& window, PointerFeed& pointer, SDL_FingerID& finger, bool& touching) {
+bool ReadEvents(const Window& window, PointerFeed& pointer) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window.window(), &width, &height);
   auto at = [&](float x, float y) {
@@ -116,23 +116,14 @@ bool ReadEvents(const Window& window, PointerFeed& pointer, SDL_FingerID& finger
       case SDL_MOUSEMOTION:
         pointer.Move({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
         break;
-      // The first finger down is the pointer until it lifts.
       case SDL_FINGERDOWN:
-        if (!touching) {
-          touching = true;
-          finger = event.tfinger.fingerId;
-          pointer.Press(at(event.tfinger.x, event.tfinger.y));
-        }
+        pointer.PressFinger(event.tfinger.fingerId, at(event.tfinger.x, event.tfinger.y));
         break;
       case SDL_FINGERMOTION:
-        if (touching && event.tfinger.fingerId == finger)
-          pointer.Move(at(event.tfinger.x, event.tfinger.y));
+        pointer.MoveFinger(event.tfinger.fingerId, at(event.tfinger.x, event.tfinger.y));
         break;
       case SDL_FINGERUP:
-        if (touching && event.tfinger.fingerId == finger) {
-          touching = false;
-          pointer.Release(at(event.tfinger.x, event.tfinger.y));
-        }
+        pointer.ReleaseFinger(event.tfinger.fingerId, at(event.tfinger.x, event.tfinger.y));
         break;
       default:
         break;
@@ -165,14 +156,12 @@ int RunDesktop(const std::vector<std::string>& words, std::ostream& err) {
   Window window(width, height);
   Renderer renderer(window.target());
   PointerFeed pointer;
-  SDL_FingerID finger = 0;
-  bool touching = false;
 
   Clock::time_point last = Clock::now();
   double frameSeconds = kFrameSeconds;
   while (!engine.quitRequested()) {
     pointer.SetLayout(window.InputLayout(engine.screen));
-    if (!ReadEvents(window, pointer, finger, touching)) break;
+    if (!ReadEvents(window, pointer)) break;
     pointer.Report(engine.input());
     if (engine.sleepTimeout == kSleepTimeoutNever)
       SDL_DisableScreenSaver();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/math.h"
+#include "engine/input.h"
 #include "engine/object_pool.h"
 #include "engine/object_ref.h"
 #include "engine/routine.h"
@@ -23,6 +24,7 @@ struct TypeInfo;
 struct PointerEvent {
   Vec2 screenPosition;
   Vec3 worldPosition;
+  PointerId pointer = kPrimaryPointer;
 };
 
 using RoutineId = std::uint64_t;
@@ -70,6 +72,11 @@ class Component {
   virtual void OnPointerDown(const PointerEvent& /*event*/) {}
   virtual void OnPointerDrag(const PointerEvent& /*event*/) {}
   virtual void OnPointerUp(const PointerEvent& /*event*/) {}
+  // A draggable of the object took it, moved it with the pointer, and let it go (after it was
+  // put back, when it goes back).
+  virtual void OnBeginDrag(const PointerEvent& /*event*/) {}
+  virtual void OnDrag(const PointerEvent& /*event*/) {}
+  virtual void OnEndDrag(const PointerEvent& /*event*/) {}
   virtual void OnTap() {}
 
   // A short description of what the component shows, for scene dumps ("" when nothing).

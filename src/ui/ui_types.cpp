@@ -2,6 +2,7 @@
 
 #include "engine/type_registry.h"
 #include "ui/camera.h"
+#include "ui/draggable.h"
 #include "ui/sprite_renderer.h"
 #include "ui/widgets.h"
 
@@ -16,6 +17,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
   registry.Register<Slider>("Slider");
   registry.Register<SpriteRenderer>("SpriteRenderer");
   registry.Register<Camera>("Camera");
+  registry.Register<Draggable>("Draggable");
 }
 
 }  // namespace tales

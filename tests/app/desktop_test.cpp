@@ -64,6 +64,42 @@ TEST(PointerFeed, ChangesReachTheEngineOneAFrameAtTheirScreenPoints) {
   EXPECT_EQ(input.screenPosition(), (Vec2{0, 720}));
 }
 
+TEST(PointerFeed, EachFingerIsAPointerOfItsOwnAndTheFirstIsThePrimary) {
+  PointerFeed feed;
+  feed.SetLayout(Letterbox::Fit(1280, 720, 1280, 720));
+  PointerInput input;
+  auto frame = [&] {
+    feed.Report(input);
+    input.BeginFrame();
+  };
+  auto ids = [&] {
+    std::vector<PointerId> held;
+    for (const Pointer& p : input.pointers())
+      if (p.held()) held.push_back(p.id);
+    return held;
+  };
+  feed.PressFinger(70, {10, 10});
+  feed.PressFinger(90, {20, 20});
+  frame();
+  EXPECT_THAT(ids(), ::testing::ElementsAre(0, 1));
+  EXPECT_TRUE(input.pressedThisFrame());
+  feed.MoveFinger(90, {30, 40});
+  feed.ReleaseFinger(70, {10, 10});
+  feed.PressFinger(110, {50, 50});  // another finger is still down: not the primary
+  frame();
+  EXPECT_TRUE(input.releasedThisFrame());
+  EXPECT_THAT(ids(), ::testing::ElementsAre(1, 2));
+  EXPECT_EQ(input.pointers()[1].screenPosition, (Vec2{30, 680}));  // y counts up on the screen
+  feed.ReleaseFinger(90, {30, 40});
+  feed.ReleaseFinger(110, {50, 50});
+  frame();
+  frame();
+  EXPECT_EQ(input.pointers().size(), 1u);  // lifted fingers are gone, the primary stays
+  feed.PressFinger(130, {60, 60});
+  frame();
+  EXPECT_THAT(ids(), ::testing::ElementsAre(0));
+}
+
 TEST(Desktop, WithoutADisplayItRunsHeadless) {
   TempDir dir;
   WriteFile(dir / "content/settings.json", R"({"firstScene": "Empty"})");
