@@ -54,7 +54,9 @@ void Collider2D::OnDisable() {
   engine().Service<Physics2D>().Remove(*this);
 }
 void Collider2D::OnDestroy() {
-  engine().Service<Physics2D>().Remove(*this);
+  // Its object is freed after this: no later step may tell anyone of it, even of a pair it left
+  // when it was switched off on the way.
+  engine().Service<Physics2D>().Forget(*this);
 }
 
 void Collider2D::Describe(TypeBuilder<Collider2D>& type) {

@@ -194,13 +194,13 @@ TEST_F(FishGame, OnlyAFishOfTheAimsVariantReleasedOnTheAimIsCaught) {
   EXPECT_FALSE(Marked("Correct"));
 
   PlaceAt(*matching, AimPoint());
+  const ObjectRef caught = matching->ref();
   PressAndRelease(*matching);
   EXPECT_TRUE(log.Contains("True---"));
   EXPECT_TRUE(Marked("Correct"));
   EXPECT_FALSE(Marked("Win"));
   EXPECT_EQ(Label("Score"), "1");
-  EXPECT_TRUE(matching->destroyed() || Swarm().size() == 10u);
-  world.Step(1);
+  EXPECT_EQ(caught.get(), nullptr);
   EXPECT_EQ(Swarm().size(), 10u);
   EXPECT_EQ(ObjectAt(engine(), "FishGameManager").GetComponent<FishGameManager>()->DumpState(),
             "score 1 of 5, 10 fish");
