@@ -5,6 +5,8 @@
 #include "content/content_types.h"
 #include "games/monster/monster_types.h"
 #include "games/cookie_matching/cookie_matching_types.h"
+#include "games/clock/clock_types.h"
+#include "games/fish/fish_types.h"
 #include "localisation/localisation_types.h"
 #include "shell/shell_types.h"
 #include "video/video_types.h"
@@ -20,6 +22,8 @@ void RegisterAllTypes() {
   RegisterVideoTypes();
   RegisterMonsterTypes();
   RegisterCookieMatchingTypes();
+  RegisterClockTypes();
+  RegisterFishTypes();
 }
 
 }  // namespace tales::app

@@ -1,0 +1,95 @@
+// The fish book packed and served, opened from the games shelf and played to its win page as a
+// child plays it: each time a fish like the one in the circle is dragged into the circle.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "games/packed_book.h"
+#include "support/object_path.h"
+#include "support/screen_tap.h"
+#include "ui/camera.h"
+#include "ui/widgets.h"
+
+namespace tales::testing {
+namespace {
+
+// The name of the one shown child after its prefix ("c-b" of "fish-c-b"); "" when none shows.
+std::string ShownVariant(const GameObject& object, const std::string& prefix) {
+  for (const GameObject* child : object.children())
+    if (child->activeSelf() && child->name.starts_with(prefix))
+      return child->name.substr(prefix.size());
+  return {};
+}
+
+// A fish showing `variant` that no other fish lies over, so a press lands on it.
+GameObject* FreeFishOf(const Engine& engine, const std::string& variant) {
+  const auto& swimming = ObjectAt(engine, "Main Camera").children();
+  for (GameObject* fish : swimming) {
+    if (fish->name != "fish" || ShownVariant(*fish, "fish-") != variant) continue;
+    const Vec3 at = fish->WorldPosition();
+    bool covered = false;
+    for (const GameObject* other : swimming)
+      if (other != fish && other->name == "fish") {
+        const Vec3 there = other->WorldPosition();
+        covered = covered || (std::abs(there.x - at.x) < 1.7f && std::abs(there.y - at.y) < 1.1f);
+      }
+    if (!covered && at.y < 2.4f) return fish;
+  }
+  return nullptr;
+}
+
+// The child's finger: down on the fish, along to the circle in small moves, a moment there, up.
+void DragTo(Engine& engine, Vec2 from, Vec2 to) {
+  const Camera* camera = Camera::main(engine);
+  auto screen = [&](Vec2 world) { return camera->WorldToScreenPoint({world.x, world.y, 0}); };
+  engine.input().Report(true, screen(from));
+  engine.Step(1.0 / 60);
+  for (int step = 1; step <= 20; ++step) {
+    const float t = static_cast<float>(step) / 20;
+    engine.input().Report(true,
+                          screen({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}));
+    engine.Step(1.0 / 60);
+  }
+  for (int hold = 0; hold < 3; ++hold)
+    engine.Step(1.0 / 60);
+  engine.input().Report(false, screen(to));
+  engine.Step(1.0 / 60);
+}
+
+TEST(FishPlay, FishDraggedIntoTheCircleFromTheGamesShelfToTheWinPage) {
+  PackedBook book("Games-Fish");
+  book.OpenFromMenu("FishRu", "Intro/Play");
+  book.Seconds(0.5);
+  book.Picture("fish-1-start");
+  TapWhere(book.engine(), "Intro/Play");
+  ASSERT_TRUE(book.Shows("Game/Aim"));
+  book.Seconds(1);
+  book.Picture("fish-2-swimming");
+  const Text& score = *ObjectAt(book.engine(), "Game/Score/Current").GetComponent<Text>();
+  EXPECT_EQ(ObjectAt(book.engine(), "Game/Score/Max").GetComponent<Text>()->text, "6");
+
+  int caught = 0;
+  for (int attempt = 0; attempt < 200 && !book.Shows("WinPage"); ++attempt) {
+    const std::string wanted = ShownVariant(ObjectAt(book.engine(), "Game/Aim"), "figure-");
+    ASSERT_FALSE(wanted.empty());
+    GameObject* fish = FreeFishOf(book.engine(), wanted);
+    if (fish == nullptr) {
+      book.Seconds(0.5);  // until one swims clear of the others
+      continue;
+    }
+    DragTo(book.engine(), fish->WorldPosition().xy(),
+           ObjectAt(book.engine(), "Game/Aim").WorldPosition().xy());
+    if (score.text == std::to_string(caught + 1)) ++caught;
+    if (caught == 3) book.Picture("fish-3-mid-way");
+  }
+  EXPECT_EQ(caught, 6);
+  ASSERT_TRUE(book.Shows("WinPage"));
+  book.Seconds(0.5);
+  book.Picture("fish-4-win");
+  TapWhere(book.engine(), "WinPage/ToMenu");
+  EXPECT_TRUE(book.StepUntil([&] { return book.engine().ActiveScene().name == "MainMenuScene"; }));
+}
+
+}  // namespace
+}  // namespace tales::testing
