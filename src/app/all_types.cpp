@@ -3,6 +3,8 @@
 #include "app/engine_types.h"
 #include "catalogue/catalogue_types.h"
 #include "content/content_types.h"
+#include "flowchart_commands/flowchart_commands_types.h"
+#include "games/scene_effects/scene_effects_types.h"
 #include "localisation/localisation_types.h"
 #include "shell/shell_types.h"
 
@@ -14,6 +16,8 @@ void RegisterAllTypes() {
   RegisterLocalisationTypes();
   RegisterContentTypes();
   RegisterCatalogueTypes();
+  RegisterFlowchartCommandTypes();
+  RegisterSceneEffectTypes();
 }
 
 }  // namespace tales::app

@@ -34,6 +34,7 @@ class SceneBuilder::Loader : public LoadContext {
   ObjectRef ResolveObject(const std::string& reference) override;
   SpriteRef ResolveSprite(const std::string& name) override;
   SoundRef ResolveSound(const std::string& name) override;
+  const Engine* engine() const override { return &engine_; }
 
   std::vector<GameObject*> made;  // every object, to release them again on failure
 
