@@ -100,9 +100,9 @@ void PrintJson(const std::vector<const TypeInfo*>& types, std::ostream& out) {
 int RunDescribe(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
   bool json = false;
   try {
-    Arguments args(words, {}, {"--json"});
+    Arguments args(words, {}, {"json"});
     if (!args.positional().empty()) throw UsageError("usage: tales describe [--json]");
-    json = args.Has("--json");
+    json = args.Has("json");
   } catch (const UsageError& e) {
     err << "tales describe: " << e.what() << '\n';
     return 2;

@@ -82,7 +82,9 @@ TEST(DescribeJsonTest, TheCommandsMenuEntriesHelpSummariesAndColours) {
     EXPECT_EQ(type["kind"], "command") << c.name;
     EXPECT_EQ(type["notes"].value("category", ""), c.category) << c.name;
     EXPECT_EQ(type["notes"].value("menuName", ""), c.menuName) << c.name;
-    if (c.help != nullptr) EXPECT_EQ(type["help"], c.help) << c.name;
+    if (c.help != nullptr) {
+      EXPECT_EQ(type["help"], c.help) << c.name;
+    }
     EXPECT_EQ(type["summary"], c.summary) << c.name;
     EXPECT_EQ(type["notes"]["buttonColor"], c.buttonColor) << c.name;
     EXPECT_EQ(type["hiddenFromComponentMenu"], c.hidden) << c.name;
