@@ -3,10 +3,12 @@
 #include "app/engine_types.h"
 #include "catalogue/catalogue_types.h"
 #include "content/content_types.h"
-#include "games/monster/monster_types.h"
-#include "games/cookie_matching/cookie_matching_types.h"
+#include "flowchart_commands/flowchart_commands_types.h"
 #include "games/clock/clock_types.h"
+#include "games/cookie_matching/cookie_matching_types.h"
 #include "games/fish/fish_types.h"
+#include "games/monster/monster_types.h"
+#include "games/scene_effects/scene_effects_types.h"
 #include "localisation/localisation_types.h"
 #include "shell/shell_types.h"
 #include "video/video_types.h"
@@ -24,6 +26,8 @@ void RegisterAllTypes() {
   RegisterCookieMatchingTypes();
   RegisterClockTypes();
   RegisterFishTypes();
+  RegisterFlowchartCommandTypes();
+  RegisterSceneEffectTypes();
 }
 
 }  // namespace tales::app

@@ -1,10 +1,14 @@
 #include "app/describe_tool.h"
 
 #include <iostream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
 
 #include "app/all_types.h"
 #include "app/arguments.h"
 #include "engine/type_registry.h"
+#include "flowchart/flowchart.h"
 
 namespace tales::app {
 namespace {
@@ -32,18 +36,16 @@ std::string DefaultOf(const TypeInfo& type, const FieldInfo& field,
   return "(set by each kind)";
 }
 
-}  // namespace
+// What a fresh command of the type shows in the authoring tools, before anything is set.
+std::optional<std::string> FreshSummary(const TypeInfo& type) {
+  if (type.kind != TypeKind::Command || !type.create) return std::nullopt;
+  std::unique_ptr<Component> made = type.create();
+  const auto* command = dynamic_cast<const Command*>(made.get());
+  if (command == nullptr) return std::nullopt;
+  return command->GetSummary();
+}
 
-int RunDescribe(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-  try {
-    Arguments args(words, {}, {});
-    if (!args.positional().empty()) throw UsageError("usage: tales describe");
-  } catch (const UsageError& e) {
-    err << "tales describe: " << e.what() << '\n';
-    return 2;
-  }
-  RegisterAllTypes();
-  const std::vector<const TypeInfo*> types = TypeRegistry::Global().All();
+void PrintText(const std::vector<const TypeInfo*>& types, std::ostream& out) {
   for (const TypeInfo* type : types) {
     out << KindName(type->kind) << ' ' << type->name;
     if (type->base != nullptr) out << " : " << type->base->name;
@@ -51,12 +53,66 @@ int RunDescribe(const std::vector<std::string>& words, std::ostream& out, std::o
     out << "  help: " << type->help << '\n';
     for (const auto& [key, value] : type->notes)
       out << "  " << key << ": " << value << '\n';
-    for (const FieldInfo& field : type->fields)
+    if (auto summary = FreshSummary(*type)) out << "  summary: " << *summary << '\n';
+    if (type->hiddenFromComponentMenu) out << "  hidden from the component menu\n";
+    for (const FieldInfo& field : type->fields) {
       out << "  field " << field.name << ' ' << field.type << " = "
-          << DefaultOf(*type, field, types) << '\n';
+          << DefaultOf(*type, field, types) << (field.hidden ? " (hidden)" : "") << '\n';
+      if (!field.tooltip.empty()) out << "    tooltip: " << field.tooltip << '\n';
+    }
     for (const MethodInfo& method : type->methods)
       out << "  method " << method.name << method.signature << '\n';
   }
+}
+
+void PrintJson(const std::vector<const TypeInfo*>& types, std::ostream& out) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const TypeInfo* type : types) {
+    nlohmann::json entry = {{"name", type->name},
+                            {"kind", KindName(type->kind)},
+                            {"help", type->help},
+                            {"hiddenFromComponentMenu", type->hiddenFromComponentMenu}};
+    if (type->base != nullptr) entry["base"] = type->base->name;
+    nlohmann::json notes = nlohmann::json::object();
+    for (const auto& [key, value] : type->notes)
+      notes[key] = value;
+    entry["notes"] = notes;
+    if (auto summary = FreshSummary(*type)) entry["summary"] = *summary;
+    nlohmann::json fields = nlohmann::json::array();
+    for (const FieldInfo& field : type->fields)
+      fields.push_back({{"name", field.name},
+                        {"type", field.type},
+                        {"default", DefaultOf(*type, field, types)},
+                        {"tooltip", field.tooltip},
+                        {"hidden", field.hidden}});
+    entry["fields"] = fields;
+    nlohmann::json methods = nlohmann::json::array();
+    for (const MethodInfo& method : type->methods)
+      methods.push_back({{"name", method.name}, {"signature", method.signature}});
+    entry["methods"] = methods;
+    list.push_back(entry);
+  }
+  out << nlohmann::json{{"types", list}}.dump(2) << '\n';
+}
+
+}  // namespace
+
+int RunDescribe(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+  bool json = false;
+  try {
+    Arguments args(words, {}, {"json"});
+    if (!args.positional().empty()) throw UsageError("usage: tales describe [--json]");
+    json = args.Has("json");
+  } catch (const UsageError& e) {
+    err << "tales describe: " << e.what() << '\n';
+    return 2;
+  }
+  RegisterAllTypes();
+  const std::vector<const TypeInfo*> types = TypeRegistry::Global().All();
+  if (json)
+    PrintJson(types, out);
+  else
+    PrintText(types, out);
   return 0;
 }
 

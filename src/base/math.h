@@ -1,7 +1,9 @@
 #pragma once
 // Small value types of the 2D engine: vectors, colours and rectangles.
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tales {
 
@@ -48,5 +50,12 @@ struct Rect {
     return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
   }
 };
+
+// Equal but for float rounding: closer than a millionth of the larger size, or than eight of the
+// smallest positive float (so only a tiny denormal counts as equal to 0).
+inline bool Approximately(float a, float b) {
+  const float tiny = 8 * std::numeric_limits<float>::denorm_min();
+  return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), tiny);
+}
 
 }  // namespace tales

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "effects/checks.h"
+#include "ui/sorting_layers.h"
 
 namespace tales {
 
@@ -26,7 +27,7 @@ void Light2D::Describe(TypeBuilder<Light2D>& type) {
       .Field("intensity", &Light2D::intensity, checks::AtLeastZero)
       .Field("radius", &Light2D::radius, checks::AtLeastZero)
       .Field("falloff", &Light2D::falloff, checks::AboveZero)
-      .Field("targetSortingLayers", &Light2D::targetSortingLayers)
+      .Field("targetSortingLayers", &Light2D::targetSortingLayers, KnownSortingLayers)
       .Method("SetIntensity", &Light2D::SetIntensity);
 }
 

@@ -7,6 +7,7 @@
 #include "effects/checks.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "ui/sorting_layers.h"
 
 namespace tales {
 namespace {
@@ -90,7 +91,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
       .Field("sprite", &ParticleSystem::sprite)
       .Field("simulationSpace", &ParticleSystem::simulationSpace)
       .Field("seed", &ParticleSystem::seed)
-      .Field("sortingLayerName", &ParticleSystem::sortingLayerName)
+      .Field("sortingLayerName", &ParticleSystem::sortingLayerName, KnownSortingLayer)
       .Field("sortingOrder", &ParticleSystem::sortingOrder)
       .Method("Play", &ParticleSystem::Play)
       .Method("Stop", &ParticleSystem::Stop)

@@ -129,6 +129,13 @@ class Engine {
     if (T* service = FindService<T>()) return *service;
     throw std::logic_error(std::string("the engine has no service ") + typeid(T).name());
   }
+  // The service, or nullptr for an engine set up without one (the tools' checking engines).
+  template <class T>
+  T* FindService() const {
+    for (const auto& [key, service] : services_)
+      if (key == detail::ServiceKey<T>()) return static_cast<T*>(service.get());
+    return nullptr;
+  }
   // Drained at the start of every frame, before input: work handed over from worker threads.
   MainThreadQueue& mainThread() { return mainThread_; }
 
@@ -138,13 +145,6 @@ class Engine {
   friend class SceneBuilder;
   friend void detail::SuspendRoutine(Engine*, std::coroutine_handle<>, WaitKind, double,
                                      std::function<bool()>);
-
-  template <class T>
-  T* FindService() const {
-    for (const auto& [key, service] : services_)
-      if (key == detail::ServiceKey<T>()) return static_cast<T*>(service.get());
-    return nullptr;
-  }
 
   struct Slot {
     std::unique_ptr<GameObject> object;

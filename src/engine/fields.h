@@ -33,6 +33,8 @@ class LoadContext {
   virtual SpriteRef ResolveSprite(const std::string& name) = 0;
   virtual SoundRef ResolveSound(const std::string& name) = 0;
   virtual VideoRef ResolveVideo(const std::string& name) = 0;
+  // The engine the scene loads into, for checks against its settings; none outside a scene.
+  virtual const Engine* engine() const { return nullptr; }
 
   // Set by a loader that reports every problem: lists, maps and records then go on past a bad
   // entry and keep its problem here. None stops at the first.

@@ -35,6 +35,7 @@ class SceneBuilder::Loader : public LoadContext {
   SpriteRef ResolveSprite(const std::string& name) override;
   SoundRef ResolveSound(const std::string& name) override;
   VideoRef ResolveVideo(const std::string& name) override;
+  const Engine* engine() const override { return &engine_; }
 
   std::vector<GameObject*> made;  // every object, to release them again on failure
 

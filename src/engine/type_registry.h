@@ -30,6 +30,8 @@ struct FieldInfo {
   std::function<void(void* object, const RefRemap& remap)> remap;
   std::function<std::string(const void* object)> show;  // the value, for describe
   std::string defaultValue;  // shown on a fresh object; empty for a type that cannot be made
+  std::string tooltip;       // what the authoring tools show beside the field
+  bool hidden = false;       // kept in scene data but not offered to authors
 };
 
 struct MethodInfo {
@@ -54,8 +56,9 @@ struct TypeInfo {
   std::vector<std::pair<std::string, std::string>> notes;  // extra facts shown by describe
   // For a command: the scene it opens when it runs, or "".
   std::function<std::string(const Component& command)> opensScene;
-  bool updates = false;       // overrides OnUpdate
-  bool fixedUpdates = false;  // overrides OnFixedUpdate
+  bool hiddenFromComponentMenu = false;  // added by the tools that need it, not by authors
+  bool updates = false;                  // overrides OnUpdate
+  bool fixedUpdates = false;             // overrides OnFixedUpdate
 
   bool IsA(const TypeInfo& other) const;
   const FieldInfo* FindField(std::string_view fieldName) const;
@@ -123,7 +126,7 @@ class TypeBuilder {
   }
 
   // A field whose loaded value `check` vets, throwing DataError for one the type cannot use; the
-  // field keeps its value then.
+  // field keeps its value then. A check may take the load context as a second argument.
   template <class V, class Owner, class Check>
   TypeBuilder& Field(std::string name, V Owner::*member, Check check) {
     Field(std::move(name), member);
@@ -131,9 +134,32 @@ class TypeBuilder {
     field.load = [member, check](void* object, const Json& value, LoadContext& context) {
       V loaded = Self(object).*member;
       FieldCodec<V>::Load(loaded, value, context);
-      check(loaded);
+      if constexpr (std::is_invocable_v<Check, const V&, LoadContext&>)
+        check(loaded, context);
+      else
+        check(loaded);
       Self(object).*member = std::move(loaded);
     };
+    return *this;
+  }
+
+  // The field described last shows this text to authors.
+  TypeBuilder& Tooltip(std::string text) {
+    assert(!info_.fields.empty());
+    info_.fields.back().tooltip = std::move(text);
+    return *this;
+  }
+
+  // The field described last is read from scene data but not offered to authors.
+  TypeBuilder& Hidden() {
+    assert(!info_.fields.empty());
+    info_.fields.back().hidden = true;
+    return *this;
+  }
+
+  // Authors do not add the type from the component menu; its own tools place it.
+  TypeBuilder& HideInComponentMenu() {
+    info_.hiddenFromComponentMenu = true;
     return *this;
   }
 

@@ -9,6 +9,8 @@ void Draggable::Describe(TypeBuilder<Draggable>& type) {
           "Lets a child move the object with a finger or the mouse; it needs a collider. Its "
           "object's components hear OnBeginDrag, OnDrag and OnEndDrag.")
       .Field("returnOnRelease", &Draggable::returnOnRelease)
+      .Field("onDragStart", &Draggable::onDragStart)
+      .Field("onDragEnd", &Draggable::onDragEnd)
       .Note("returnOnRelease", "true: goes back to where the drag began when let go");
 }
 
@@ -17,6 +19,7 @@ void Draggable::OnPointerDown(const PointerEvent& event) {
   pointer_ = event.pointer;
   start_ = gameObject().WorldPosition();
   grip_ = start_.xy() - event.worldPosition.xy();
+  Run(onDragStart);
   NotifyComponents(gameObject(), [&](Component& c) { c.OnBeginDrag(event); });
 }
 
@@ -31,6 +34,7 @@ void Draggable::OnPointerUp(const PointerEvent& event) {
   Follow(event);
   if (returnOnRelease) gameObject().SetWorldPosition(start_);
   pointer_.reset();
+  Run(onDragEnd);
   NotifyComponents(gameObject(), [&](Component& c) { c.OnEndDrag(event); });
 }
 
@@ -39,6 +43,13 @@ void Draggable::OnDisable() {
   if (!dragging()) return;
   if (returnOnRelease) gameObject().SetWorldPosition(start_);
   pointer_.reset();
+}
+
+// A copy: an action may change the lists.
+void Draggable::Run(const std::vector<ButtonAction>& actions) {
+  for (const ButtonAction& action : std::vector<ButtonAction>(actions))
+    if (GameObject* target = action.target.get())
+      target->SendMessage(action.method, action.argument);
 }
 
 void Draggable::Follow(const PointerEvent& event) {

@@ -4,15 +4,20 @@
 // drag began. The object needs a collider for the press to find it.
 
 #include <optional>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/type_registry.h"
+#include "ui/widgets.h"
 
 namespace tales {
 
 class Draggable : public Component {
  public:
   bool returnOnRelease = false;
+  // Run when a drag starts and when it ends: to bring the object to the front and back, say.
+  std::vector<ButtonAction> onDragStart;
+  std::vector<ButtonAction> onDragEnd;
 
   bool dragging() const { return pointer_.has_value(); }
 
@@ -24,6 +29,7 @@ class Draggable : public Component {
 
  private:
   void Follow(const PointerEvent& event);
+  static void Run(const std::vector<ButtonAction>& actions);
 
   std::optional<PointerId> pointer_;  // the pointer that holds it
   Vec3 start_;                        // world position when taken

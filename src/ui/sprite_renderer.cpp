@@ -6,6 +6,7 @@
 
 #include "engine/draw_list.h"
 #include "engine/game_object.h"
+#include "ui/sorting_layers.h"
 
 namespace tales {
 
@@ -44,7 +45,7 @@ void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& type) {
   type.Help("Draws a sprite at its object, tinted, in a sorting layer and order.")
       .Field("sprite", &SpriteRenderer::sprite)
       .Field("color", &SpriteRenderer::color)
-      .Field("sortingLayerName", &SpriteRenderer::sortingLayerName)
+      .Field("sortingLayerName", &SpriteRenderer::sortingLayerName, KnownSortingLayer)
       .Field("sortingOrder", &SpriteRenderer::sortingOrder);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/draw_list.h"
 #include "engine/engine.h"
 #include "services/settings.h"
+#include "ui/sorting_layers.h"
 
 namespace tales {
 namespace {
@@ -37,7 +38,7 @@ void Graphic::Describe(TypeBuilder<Graphic>& type) {
   type.Help("What every drawn widget shares: a tint, a place in the drawing order and a size.")
       .Field("color", &Graphic::color)
       .Field("size", &Graphic::size)
-      .Field("sortingLayerName", &Graphic::sortingLayerName)
+      .Field("sortingLayerName", &Graphic::sortingLayerName, KnownSortingLayer)
       .Field("sortingOrder", &Graphic::sortingOrder);
 }
 

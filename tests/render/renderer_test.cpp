@@ -14,6 +14,7 @@
 #include "support/world.h"
 #include "ui/camera.h"
 #include "ui/screen_log.h"
+#include "ui/sprite_renderer.h"
 #include "ui/widgets.h"
 
 namespace tales {
@@ -125,10 +126,6 @@ TEST_F(Renderer, LayerThenOrderThenTreeOrderDecideWhatIsOnTop) {
        R"({"type": "SpriteRenderer", "sprite": "square", "color": "#ff0000", "sortingLayerName": "Foreground"})",
        R"({"type": "SpriteRenderer", "sprite": "square", "color": "#0000ff", "sortingOrder": 50})",
        kRed},
-      {"an unknown layer counts as the first",
-       R"({"type": "SpriteRenderer", "sprite": "square", "color": "#ff0000", "sortingLayerName": "Nowhere"})",
-       R"({"type": "SpriteRenderer", "sprite": "square", "color": "#0000ff", "sortingLayerName": "Background"})",
-       kBlue},
       {"widgets draw in the UI layer, over sprites",
        R"({"type": "Image", "size": [2, 2], "color": "#ff0000"})",
        R"({"type": "SpriteRenderer", "sprite": "square", "color": "#0000ff", "sortingOrder": 100})",
@@ -149,6 +146,17 @@ TEST_F(Renderer, LayerThenOrderThenTreeOrderDecideWhatIsOnTop) {
          R"("square": {"shape": "rectangle", "color": "#ffffff", "size": [2, 2]})");
     EXPECT_EQ(Draw().At(640, 360), c.top);
   }
+}
+
+// Scene data cannot name such a layer (the load stops), but code can set one.
+TEST_F(Renderer, ALayerTheSettingsDoNotListCountsAsTheFirst) {
+  Show(R"({"name": "First", "components": [
+            {"type": "SpriteRenderer", "sprite": "square", "color": "#ff0000"}]},
+          {"name": "Second", "components": [{"type": "SpriteRenderer", "sprite": "square",
+            "color": "#0000ff", "sortingLayerName": "Background"}]})",
+       R"("square": {"shape": "rectangle", "color": "#ffffff", "size": [2, 2]})");
+  world.engine.Find("First")->GetComponent<SpriteRenderer>()->sortingLayerName = "Nowhere";
+  EXPECT_EQ(Draw().At(640, 360), kBlue);
 }
 
 TEST_F(Renderer, OpacityBlendsWithWhatIsBelow) {
