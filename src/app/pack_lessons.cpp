@@ -1,10 +1,5 @@
 #include "app/pack_lessons.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -13,10 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/child_program.h"
 #include "render/svg_picture.h"
 #include "services/temporary_files.h"
-
-extern char** environ;
 
 namespace tales::app {
 namespace {
@@ -41,23 +35,10 @@ std::string ReadBytes(const fs::path& file) {
 }
 
 // Runs a program by its argument vector, its output and messages to /dev/null; its exit status.
-int RunTool(std::vector<std::string> arguments) {
-  std::vector<char*> argv;
-  for (std::string& argument : arguments)
-    argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int error = posix_spawnp(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+// The tool's exit code; -1 when it could not be started or did not exit.
+int RunTool(const std::vector<std::string>& arguments) {
+  const ChildOutcome outcome = RunChild(arguments);
+  return outcome.notStarted ? -1 : outcome.exitCode;
 }
 
 struct Step {
