@@ -177,7 +177,9 @@ std::unique_ptr<Xvfb> StartXvfb(const TempDir& dir, ScopedEnv& env) {
   // Servers started at the same moment elsewhere may race for a display number and lose it,
   // so a server that does not answer is replaced.
   std::unique_ptr<Xvfb> x;
-  for (int attempt = 0; attempt < 3 && !x; ++attempt) {
+  for (int attempt = 0; attempt < 5 && !x; ++attempt) {
+    // Apart in time, so two servers that raced do not race again.
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(250 * attempt));
     x = std::make_unique<Xvfb>(dir / "xvfb.log");
     env.Set("DISPLAY", x->display());
     if (x->display().empty() || !Output({"xdotool", "getdisplaygeometry"})) x.reset();
