@@ -286,6 +286,7 @@ int RunNewBook(const std::vector<std::string>& words, std::ostream& out, std::os
     fs::create_directories(bookFolder.parent_path());
     WriteBookFolder(bookFolder, book);
     if (const Result<void> written = ReplaceFile(menuFile, newMenu); !written) {
+      // The folder is the one just renamed from our staging: it did not exist before.
       fs::remove_all(bookFolder);
       throw DataError(written.error());
     }

@@ -11,6 +11,16 @@ const char* const kNoTarget = "Error: No target object specified";
 const char* const kTargetTip = "The object whose components have the method to call";
 const char* const kDelayTip = "Delay (in seconds) before the method will be called";
 
+// The delay rule both commands share: at once for a delay of about 0, otherwise CallTheMethod
+// by name after `delay` seconds of game time (negative ones included).
+template <class CommandType>
+void CallTheMethodAfter(CommandType& command, float delay) {
+  if (Approximately(delay, 0))
+    command.CallTheMethod();
+  else
+    command.Invoke("CallTheMethod", delay);
+}
+
 }  // namespace
 
 void CallStatistics::Describe(TypeBuilder<CallStatistics>& type) {
@@ -28,12 +38,7 @@ void CallStatistics::Describe(TypeBuilder<CallStatistics>& type) {
 }
 
 void CallStatistics::OnEnter() {
-  if (targetObject && !methodName.empty()) {
-    if (Approximately(delay, 0))
-      CallTheMethod();
-    else
-      Invoke("CallTheMethod", delay);
-  }
+  if (targetObject && !methodName.empty()) CallTheMethodAfter(*this, delay);
   Continue();
 }
 
@@ -69,12 +74,7 @@ void FlowLoad::Describe(TypeBuilder<FlowLoad>& type) {
 }
 
 void FlowLoad::OnEnter() {
-  if (targetObject) {
-    if (Approximately(delay, 0))
-      CallTheMethod();
-    else
-      Invoke("CallTheMethod", delay);
-  }
+  if (targetObject) CallTheMethodAfter(*this, delay);
   Continue();
 }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/pack_tool.h"
+#include "content/addressables_manager.h"
 #include "render/renderer.h"
 #include "sound/sound.h"
 #include "support/object_path.h"
@@ -60,6 +61,14 @@ void PackedBook::OpenFromMenu(const std::string& cover, const std::string& shown
     return !slot.empty();
   }));
   TapWhere(engine(), slot);
+  ASSERT_TRUE(StepUntil([&] { return engine().Find(shown) != nullptr; })) << shown;
+  ASSERT_TRUE(StepUntil([&] { return engine().Find("AddressablesManager/Window") == nullptr; }));
+}
+
+void PackedBook::OpenByKey(const std::string& key, const std::string& shown) {
+  app_->Start();
+  ASSERT_TRUE(StepUntil([&] { return engine().Find("AddressablesManager") != nullptr; }));
+  engine().Find("AddressablesManager")->GetComponent<AddressablesManager>()->LoadSceneByName(key);
   ASSERT_TRUE(StepUntil([&] { return engine().Find(shown) != nullptr; })) << shown;
   ASSERT_TRUE(StepUntil([&] { return engine().Find("AddressablesManager/Window") == nullptr; }));
 }

@@ -24,6 +24,8 @@ class PackedBook {
   // Starts on a fresh data folder, accepts the policy and taps the cover showing `cover` (the
   // Russian cover's sprite), then steps until the object `shown` of the book shows.
   void OpenFromMenu(const std::string& cover, const std::string& shown);
+  // Starts and opens the book by its content key, as a flowchart's LoadAddressable would.
+  void OpenByKey(const std::string& key, const std::string& shown);
 
   Engine& engine() { return app_->engine(); }
   // Frames of 1/60 s for that many seconds of game time.
