@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,33 +128,23 @@ std::optional<std::string> Output(const std::vector<std::string>& words) {
   return result.out;
 }
 
-// A virtual X server on a display number it picks itself.
+// A virtual X server on the display number it is given.
 class Xvfb {
  public:
-  explicit Xvfb(const std::filesystem::path& log) {
+  Xvfb(int number, const std::filesystem::path& log) : display_(":" + std::to_string(number)) {
     std::string logFile = log.string();
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return;
-    std::vector<std::string> words = {"Xvfb",      "-displayfd", std::to_string(pipeFds[1]),
-                                      "-screen",   "0",          "1280x800x24",
-                                      "-nolisten", "tcp"};
+    std::vector<std::string> words = {"Xvfb",        display_,    "-screen", "0",
+                                      "1280x800x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (auto& word : words)
       argv.push_back(word.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    pollfd ready{pipeFds[0], POLLIN, 0};
-    char buffer[32] = {};
-    if (pid_ > 0 && poll(&ready, 1, 10000) == 1 && read(pipeFds[0], buffer, sizeof buffer - 1) > 0)
-      display_ = ":" + std::string(buffer, std::strcspn(buffer, "\n"));
-    close(pipeFds[0]);
   }
   ~Xvfb() {
     if (pid_ <= 0) return;
@@ -164,6 +153,20 @@ class Xvfb {
   }
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
+
+  // Whether the server answers on its display (which DISPLAY must name); false once it gave up.
+  bool Answers() {
+    for (auto deadline = Clock::now() + std::chrono::seconds(10);
+         pid_ > 0 && Clock::now() < deadline;) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_)
+        pid_ = -1;
+      else if (Output({"xdotool", "getdisplaygeometry"}))
+        return true;
+      else
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
 
   const std::string& display() const { return display_; }
 
@@ -174,15 +177,14 @@ class Xvfb {
 
 // A server the environment's DISPLAY names, or nullptr when none answered.
 std::unique_ptr<Xvfb> StartXvfb(const TempDir& dir, ScopedEnv& env) {
-  // Servers started at the same moment elsewhere may race for a display number and lose it,
-  // so a server that does not answer is replaced.
+  // A display number of this process's own, so test programs started together do not race for
+  // one; a number another server holds makes the new one give up, and the next is tried.
+  int first = 100 + static_cast<int>(getpid() % 2000) * 8;
   std::unique_ptr<Xvfb> x;
-  for (int attempt = 0; attempt < 5 && !x; ++attempt) {
-    // Apart in time, so two servers that raced do not race again.
-    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(250 * attempt));
-    x = std::make_unique<Xvfb>(dir / "xvfb.log");
+  for (int attempt = 0; attempt < 8 && !x; ++attempt) {
+    x = std::make_unique<Xvfb>(first + attempt, dir / "xvfb.log");
     env.Set("DISPLAY", x->display());
-    if (x->display().empty() || !Output({"xdotool", "getdisplaygeometry"})) x.reset();
+    if (!x->Answers()) x.reset();
   }
   env.Unset("WAYLAND_DISPLAY");
   env.Set("SDL_AUDIODRIVER", "dummy");
