@@ -5,6 +5,7 @@
 #include "content/content_types.h"
 #include "flowchart_commands/flowchart_commands_types.h"
 #include "games/clock/clock_types.h"
+#include "games/cookie_decorating/cookie_decorating_types.h"
 #include "games/cookie_matching/cookie_matching_types.h"
 #include "games/fish/fish_types.h"
 #include "games/monster/monster_types.h"
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
   RegisterCookieMatchingTypes();
   RegisterClockTypes();
   RegisterFishTypes();
+  RegisterCookieDecoratingTypes();
   RegisterFlowchartCommandTypes();
   RegisterSceneEffectTypes();
 }

@@ -51,15 +51,23 @@ void PackedBook::OpenFromMenu(const std::string& cover, const std::string& shown
   ASSERT_TRUE(StepUntil([&] { return engine().Find("PolicyWindow/AcceptButton") != nullptr; }));
   TapWhere(engine(), "PolicyWindow/AcceptButton");
   std::string slot;
+  int pagesTurned = 0;
   ASSERT_TRUE(StepUntil([&] {
+    bool filled = false;
     for (int i = 0; i < 6 && slot.empty(); ++i) {
       const std::string path = "VipBooks/" + std::to_string(i);
       const GameObject* book = engine().Find(path);
       const Image* image = book ? book->GetComponent<Image>() : nullptr;
+      filled = filled || (image && image->sprite);
       if (image && image->sprite && image->sprite->name == cover) slot = path;
     }
+    // A cover further along the shelf is found the way a child finds it: by its next arrow.
+    if (slot.empty() && filled && pagesTurned < 5) {
+      TapWhere(engine(), "VipBooks/Down");
+      ++pagesTurned;
+    }
     return !slot.empty();
-  }));
+  })) << cover;
   TapWhere(engine(), slot);
   ASSERT_TRUE(StepUntil([&] { return engine().Find(shown) != nullptr; })) << shown;
   ASSERT_TRUE(StepUntil([&] { return engine().Find("AddressablesManager/Window") == nullptr; }));
