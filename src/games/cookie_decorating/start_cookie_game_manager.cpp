@@ -91,7 +91,6 @@ void StartCookieGameManager::SetType(int type) {
     Log("SetType: no cookie " + std::to_string(type) + ", only 0 to 3");
     return;
   }
-  if (!Playing("SetType")) return;
   currentType = type;
   UpdateBoard();
 }

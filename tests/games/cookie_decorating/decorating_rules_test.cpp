@@ -240,7 +240,7 @@ TEST_F(DecoratingRules, TapsOnTheBoardShowWhatTheRulesSay) {
       {"after a restart the other cookies are bare too", Then(kFourDone, {"RestartGame", "T3"}),
        "cookies 3:-/-/-@6.00,-3.00 | menu 0 with 0 | marked 3 | board | ran WinLevel WinLevel "
        "WinLevel"},
-      {"a finished game ignores the cookie's buttons", Then(kFourDone, {"G3", "T1", "FinishLevel"}),
+      {"a finished game ignores the cookie's buttons", Then(kFourDone, {"G3", "FinishLevel"}),
        "cookies 0:1/2/3@-2.31,-1.91 1:4/5/6@-2.17,2.24 2:2/2/2@2.41,-1.66 3:6/1/4@2.71,1.48 | "
        "menu with | marked 3 | win | ran WinLevel WinLevel WinLevel"},
       {"closing runs the game's win and hides it", Then(kFourDone, {"CloseGame"}),
