@@ -50,16 +50,27 @@ void PackedBook::OpenFromMenu(const std::string& cover, const std::string& shown
   app_->Start();
   ASSERT_TRUE(StepUntil([&] { return engine().Find("PolicyWindow/AcceptButton") != nullptr; }));
   TapWhere(engine(), "PolicyWindow/AcceptButton");
-  std::string slot;
-  ASSERT_TRUE(StepUntil([&] {
-    for (int i = 0; i < 6 && slot.empty(); ++i) {
+  const auto slotShowing = [&] {
+    for (int i = 0; i < 6; ++i) {
       const std::string path = "VipBooks/" + std::to_string(i);
       const GameObject* book = engine().Find(path);
       const Image* image = book ? book->GetComponent<Image>() : nullptr;
-      if (image && image->sprite && image->sprite->name == cover) slot = path;
+      if (image && image->sprite && image->sprite->name == cover) return path;
     }
-    return !slot.empty();
+    return std::string();
+  };
+  ASSERT_TRUE(StepUntil([&] {
+    const GameObject* first = engine().Find("VipBooks/0");
+    const Image* image = first ? first->GetComponent<Image>() : nullptr;
+    return image && image->sprite;
   }));
+  // A cover further along the shelf is reached with the shelf's arrow, a page a tap.
+  std::string slot = slotShowing();
+  for (int page = 1; page < 10 && slot.empty(); ++page) {
+    TapWhere(engine(), "VipBooks/Down");
+    slot = slotShowing();
+  }
+  ASSERT_FALSE(slot.empty()) << cover;
   TapWhere(engine(), slot);
   ASSERT_TRUE(StepUntil([&] { return engine().Find(shown) != nullptr; })) << shown;
   ASSERT_TRUE(StepUntil([&] { return engine().Find("AddressablesManager/Window") == nullptr; }));
