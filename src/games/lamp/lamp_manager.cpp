@@ -16,6 +16,13 @@ constexpr float kSwellSeconds = 20;
 // Below this glow the room's light fades with it.
 constexpr float kLightFadeGlow = 5;
 
+// The place after `current` in a list of `size`, round to the first after the last; an index
+// the scene set outside the list also starts again at the first.
+int NextIndex(int current, std::size_t size) {
+  const int next = current + 1;
+  return next >= 0 && static_cast<std::size_t>(next) < size ? next : 0;
+}
+
 AudioSource* TuneOf(const ObjectRef& music) {
   GameObject* object = music.get();
   return object == nullptr ? nullptr : object->GetComponent<AudioSource>();
@@ -124,7 +131,7 @@ void LampManager::ChangePerson() {
   for (const ObjectRef& person : personArr)
     SetActive(person, false);
   if (personArr.empty()) return;
-  currentPerson = currentPerson + 1 >= static_cast<int>(personArr.size()) ? 0 : currentPerson + 1;
+  currentPerson = NextIndex(currentPerson, personArr.size());
   SetActive(personArr[static_cast<std::size_t>(currentPerson)], true);
   ShowColor(currentPerson);
   startLamp = false;
@@ -134,7 +141,7 @@ void LampManager::ChangePerson() {
 
 void LampManager::ChangeColor() {
   if (colorsArr.empty()) return;
-  currentColor = currentColor + 1 >= static_cast<int>(colorsArr.size()) ? 0 : currentColor + 1;
+  currentColor = NextIndex(currentColor, colorsArr.size());
   ShowColor(currentColor);
 }
 
@@ -142,7 +149,7 @@ void LampManager::ChangeMusic() {
   for (const ObjectRef& music : musicArr)
     if (AudioSource* tune = TuneOf(music)) tune->Stop();
   if (musicArr.empty()) return;
-  currentMusic = currentMusic + 1 >= static_cast<int>(musicArr.size()) ? 0 : currentMusic + 1;
+  currentMusic = NextIndex(currentMusic, musicArr.size());
   if (AudioSource* tune = TuneOf(musicArr[static_cast<std::size_t>(currentMusic)])) tune->Play();
 }
 

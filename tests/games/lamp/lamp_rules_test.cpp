@@ -2,6 +2,7 @@
 // and the room's light second by second; the timer's lengths; the figure, colour and tune buttons,
 // each tapped on the screen.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "app/all_types.h"
+#include "app/validate_tool.h"
 #include "effects/light_2d.h"
 #include "effects/volume.h"
 #include "engine/engine.h"
@@ -17,6 +19,7 @@
 #include "sound/sound.h"
 #include "support/object_path.h"
 #include "support/screen_tap.h"
+#include "support/temp_dir.h"
 #include "support/world.h"
 #include "ui/widgets.h"
 
@@ -27,7 +30,7 @@ namespace fs = std::filesystem;
 
 constexpr double kFrame = 0.25;  // seconds of game time a frame
 
-std::string LampScene(int minutes) {
+std::string LampScene(int minutes, const std::string& more = "") {
   const std::string button = R"(, "components": [{"type": "Image", "size": [2, 1]},
       {"type": "Button", "onClick": [{"target": "Lamp", "method": ")";
   return R"({"sounds": {"one": {"file": "lullaby-1.ogg"}, "two": {"file": "lullaby-2.ogg"}},
@@ -50,20 +53,22 @@ std::string LampScene(int minutes) {
     {"name": "Lamp", "components": [{"type": "LampManager", "volume": "Glow", "colorBtn": "Color",
       "globalLight": "Room", "minLeftText": "Minutes", "userLeftTime": )" +
          std::to_string(minutes) + R"(,
-      "personArr": ["Moon", "Owl", "Bunny"], "musicArr": ["Tune1", "Tune2"]}]}
+      "personArr": ["Moon", "Owl", "Bunny"], "musicArr": ["Tune1", "Tune2"])" +
+         more + R"(}]}
   ]})";
 }
 
 // The scene opened on a world of its own, with the language stored first when one is given.
 class LampWorld {
  public:
-  void Open(int minutes, std::optional<std::string> language = std::nullopt) {
+  void Open(int minutes, std::optional<std::string> language = std::nullopt,
+            const std::string& more = "") {
     app::RegisterAllTypes();
     const fs::path sounds = fs::path(TALES_SOURCE_DIR) / "content/books/Games-Lamp/sounds";
     for (const char* tune : {"lullaby-1.ogg", "lullaby-2.ogg"})
       fs::copy_file(sounds / tune, world.dir / tune);
     if (language) world.engine.Service<PreferenceStore>().SetString("currentLang", *language);
-    world.LoadScene("Lamp", LampScene(minutes));
+    world.LoadScene("Lamp", LampScene(minutes, more));
     world.Step(1, kFrame);
   }
   LampManager& lamp() { return *ObjectAt(world.engine, "Lamp").GetComponent<LampManager>(); }
@@ -225,6 +230,45 @@ TEST_F(Lamp, TheMusicButtonStopsTheTuneAndPlaysTheNextOne) {
   Tap("Music");
   EXPECT_TRUE(tune(1).isPlaying());
   EXPECT_FALSE(tune(2).isPlaying());
+}
+
+TEST(LampScene, IndicesTheSceneSetOutsideTheListsStartAgainAtTheFirst) {
+  LampWorld lamp;
+  lamp.Open(5, std::nullopt, R"(, "currentColor": -3, "currentMusic": 7, "currentPerson": 9)");
+  lamp.Tap("Color");
+  EXPECT_EQ(lamp.lamp().currentColor, 0);
+  lamp.Tap("Music");
+  EXPECT_EQ(lamp.lamp().currentMusic, 0);
+  EXPECT_TRUE(lamp.tune(1).isPlaying());
+  lamp.Tap("Person");
+  EXPECT_EQ(lamp.lamp().currentPerson, 0);
+  EXPECT_TRUE(ObjectAt(lamp.world.engine, "Moon").activeSelf());
+}
+
+TEST(LampScene, ValidationNamesWhatTheLampCannotWorkWith) {
+  app::RegisterAllTypes();
+  TempDir dir;
+  WriteFile(dir / "Lamp.json", R"({"objects": [
+    {"name": "Dark"}, {"name": "Silent"},
+    {"name": "A"}, {"name": "B"}, {"name": "C"}, {"name": "D"}, {"name": "E"},
+    {"name": "Lamp", "components": [{"type": "LampManager", "globalLight": "Dark",
+      "userLeftTime": 0, "personArr": ["A", "B", "C", "D", "E"], "musicArr": ["Silent"]}]}]})");
+  using ::testing::HasSubstr;
+  const std::vector<std::string> problems = app::ValidateScenes(dir.path());
+  const std::string all = ::testing::PrintToString(problems);
+  EXPECT_THAT(all, HasSubstr("no volume"));
+  EXPECT_THAT(all, HasSubstr("no colorBtn"));
+  EXPECT_THAT(all, HasSubstr("no minLeftText"));
+  EXPECT_THAT(all, HasSubstr("globalLight carries no Light2D"));
+  EXPECT_THAT(all, HasSubstr("personArr has 5 figures but colorsArr only 4 colours"));
+  EXPECT_THAT(all, HasSubstr("musicArr[0] carries no AudioSource"));
+  EXPECT_THAT(all, HasSubstr("userLeftTime must be at least 1 minute"));
+
+  const fs::path sounds = fs::path(TALES_SOURCE_DIR) / "content/books/Games-Lamp/sounds";
+  for (const char* tune : {"lullaby-1.ogg", "lullaby-2.ogg"})
+    fs::copy_file(sounds / tune, dir / tune);
+  WriteFile(dir / "Lamp.json", LampScene(5));
+  EXPECT_EQ(app::ValidateScenes(dir.path()), std::vector<std::string>{});
 }
 
 }  // namespace
