@@ -8,6 +8,7 @@
 #include "games/cookie_decorating/cookie_decorating_types.h"
 #include "games/cookie_matching/cookie_matching_types.h"
 #include "games/fish/fish_types.h"
+#include "games/lamp/lamp_types.h"
 #include "games/monster/monster_types.h"
 #include "games/scene_effects/scene_effects_types.h"
 #include "localisation/localisation_types.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
   RegisterClockTypes();
   RegisterFishTypes();
   RegisterCookieDecoratingTypes();
+  RegisterLampTypes();
   RegisterFlowchartCommandTypes();
   RegisterSceneEffectTypes();
 }

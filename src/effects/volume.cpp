@@ -29,6 +29,11 @@ void Volume::SetBloomIntensity(float value) {
   bloom.intensity = std::max(value, 0.0f);
 }
 
+void Volume::SetBloomTint(Color value) {
+  bloom.tintOverride = true;
+  bloom.tint = value;
+}
+
 void Volume::Describe(TypeBuilder<Volume>& type) {
   type.Help("Effects laid over the whole frame, such as bloom.")
       .Field("bloom", &Volume::bloom)

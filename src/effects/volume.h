@@ -37,6 +37,8 @@ class Volume : public Component {
 
   // Sets the intensity and overrides it; a negative one counts as 0.
   void SetBloomIntensity(float value);
+  // Sets the tint and overrides it.
+  void SetBloomTint(Color value);
 
   static void Describe(TypeBuilder<Volume>& type);
   std::string DumpState() const override;

@@ -28,9 +28,9 @@ bool AudioListener::pause() {
 bool AudioSource::Start(const SoundClip& sound, bool loops, float volumeScale, Voice& voice) {
   std::optional<double> length = sound::ClipLength(sound.file);
   if (!length) return false;
-  voice = {sound.name, 0, *length, loops, volumeScale, -1, 0};
+  voice = {sound.name, 0, *length, loops, volumeScale, volume * volumeScale, -1, 0};
   sound::Playback playback =
-      sound::StartPlayback(sound.file, loops, volume * volumeScale, AudioListener::pause());
+      sound::StartPlayback(sound.file, loops, voice.heard, AudioListener::pause());
   voice.channel = playback.channel;
   voice.token = playback.token;
   return true;
@@ -62,6 +62,19 @@ void AudioSource::Stop() {
   clipPlaying_ = false;
 }
 
+void AudioSource::SetVolume(float value) {
+  volume = std::clamp(value, 0.0f, 1.0f);
+  ApplyVolume();
+}
+
+void AudioSource::ApplyVolume() {
+  for (Voice& voice : voices_) {
+    voice.heard = volume * voice.volumeScale;
+    sound::SetPlaybackVolume({voice.channel, voice.token}, voice.heard);
+  }
+  heardVolume_ = volume;
+}
+
 void AudioSource::PlayOneShot(const SoundRef& oneShot, float volumeScale) {
   if (!oneShot) return;
   Voice voice;
@@ -75,7 +88,7 @@ bool AudioSource::isPlaying() const {
 std::vector<AudioSource::Heard> AudioSource::Playing() const {
   std::vector<Heard> heard;
   for (const Voice& voice : voices_)
-    heard.push_back({voice.clip, voice.volumeScale});
+    heard.push_back({voice.clip, voice.volumeScale, voice.heard});
   return heard;
 }
 
@@ -89,11 +102,7 @@ void AudioSource::OnDisable() {
 
 void AudioSource::OnUpdate() {
   if (voices_.empty()) return;
-  if (volume != heardVolume_) {
-    for (const Voice& voice : voices_)
-      sound::SetPlaybackVolume({voice.channel, voice.token}, volume * voice.volumeScale);
-    heardVolume_ = volume;
-  }
+  if (volume != heardVolume_) ApplyVolume();
   if (AudioListener::pause()) return;
   double elapsed = engine().time().unscaledDeltaTime;
   for (std::size_t i = 0; i < voices_.size();) {
@@ -117,7 +126,8 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& type) {
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)
       .Method("Play", &AudioSource::Play)
-      .Method("Stop", &AudioSource::Stop);
+      .Method("Stop", &AudioSource::Stop)
+      .Method("SetVolume", &AudioSource::SetVolume);
 }
 
 std::string AudioSource::DumpState() const {

@@ -16,7 +16,7 @@ namespace tales {
 class AudioSource : public Component {
  public:
   SoundRef clip;
-  float volume = 1;  // 0 to 1
+  float volume = 1;  // 0 to 1; what plays follows a change at the next frame
   bool loop = false;
   bool playOnAwake = true;  // plays the clip whenever the source is switched on
 
@@ -24,6 +24,9 @@ class AudioSource : public Component {
   void Play();
   // Ends the clip and the one-shots.
   void Stop();
+  // The volume, held within 0 and 1, heard at once by what plays (music that fades is set so,
+  // step by step).
+  void SetVolume(float value);
   // Plays a clip once over whatever plays, at volume times the scale.
   void PlayOneShot(const SoundRef& oneShot, float volumeScale = 1);
   // The clip or a one-shot is playing; held by the global pause counts as playing.
@@ -31,6 +34,7 @@ class AudioSource : public Component {
   struct Heard {
     std::string clip;  // the clip's name
     float volumeScale = 1;
+    float volume = 1;  // what it is heard at: the source's volume times the scale
   };
   // What plays now: the clip first when it plays, then the one-shots in the order they began.
   std::vector<Heard> Playing() const;
@@ -49,10 +53,12 @@ class AudioSource : public Component {
     double length = 0;
     bool loops = false;
     float volumeScale = 1;
+    float heard = 1;   // the volume it plays at
     int channel = -1;  // on the device; -1 when silent
     std::uint64_t token = 0;
   };
   bool Start(const SoundClip& sound, bool loops, float volumeScale, Voice& voice);
+  void ApplyVolume();
   void Silence(Voice& voice);
 
   std::vector<Voice> voices_;  // the clip first when it plays, then the one-shots

@@ -194,6 +194,31 @@ TEST_F(Sound, PlayingNamesTheClipThenTheOneShotsWithTheirScales) {
   EXPECT_EQ(source.Playing()[1].clip, "half");
 }
 
+TEST_F(Sound, AVolumeSetWhilePlayingIsHeardAtOnceAndStaysWithinZeroAndOne) {
+  AudioSource& source = Load(R"("clip": "half", "loop": true)");
+  source.PlayOneShot(Clip("quarter"), 0.5f);
+  const struct { float set, kept; } cases[] = {{0.4f, 0.4f}, {1.7f, 1}, {-0.2f, 0}, {0, 0}, {1, 1}};
+  for (const auto& step : cases) {
+    source.SetVolume(step.set);
+    EXPECT_FLOAT_EQ(source.volume, step.kept) << step.set;
+    const std::vector<AudioSource::Heard> heard = source.Playing();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_FLOAT_EQ(heard[0].volume, step.kept) << step.set;
+    EXPECT_FLOAT_EQ(heard[1].volume, step.kept * 0.5f) << step.set;
+  }
+  // A volume written into the field is heard from the next frame on.
+  source.volume = 0.3f;
+  Seconds(1.0 / 60);
+  EXPECT_FLOAT_EQ(source.Playing()[0].volume, 0.3f);
+  // A fade is the volume set again and again while the clip goes on.
+  for (int step = 10; step >= 0; --step) {
+    source.SetVolume(static_cast<float>(step) / 10);
+    Seconds(0.1);
+  }
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_FLOAT_EQ(source.Playing()[0].volume, 0);
+}
+
 TEST_F(Sound, TheGlobalPauseHoldsEverySourceWhereItIs) {
   AudioSource& source = Load();
   source.Play();
