@@ -7,6 +7,7 @@
 #include "games/clock/clock_types.h"
 #include "games/cookie_matching/cookie_matching_types.h"
 #include "games/fish/fish_types.h"
+#include "games/food/food_types.h"
 #include "games/monster/monster_types.h"
 #include "games/scene_effects/scene_effects_types.h"
 #include "localisation/localisation_types.h"
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
   RegisterCookieMatchingTypes();
   RegisterClockTypes();
   RegisterFishTypes();
+  RegisterFoodTypes();
   RegisterFlowchartCommandTypes();
   RegisterSceneEffectTypes();
 }

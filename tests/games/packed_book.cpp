@@ -51,7 +51,7 @@ void PackedBook::OpenFromMenu(const std::string& cover, const std::string& shown
   ASSERT_TRUE(StepUntil([&] { return engine().Find("PolicyWindow/AcceptButton") != nullptr; }));
   TapWhere(engine(), "PolicyWindow/AcceptButton");
   std::string slot;
-  ASSERT_TRUE(StepUntil([&] {
+  auto findSlot = [&] {
     for (int i = 0; i < 6 && slot.empty(); ++i) {
       const std::string path = "VipBooks/" + std::to_string(i);
       const GameObject* book = engine().Find(path);
@@ -59,7 +59,15 @@ void PackedBook::OpenFromMenu(const std::string& cover, const std::string& shown
       if (image && image->sprite && image->sprite->name == cover) slot = path;
     }
     return !slot.empty();
-  }));
+  };
+  ASSERT_TRUE(StepUntil([&] { return engine().Find("VipBooks/0") != nullptr; }));
+  Seconds(0.5);
+  // A cover on a later page of the shelf is reached with the shelf's arrow, as a child would.
+  for (int page = 0; page < 4 && !findSlot(); ++page) {
+    TapWhere(engine(), "VipBooks/Down");
+    Seconds(0.2);
+  }
+  ASSERT_FALSE(slot.empty()) << cover;
   TapWhere(engine(), slot);
   ASSERT_TRUE(StepUntil([&] { return engine().Find(shown) != nullptr; })) << shown;
   ASSERT_TRUE(StepUntil([&] { return engine().Find("AddressablesManager/Window") == nullptr; }));

@@ -22,7 +22,8 @@ class PackedBook {
   ~PackedBook();
 
   // Starts on a fresh data folder, accepts the policy and taps the cover showing `cover` (the
-  // Russian cover's sprite), then steps until the object `shown` of the book shows.
+  // Russian cover's sprite), paging the shelf on to it, then steps until the object `shown` of
+  // the book shows.
   void OpenFromMenu(const std::string& cover, const std::string& shown);
   // Starts and opens the book by its content key, as a flowchart's LoadAddressable would.
   void OpenByKey(const std::string& key, const std::string& shown);
