@@ -130,9 +130,9 @@ TEST_F(FoodGame, TheSupplyDropsOneItemAndCallsAgainInSixSecondsUntilTheFiftiethC
 TEST_F(FoodGame, DropsSpreadOverTheWholeRangeAndNoFurther) {
   Random::InitState(3);
   float lowest = 100, highest = -100;
-  GameObject& manager = *engine().Find("FoodManager");
+  GameObject& supplier = *engine().Find("FoodManager");
   for (int i = 0; i < 400; ++i)
-    manager.SendMessage("CreateObjects");
+    supplier.SendMessage("CreateObjects");
   for (GameObject* apple : Copies("Apple")) {
     lowest = std::min(lowest, apple->WorldPosition().x);
     highest = std::max(highest, apple->WorldPosition().x);
