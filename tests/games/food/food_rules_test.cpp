@@ -254,5 +254,36 @@ TEST_F(FoodGame, TheSpawnerScattersItsNumberOfCopiesOverTheBackgroundsPicture) {
   }
 }
 
+struct SceneProblemCase {
+  const char* component;  // JSON of a component on an object of its own
+  std::vector<std::string> problems;
+};
+
+TEST(FoodScenes, WhatTheGameCannotPlayWithIsNamedWhenTheSceneIsChecked) {
+  RegisterBoardTypes();
+  for (const SceneProblemCase& c : std::vector<SceneProblemCase>{
+           {R"({"type": "FoodManager"})",
+            {"objects: the game needs things to drop",
+             "scoreLabel: no text mesh to show the catches",
+             "lostFoodLabel: no text mesh to show the losses",
+             "FinalScore: no text mesh on the final screen",
+             "FinalLost: no text mesh on the final screen"}},
+           {R"({"type": "PlayerScript"})",
+            {"flowchart: the catcher runs Food, GetFood and Finish on it",
+             "the catcher needs a trigger collider to catch with"}},
+           {R"({"type": "Spawn", "numberToSpawn": 3})",
+            {"background: no sprite whose area to scatter over", "spawnPool: nothing to scatter"}},
+           {R"({"type": "Spawn"})", {"background: no sprite whose area to scatter over"}}}) {
+    SCOPED_TRACE(c.component);
+    World world;
+    world.LoadScene("Broken", std::string(R"({"objects": [{"name": "Piece", "components": [)") +
+                                  c.component + "]}]}");
+    std::vector<std::string> problems;
+    for (const auto& component : ObjectAt(world.engine, "Piece").components())
+      component->Validate(problems);
+    EXPECT_THAT(problems, ElementsAreArray(c.problems));
+  }
+}
+
 }  // namespace
 }  // namespace tales::testing
