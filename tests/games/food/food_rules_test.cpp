@@ -176,6 +176,15 @@ TEST_F(FoodGame, AnItemIsRemovedInTheStepThatTakesItToTheBottomAndOnlyFoodCounts
   }
 }
 
+TEST_F(FoodGame, AnItemDroppedAtTheTopIsGoneInItsTwoHundredAndTwelfthStep) {
+  const ObjectRef apple = Drop("Apple", {22, FoodManager::kDropHeight}).ref();
+  const double start = engine().time().fixedTime;
+  while (apple.get() != nullptr && engine().time().fixedTime - start < 10)
+    world.Step(1);
+  EXPECT_EQ(std::lround((engine().time().fixedTime - start) / GameTime::fixedDeltaTime), 212);
+  EXPECT_EQ(manager().LostFood(), 1);
+}
+
 struct FingerCase {
   const char* what;
   bool held;
