@@ -9,6 +9,7 @@
 #include "games/cookie_matching/cookie_matching_types.h"
 #include "games/fish/fish_types.h"
 #include "games/lamp/lamp_types.h"
+#include "games/food/food_types.h"
 #include "games/monster/monster_types.h"
 #include "games/scene_effects/scene_effects_types.h"
 #include "localisation/localisation_types.h"
@@ -30,6 +31,7 @@ void RegisterAllTypes() {
   RegisterFishTypes();
   RegisterCookieDecoratingTypes();
   RegisterLampTypes();
+  RegisterFoodTypes();
   RegisterFlowchartCommandTypes();
   RegisterSceneEffectTypes();
 }

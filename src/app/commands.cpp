@@ -63,7 +63,8 @@ constexpr Subcommand kSubcommands[] = {
      "  --screenshot-dir DIR  where the script's shot steps write their pictures\n"
      "Script lines: wait 30 | wait 1.5s | at 120 | call OBJECT METHOD [TEXT] | tap OBJECT |\n"
      "press X Y [screen] | drag X Y [screen] | release [X Y [screen]] | shot NAME |\n"
-     "await [60s] [no] OBJECT (gives up after 30 s of real time unless told otherwise)",
+     "await [60s] [no] OBJECT (gives up after 30 s of real time unless told otherwise) |\n"
+     "seed N (the random draws after it are the same every run)",
      RunApp},
     {"shot",
      "shot [--scene NAME] [--script FILE] [--frames N] [--dt SECONDS] [--size WxH] "

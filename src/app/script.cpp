@@ -6,6 +6,7 @@
 
 #include "app/numbers.h"
 #include "engine/engine.h"
+#include "engine/random.h"
 #include "engine/type_registry.h"
 #include "ui/camera.h"
 #include "ui/pointer.h"
@@ -36,6 +37,7 @@ std::string Rest(const std::string& line, std::size_t count) {
 }
 
 constexpr std::size_t kLongestShotName = 64;
+constexpr double kLargestSeed = 2147483647;  // the engine takes an int
 
 bool IsPlainFileName(std::string_view name) {
   if (name.empty() || name.size() > kLongestShotName || name.front() == '.') return false;
@@ -131,6 +133,12 @@ Script Script::Parse(std::string_view text, std::string fileName) {
       if (!IsPlainFileName(action.object))
         fail("shot: the name must be up to " + std::to_string(kLongestShotName) +
              " letters, digits, '-', '_' or '.', not starting with '.'");
+    } else if (verb == "seed" && words.size() == 2) {
+      action.kind = Kind::Seed;
+      auto value = ReadNumber(words[1], 0, kLargestSeed);
+      if (!value || std::floor(*value) != *value)
+        fail("seed: expected a whole number from 0 to " + ShowNumber(kLargestSeed));
+      action.amount = *value;
     } else if (verb == "release") {
       action.kind = Kind::Release;
       point(1);
@@ -232,6 +240,9 @@ void Script::Play(Engine& engine, const Action& action) {
       break;
     case Kind::Shot:
       if (shotHandler_) shotHandler_(action.object);
+      break;
+    case Kind::Seed:
+      Random::InitState(static_cast<int>(action.amount));
       break;
     default:
       break;

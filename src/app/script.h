@@ -7,6 +7,8 @@
 //   tap Menu/Play                            taps a button
 //   press X Y [screen]   drag X Y [screen]   release [X Y [screen]]
 //   shot NAME                                a picture of the screen (needs a picture folder)
+//   seed 7                                   seeds the engine's random numbers, so the draws
+//                                            that follow are the same every run
 //   await NAME           await no NAME       until an active object NAME exists, or no longer
 //                                            does (downloads); these frames are not counted
 //   await 60s NAME       await 60s no NAME   the same, giving up after 60 s of real time
@@ -73,12 +75,13 @@ class Script {
     Press,
     Drag,
     Release,
-    Shot
+    Shot,
+    Seed
   };
   struct Action {
     int line = 0;
     Kind kind = Kind::WaitFrames;
-    double amount = 0;   // frames or seconds; an await's limit in seconds
+    double amount = 0;   // frames or seconds; an await's limit in seconds; a seed
     std::string object;  // a name or path; the picture's name for a shot
     std::string method;
     std::string argument;

@@ -9,6 +9,7 @@
 #include "app/engine_types.h"
 #include "app/validate_tool.h"
 #include "engine/engine.h"
+#include "engine/random.h"
 #include "engine/type_registry.h"
 #include "support/temp_dir.h"
 #include "ui/widgets.h"
@@ -24,13 +25,19 @@ using ::testing::HasSubstr;
 class Parrot : public Text {
  public:
   static void Describe(TypeBuilder<Parrot>& type) {
-    type.Base<Text>().Method("Repeat", &Parrot::Repeat);
+    type.Base<Text>().Method("Repeat", &Parrot::Repeat).Method("Roll", &Parrot::Roll);
   }
   void OnTap() override { text = "tapped " + std::to_string(++taps); }
   void OnUpdate() override {
     if (gameObject().name == "Held") text = "pointer " + std::to_string(engine().input().held());
   }
   void Repeat(std::string words) { text = words; }
+  // Three draws of the engine's random numbers.
+  void Roll() {
+    text.clear();
+    for (int i = 0; i < 3; ++i)
+      text += std::to_string(Random::Range(0, 1000000)) + " ";
+  }
   int taps = 0;
 };
 
@@ -86,6 +93,20 @@ wait 1
             "  Held  text \"pointer 1\"\n");
 }
 
+TEST_F(HeadlessTest, ASeededScriptDrawsTheSameNumbersEveryRun) {
+  auto rolled = [&](const std::string& seed) {
+    EXPECT_EQ(Run({"--headless", "--frames", "3", "--dump"},
+                  "wait 1\nseed " + seed + "\ncall Bird Roll\n"),
+              0)
+        << err.str();
+    return out.str();
+  };
+  const std::string first = rolled("7");
+  EXPECT_THAT(first, HasSubstr("Bird  text \""));
+  EXPECT_EQ(rolled("7"), first);
+  EXPECT_NE(rolled("8"), first);
+}
+
 TEST_F(HeadlessTest, ScriptErrorsNameTheirLine) {
   struct Case {
     std::string script;
@@ -111,6 +132,10 @@ TEST_F(HeadlessTest, ScriptErrorsNameTheirLine) {
       {"press nan 1\n", "script.txt:1: press: expected a number from -1000000 to 1000000"},
       {"drag 0 1e30\n", "script.txt:1: drag: expected a number from -1000000 to 1000000"},
       // An await gives up after its time limit of real time, naming its line.
+      {"seed 1.5\n", "script.txt:1: seed: expected a whole number from 0 to 2147483647"},
+      {"seed -1\n", "script.txt:1: seed: expected a whole number from 0 to 2147483647"},
+      {"seed 3000000000\n", "script.txt:1: seed: expected a whole number from 0 to 2147483647"},
+      {"seed\n", "script.txt:1: cannot read \"seed\""},
       {"wait 1\nawait 0.05s Nobody\n", "script.txt:2: Nobody did not appear within 0.05 s"},
       {"await 0s no Bird\n", "script.txt:1: Bird was still there after 0 s"},
       {"await 1e7s Bird\n", "script.txt:1: await: expected a time limit such as 60s"},
