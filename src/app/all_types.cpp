@@ -7,6 +7,7 @@
 #include "games/clock/clock_types.h"
 #include "games/cookie_matching/cookie_matching_types.h"
 #include "games/fish/fish_types.h"
+#include "games/maze/maze_types.h"
 #include "games/monster/monster_types.h"
 #include "games/scene_effects/scene_effects_types.h"
 #include "localisation/localisation_types.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
   RegisterFishTypes();
   RegisterFlowchartCommandTypes();
   RegisterSceneEffectTypes();
+  RegisterMazeTypes();
 }
 
 }  // namespace tales::app
