@@ -99,23 +99,24 @@ void BezierPath::Draw(DrawList& list) const {
   const float half = width / 2;
   vertices_.clear();
   indices_.clear();
-  auto world = [&](Vec2 local) { return object.TransformPoint({local.x, local.y, 0}).xy(); };
   auto add = [&](Vec2 at) {
     vertices_.push_back({at, color, {}});
     return static_cast<int>(vertices_.size() - 1);
   };
+  // The vertices in the world, placed once for the frame.
+  world_.resize(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i)
+    world_[i] = object.TransformPoint({line[i].x, line[i].y, 0}).xy();
 
   // A strip along the vertices, each pair across the mean direction of its two neighbours.
-  const std::size_t count = line.size();
+  const std::size_t count = world_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    const Vec2 before = world(line[i == 0 ? 0 : i - 1]);
-    const Vec2 after = world(line[i + 1 == count ? i : i + 1]);
+    const Vec2 before = world_[i == 0 ? 0 : i - 1];
+    const Vec2 after = world_[i + 1 == count ? i : i + 1];
     const Vec2 across = Left(Unit(after - before)) * half;
-    const Vec2 at = world(line[i]);
-    const int left = add(at + across);
-    const int right = add(at - across);
-    if (i > 0)
-      indices_.insert(indices_.end(), {left - 2, right - 2, right, left - 2, right, left});
+    const int left = add(world_[i] + across);
+    const int right = add(world_[i] - across);
+    if (i > 0) indices_.insert(indices_.end(), {left - 2, right - 2, right, left - 2, right, left});
   }
 
   // A half-disc at each end, turned away from the track.
@@ -131,8 +132,8 @@ void BezierPath::Draw(DrawList& list) const {
       previous = next;
     }
   };
-  cap(world(line.front()), Unit(world(line[0]) - world(line[1])));
-  cap(world(line.back()), Unit(world(line[count - 1]) - world(line[count - 2])));
+  cap(world_.front(), Unit(world_[0] - world_[1]));
+  cap(world_.back(), Unit(world_[count - 1] - world_[count - 2]));
   list.AddGeometry(nullptr, vertices_, indices_);
 }
 

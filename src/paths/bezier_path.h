@@ -55,6 +55,7 @@ class BezierPath : public Drawable {
   mutable std::optional<VertexPath> sampled_;
   std::map<std::uint64_t, ChangedListener> listeners_;
   std::uint64_t nextListener_ = 1;
+  mutable std::vector<Vec2> world_;
   mutable std::vector<Vertex> vertices_;
   mutable std::vector<int> indices_;
 };

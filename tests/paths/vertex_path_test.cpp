@@ -57,10 +57,10 @@ struct PastTheEnd {
 TEST(VertexPath, DistancesPastTheEndsLoopReverseOrStop) {
   const VertexPath path = VertexPath::Sample(kStraight, 0.1f);
   const PastTheEnd cases[] = {
-      {EndOfPathInstruction::Loop, 5, 1, 1},     {EndOfPathInstruction::Loop, -1, 3, 1},
+      {EndOfPathInstruction::Loop, 5, 1, 1},       {EndOfPathInstruction::Loop, -1, 3, 1},
       {EndOfPathInstruction::Loop, 9.5f, 1.5f, 1}, {EndOfPathInstruction::Reverse, 5, 3, -1},
-      {EndOfPathInstruction::Reverse, 9, 1, 1},  {EndOfPathInstruction::Reverse, -1, 1, -1},
-      {EndOfPathInstruction::Stop, 5, 4, 1},     {EndOfPathInstruction::Stop, -1, 0, 1},
+      {EndOfPathInstruction::Reverse, 9, 1, 1},    {EndOfPathInstruction::Reverse, -1, 1, -1},
+      {EndOfPathInstruction::Stop, 5, 4, 1},       {EndOfPathInstruction::Stop, -1, 0, 1},
       {EndOfPathInstruction::Stop, 2.5f, 2.5f, 1},
   };
   for (const PastTheEnd& c : cases) {
@@ -79,8 +79,11 @@ struct OffThePath {
 
 TEST(VertexPath, ClosestDistanceOfPointsOffThePath) {
   const VertexPath straight = VertexPath::Sample(kStraight, 0.1f);
-  const OffThePath beside[] = {
-      {{2.25f, 1}, 2.25f}, {{2.25f, -3}, 2.25f}, {{-2, 0.5f}, 0}, {{9, -1}, 4}, {{0.05f, 0}, 0.05f}};
+  const OffThePath beside[] = {{{2.25f, 1}, 2.25f},
+                               {{2.25f, -3}, 2.25f},
+                               {{-2, 0.5f}, 0},
+                               {{9, -1}, 4},
+                               {{0.05f, 0}, 0.05f}};
   for (const OffThePath& c : beside)
     EXPECT_NEAR(straight.ClosestDistance(c.point), c.distance, kTolerance)
         << c.point.x << ", " << c.point.y;
@@ -97,8 +100,10 @@ TEST(VertexPath, ClosestDistanceOfPointsOffThePath) {
 
 TEST(VertexPath, BadPointsAreRefusedWithTheReason) {
   const float nan = std::nanf("");
-  const std::vector<std::vector<Vec2>> bad{
-      {}, {{0, 0}, {1, 0}, {2, 0}}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, {{0, 0}, {nan, 0}, {2, 0}, {3, 0}}};
+  const std::vector<std::vector<Vec2>> bad{{},
+                                           {{0, 0}, {1, 0}, {2, 0}},
+                                           {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}},
+                                           {{0, 0}, {nan, 0}, {2, 0}, {3, 0}}};
   for (const auto& points : bad)
     EXPECT_THROW(VertexPath::Sample(points, 0.1f), DataError) << points.size() << " points";
   EXPECT_THROW(VertexPath::Sample(kStraight, 0), DataError);

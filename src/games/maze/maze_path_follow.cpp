@@ -84,8 +84,8 @@ void MazePathFollow::MoveToCheckPoint(Vec3 checkpoint) {
 }
 
 std::string MazePathFollow::DumpState() const {
-  return "at " + VectorText(gameObject().WorldPosition()) + ", " +
-         (isEnemy ? "held" : "free") + ", distance " + std::to_string(distanceTravelled);
+  return "at " + VectorText(gameObject().WorldPosition()) + ", " + (isEnemy ? "held" : "free") +
+         ", distance " + std::to_string(distanceTravelled);
 }
 
 }  // namespace tales

@@ -40,7 +40,9 @@ class MazePlay : public ::testing::Test {
            at.y < view.max.y - 1.2f;
   }
   int level() {
-    return ObjectAt(engine(), "LabirintGameManager").GetComponent<LabirintGameManager>()->currentLevel;
+    return ObjectAt(engine(), "LabirintGameManager")
+        .GetComponent<LabirintGameManager>()
+        ->currentLevel;
   }
 
   // Plays maze `k` from its start to its goal; the checkpoints reached so far count on.
@@ -65,8 +67,9 @@ class MazePlay : public ::testing::Test {
         headed = true;
         heading = player.chekpoint.xy();
         ++gates;
-        for (int frame = 0; frame < 3000 && (camera().gameObject().WorldPosition().xy() -
-                                             heading).Length() > kCameraThere;
+        for (int frame = 0;
+             frame < 3000 &&
+             (camera().gameObject().WorldPosition().xy() - heading).Length() > kCameraThere;
              ++frame)
           Finger(ladybug.WorldPosition());
         const Vec3 seen = camera().gameObject().WorldPosition();

@@ -83,7 +83,9 @@ class MazeWorld {
   GameObject& Object(const std::string& path) { return ObjectAt(engine(), path); }
   GameObject& ladybug() { return Object("Ladybug"); }
   MazePathFollow& follow() { return *ladybug().GetComponent<MazePathFollow>(); }
-  const LabirintGameManager& levels() { return *Object("Levels").GetComponent<LabirintGameManager>(); }
+  const LabirintGameManager& levels() {
+    return *Object("Levels").GetComponent<LabirintGameManager>();
+  }
   Vec3 camera() { return Object("Main Camera").WorldPosition(); }
   // Slides the finger along the track from the ladybug to `x` in small moves, a few frames each.
   void WalkTo(float x) {
