@@ -14,6 +14,7 @@
 #include "games/maze/maze_draggable.h"
 #include "games/maze/maze_path_follow.h"
 #include "games/maze/maze_player.h"
+#include "paths/bezier_path.h"
 #include "sound/sound.h"
 #include "support/object_path.h"
 #include "support/screen_tap.h"
@@ -148,6 +149,27 @@ TEST(Maze, AHeldLadybugWaitsForTheDialogToClose) {
   EXPECT_FALSE(maze.follow().isEnemy);
   maze.WalkTo(1);
   EXPECT_NEAR(maze.ladybug().WorldPosition().x, 1, 1e-4f);
+}
+
+TEST(Maze, ANewShapeOfTheTrackRemeasuresTheLadybugsDistance) {
+  MazeWorld maze;
+  maze.WalkTo(1);
+  EXPECT_NEAR(maze.follow().distanceTravelled, 1, 1e-3f);
+  // The same line begun two units further back: the ladybug is now 3 units along it.
+  maze.Object("Track").GetComponent<BezierPath>()->SetPoints({{-2, 0}, {1, 0}, {4, 0}, {7, 0}});
+  EXPECT_NEAR(maze.follow().distanceTravelled, 3, 1e-3f);
+}
+
+TEST(Maze, MovedToACheckpointTheLadybugGoesOnFromThere) {
+  MazeWorld maze;
+  maze.follow().MoveToCheckPoint({5, 0.2f, 4});
+  EXPECT_EQ(maze.ladybug().WorldPosition(), (Vec3{5, 0.2f, 0}));
+  EXPECT_EQ(maze.follow().oldPlayerPosition, (Vec3{5, 0.2f, 0}));
+  maze.Finger({1, 0.3f});  // near the old place: far from the new one
+  EXPECT_EQ(maze.ladybug().WorldPosition().x, 5);
+  maze.Finger({5.4f, 0.3f});
+  EXPECT_NEAR(maze.ladybug().WorldPosition().x, 5.4f, 1e-4f);
+  EXPECT_NEAR(maze.ladybug().WorldPosition().y, 0, 1e-4f);
 }
 
 TEST(Maze, PrizesCheckpointAndThreeLevelsToTheWin) {
