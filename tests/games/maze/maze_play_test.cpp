@@ -45,15 +45,29 @@ class MazePlay : public ::testing::Test {
         ->currentLevel;
   }
 
-  // Plays maze `k` from its start to its goal; the checkpoints reached so far count on.
+  // The finger rests on the ladybug until the camera shows the checkpoint it heads to; checks
+  // where it came to rest.
+  void AwaitCamera(GameObject& ladybug, Vec2 heading, const std::string& where) {
+    auto apart = [&] { return (camera().gameObject().WorldPosition().xy() - heading).Length(); };
+    for (int frame = 0; frame < 3000 && apart() > kCameraThere; ++frame)
+      Finger(ladybug.WorldPosition());
+    EXPECT_LT(apart(), kCameraThere) << where;
+    const float depth = camera().gameObject().WorldPosition().z;
+    EXPECT_LT(depth, 0) << where << ": the camera heads to its depth";
+    EXPECT_GT(depth, MazePlayer::kCameraDepth) << where;
+  }
+
+  // Plays maze `k` from its start, where the first checkpoint is, to its goal.
   void PlayMaze(int k) {
     const std::string maze = "Maze" + std::to_string(k);
     const BezierPath& track = *ObjectAt(engine(), maze + "/Track").GetComponent<BezierPath>();
     GameObject& ladybug = ObjectAt(engine(), maze + "/Ladybug");
     const MazePlayer& player = *ladybug.GetComponent<MazePlayer>();
+    book.Seconds(0.1);
+    ASSERT_TRUE(player.isCheckpoint) << maze << " starts on a checkpoint";
     Vec2 heading = player.chekpoint.xy();
-    bool headed = player.isCheckpoint;
-    int gates = 0;
+    int gates = 1;
+    AwaitCamera(ladybug, heading, maze + " start");
     for (float along = 0; level() == k && along < track.length() + 1; along += kFingerMove) {
       const Vec3 point =
           track.PointAtDistance(std::min(along, track.length()), EndOfPathInstruction::Stop);
@@ -63,20 +77,11 @@ class MazePlay : public ::testing::Test {
       ASSERT_TRUE(OnScreen(point)) << maze << " at " << along;
       Finger(point);
       Finger(point);
-      if (player.isCheckpoint && (!headed || !(player.chekpoint.xy() == heading))) {
-        headed = true;
+      if (!(player.chekpoint.xy() == heading)) {
         heading = player.chekpoint.xy();
         ++gates;
-        for (int frame = 0;
-             frame < 3000 &&
-             (camera().gameObject().WorldPosition().xy() - heading).Length() > kCameraThere;
-             ++frame)
-          Finger(ladybug.WorldPosition());
-        const Vec3 seen = camera().gameObject().WorldPosition();
-        EXPECT_LT((seen.xy() - heading).Length(), kCameraThere) << maze << " gate " << gates;
-        EXPECT_LT(seen.z, 0) << "the camera heads to its depth";
-        EXPECT_GT(seen.z, MazePlayer::kCameraDepth);
-        if (k == 2 && gates == 2) book.Picture("maze-3-mid-way");
+        AwaitCamera(ladybug, heading, maze + " gate " + std::to_string(gates));
+        if (k == 2 && gates == 3) book.Picture("maze-3-mid-way");
       }
     }
     Finger(ladybug.WorldPosition(), false);
