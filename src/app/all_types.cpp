@@ -10,6 +10,7 @@
 #include "games/fish/fish_types.h"
 #include "games/lamp/lamp_types.h"
 #include "games/food/food_types.h"
+#include "games/maze/maze_types.h"
 #include "games/monster/monster_types.h"
 #include "games/scene_effects/scene_effects_types.h"
 #include "localisation/localisation_types.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
   RegisterFoodTypes();
   RegisterFlowchartCommandTypes();
   RegisterSceneEffectTypes();
+  RegisterMazeTypes();
 }
 
 }  // namespace tales::app

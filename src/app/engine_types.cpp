@@ -3,6 +3,7 @@
 #include "effects/effects_types.h"
 #include "engine/type_registry.h"
 #include "flowchart/flowchart.h"
+#include "paths/paths_types.h"
 #include "physics2d/physics_types.h"
 #include "sound/sound_types.h"
 #include "ui/ui_types.h"
@@ -16,6 +17,7 @@ void RegisterEngineTypes() {
   RegisterPhysicsTypes(registry);
   RegisterSoundTypes(registry);
   RegisterFlowchartTypes(registry);
+  RegisterPathsTypes(registry);
 }
 
 }  // namespace tales

@@ -122,6 +122,21 @@ const BrokenContent kBroken[] = {
       "component of 'Story' has StopAllBlock; did you mean StopAllBlocks or StopBlock?",
       "Checked 1 file: 2 problems, 0 warnings"},
      1},
+    {"MazeWithABadTrackAndTooFewMazes",
+     {{"scenes/A.json", R"({"objects": [
+        {"name": "Track", "components": [{"type": "BezierPath", "spacing": 0,
+          "points": [[0, 0], [1, 0], [2, 0], [3, 0], [4, 0]]}]},
+        {"name": "M1"},
+        {"name": "Levels", "components": [{"type": "LabirintGameManager", "currentLevel": 0,
+          "totalLevel": 3, "mazes": ["M1"]}]}]})"}},
+     {"DIR/scenes/A.json: object 'Track': BezierPath: points: a path needs 3 points per segment "
+      "and a last anchor (4, 7, 10, ...), not 5",
+      "DIR/scenes/A.json: object 'Track': BezierPath: spacing: the spacing of a path must be "
+      "above 0",
+      "DIR/scenes/A.json: object 'Levels': LabirintGameManager: currentLevel: the first level is 1",
+      "DIR/scenes/A.json: object 'Levels': LabirintGameManager: 3 levels but 1 mazes",
+      "Checked 1 file: 4 problems, 0 warnings"},
+     1},
     {"BundleListThatIsNoObject",
      {{"bundles/Art/bundle.json", "[]"}},
      {"DIR/bundles/Art/bundle.json: expected {\"assets\": {NAME: {\"sprite\": ...}, ...}}",

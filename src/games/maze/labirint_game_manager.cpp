@@ -1,0 +1,57 @@
+#include "games/maze/labirint_game_manager.h"
+
+#include "base/errors.h"
+#include "base/log.h"
+#include "engine/game_object.h"
+
+namespace tales {
+
+void LabirintGameManager::Describe(TypeBuilder<LabirintGameManager>& type) {
+  type.Help("The maze game's levels: shows one maze at a time; the last goal runs \"Win\".")
+      .Field("currentLevel", &LabirintGameManager::currentLevel,
+             [](int value) {
+               if (value < 1) throw DataError("the first level is 1");
+             })
+      .Field("totalLevel", &LabirintGameManager::totalLevel,
+             [](int value) {
+               if (value < 1) throw DataError("a maze game has at least 1 level");
+             })
+      .Field("mazes", &LabirintGameManager::mazes)
+      .Field("flowchart", &LabirintGameManager::flowchart)
+      .Method("Win", &LabirintGameManager::Win);
+}
+
+ObjectRef LabirintGameManager::Maze(int level) const {
+  if (level < 1 || static_cast<std::size_t>(level) > mazes.size()) {
+    Log("no maze " + std::to_string(level) + " among " + std::to_string(mazes.size()));
+    return {};
+  }
+  return mazes[static_cast<std::size_t>(level - 1)];
+}
+
+void LabirintGameManager::OnStart() {
+  SetActive(Maze(currentLevel), true);
+}
+
+void LabirintGameManager::Win() {
+  const int level = currentLevel;
+  currentLevel = level + 1;
+  if (totalLevel < level + 1) {
+    if (Flowchart* chart = flowchart.get()) chart->ExecuteBlock("Win");
+    return;
+  }
+  SetActive(Maze(level), false);
+  SetActive(Maze(level + 1), true);
+}
+
+std::string LabirintGameManager::DumpState() const {
+  return "level " + std::to_string(currentLevel) + " of " + std::to_string(totalLevel);
+}
+
+void LabirintGameManager::Validate(std::vector<std::string>& problems) const {
+  if (mazes.size() < static_cast<std::size_t>(totalLevel))
+    problems.push_back(std::to_string(totalLevel) + " levels but " + std::to_string(mazes.size()) +
+                       " mazes");
+}
+
+}  // namespace tales
