@@ -9,6 +9,7 @@
 #include "games/fish/fish_types.h"
 #include "games/monster/monster_types.h"
 #include "games/scene_effects/scene_effects_types.h"
+#include "games/tree_sharing/tree_sharing_types.h"
 #include "localisation/localisation_types.h"
 #include "shell/shell_types.h"
 #include "video/video_types.h"
@@ -28,6 +29,7 @@ void RegisterAllTypes() {
   RegisterFishTypes();
   RegisterFlowchartCommandTypes();
   RegisterSceneEffectTypes();
+  RegisterTreeSharingTypes();
 }
 
 }  // namespace tales::app
