@@ -37,8 +37,8 @@ std::string Encode(const std::uint8_t* pixels, int width, int height, int pitch,
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = format;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, pitch, nullptr)) return {};
+  // One pass into room for the largest result, rather than a pass to learn the size first.
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   std::string bytes(size, '\0');
   if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, pitch, nullptr)) return {};
   bytes.resize(size);

@@ -79,7 +79,8 @@ TEST_P(ShareWindowTest, SavesUnderAFreeNameAndKeepsTheFileThatIsThere) {
   fs::create_directories(dir / "Pictures");
   testing::WriteFile(dir / "Pictures/pine-tree.png", "the user's own picture");
   Tap("ShareWindow/Save");
-  EXPECT_FALSE(fs::exists(dir / "Pictures/pine-tree-2.png")) << "nothing before the adult's task";
+  EXPECT_EQ(fs::exists(dir / "Pictures/pine-tree-2.png"), !GetParam())
+      << "saved at once only without the adult's task";
   PassTheGate();
   EXPECT_EQ(testing::ReadFile(dir / "Pictures/pine-tree.png"), "the user's own picture");
   EXPECT_EQ(testing::ReadFile(dir / "Pictures/pine-tree-2.png"),
@@ -103,7 +104,7 @@ TEST_P(ShareWindowTest, SavingIntoAFolderThatCannotBeMadeSaysSoAndKeepsThePictur
 
 TEST_P(ShareWindowTest, OpensThePictureInTheViewerWithAnArgumentVector) {
   Tap("ShareWindow/Open");
-  EXPECT_TRUE(started.empty() || !GetParam());
+  EXPECT_EQ(started.size(), GetParam() ? 0u : 1u) << "started at once only without the task";
   PassTheGate();
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0], (std::vector<std::string>{"xdg-open", (dir / "pine-tree.png").string()}));
