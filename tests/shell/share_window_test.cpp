@@ -11,6 +11,7 @@
 
 #include "app/all_types.h"
 #include "engine/engine.h"
+#include "services/prefs.h"
 #include "services/settings.h"
 #include "shell/parental_gate.h"
 #include "shell/share_window.h"
@@ -122,6 +123,33 @@ TEST_P(ShareWindowTest, TheCloseButtonTakesTheWindowAwayAndASecondRequestWaitsFo
   EXPECT_EQ(windows, 1);
   Tap("ShareWindow/Close");
   EXPECT_EQ(world.engine.Find("ShareWindow"), nullptr);
+}
+
+TEST(ShareWindow, SpeaksTheStoredLanguage) {
+  testing::World world(WithGate(false));
+  app::RegisterAllTypes();
+  world.LoadScene("Scene", kScene);
+  world.engine.Service<PreferenceStore>().SetString("currentLang", "en");
+  testing::TempDir dir;
+  testing::WritePicture(dir / "snowman.png", 64, 36, {240, 240, 250});
+  testing::WriteFile(dir / "Pictures/snowman.png", "kept");
+  OpenShareWindow(world.engine, {.files = {dir / "snowman.png"}, .subject = "s", .text = "t"},
+                  {.picturesFolder = [&] { return dir / "Pictures"; },
+                   .start = [](const std::vector<std::string>&) { return false; }});
+  world.Step();
+  auto text = [&](const std::string& path) {
+    return testing::ObjectAt(world.engine, path).GetComponent<Text>()->text;
+  };
+  EXPECT_EQ(text("ShareWindow/Title"), "Share the picture");
+  EXPECT_EQ(text("ShareWindow/Save/Caption"), "Save to Pictures");
+  EXPECT_EQ(text("ShareWindow/Open/Caption"), "Open");
+  testing::TapWhere(world.engine, "ShareWindow/Save");
+  world.Step();
+  EXPECT_EQ(text("ShareWindow/Status"), "Saved as snowman-2.png");
+  // A viewer that cannot be started says so in the window.
+  testing::TapWhere(world.engine, "ShareWindow/Open");
+  world.Step();
+  EXPECT_EQ(text("ShareWindow/Status"), "The picture could not be opened.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Gate, ShareWindowTest, ::testing::Values(false, true),
