@@ -13,6 +13,7 @@
 #include "games/maze/maze_types.h"
 #include "games/monster/monster_types.h"
 #include "games/scene_effects/scene_effects_types.h"
+#include "games/tree_sharing/tree_sharing_types.h"
 #include "localisation/localisation_types.h"
 #include "shell/shell_types.h"
 #include "video/video_types.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
   RegisterFlowchartCommandTypes();
   RegisterSceneEffectTypes();
   RegisterMazeTypes();
+  RegisterTreeSharingTypes();
 }
 
 }  // namespace tales::app

@@ -10,6 +10,8 @@
 #include "delivery/bundles.h"
 #include "delivery/patcher.h"
 #include "engine/scene_loader.h"
+#include "engine/share_sheet.h"
+#include "render/screen_capture.h"
 #include "services/folders.h"
 #include "services/prefs.h"
 #include "services/settings.h"
@@ -66,6 +68,9 @@ Application::Application(const StartOptions& options) {
   analytics.onStored = options.onAnalyticsEvent;
   Services services;
   services.Add(settings).Add(prefs).Add(std::make_shared<Analytics>(std::move(analytics)));
+  services.Add(std::make_shared<Folders>(folders));
+  // Off-screen until a window says otherwise; the share sheet only logs until then.
+  services.Add(MakeOffscreenScreenCapture()).Add(std::make_shared<ShareSheet>());
   if (options.realClock) services.Add(options.realClock);
   AddEngineParts(services);
 

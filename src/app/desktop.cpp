@@ -15,8 +15,11 @@
 #include "app/desktop_frames.h"
 #include "app/desktop_pointer.h"
 #include "app/headless.h"
+#include "engine/share_sheet.h"
 #include "render/renderer.h"
+#include "render/screen_capture.h"
 #include "services/prefs.h"
+#include "shell/share_window.h"
 #include "sound/sound.h"
 
 namespace tales::app {
@@ -181,6 +184,12 @@ int RunDesktop(const std::vector<std::string>& words, std::ostream& err) {
   Window window(width, height);
   Renderer renderer(window.target());
   PointerFeed pointer;
+  // Pictures of the screen come from the window, and shared ones show in a window of our own.
+  engine.Service<ScreenCapture>().SetReader(WindowScreenReader(renderer, window.target()));
+  engine.Service<ShareSheet>().SetPresenter(
+      [&engine, outside = SystemShareOutside()](const ShareRequest& request) {
+        OpenShareWindow(engine, request, outside);
+      });
 
   FramePresenter presenter(renderer, [&window] { SDL_RenderPresent(window.target()); });
   const bool synchronised = window.synchronised();

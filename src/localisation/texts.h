@@ -58,6 +58,15 @@ inline constexpr Phrase kOpenAddressByHand{"Откройте этот адрес
                                            "Open this address in a browser:"};
 inline constexpr Phrase kGotIt{"Понятно", "Got it"};
 
+// The desktop's share window, for a picture made in a game.
+inline constexpr Phrase kShareTitle{"Поделиться картинкой", "Share the picture"};
+inline constexpr Phrase kSaveToPictures{"Сохранить в Картинки", "Save to Pictures"};
+inline constexpr Phrase kOpenPicture{"Открыть", "Open"};
+inline constexpr Phrase kSavedAs{"Сохранено: ", "Saved as "};
+inline constexpr Phrase kNotSaved{"Не удалось сохранить картинку.", "The picture was not saved."};
+inline constexpr Phrase kNotOpened{"Не удалось открыть картинку.",
+                                   "The picture could not be opened."};
+
 // A video that is missing, broken off or cannot be decoded, on the plane it would show on.
 inline constexpr Phrase kVideoCannotPlay{"Это видео не получается показать.",
                                          "This video cannot be shown."};

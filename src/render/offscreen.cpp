@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "render/png_file.h"
 #include "render/renderer.h"
+#include "render/screen_capture.h"
 #include "services/whole_file.h"
 
 namespace tales {
@@ -39,22 +40,21 @@ bool OffscreenRenderer::SavePng(const std::filesystem::path& file) const {
     return false;
   }
   // The frame is opaque; three channels are all a picture of the screen needs.
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0);
-  if (rgb == nullptr) {
-    Log("Cannot write the picture " + file.string() + ": " + SDL_GetError());
+  const Result<RgbPicture> pixels = ReadPixels();
+  const Result<std::string> bytes =
+      pixels ? EncodeRgbPng(*pixels) : Result<std::string>(pixels.failure());
+  if (!bytes) {
+    Log("Cannot write the picture " + file.string() + ": " + bytes.error());
     return false;
   }
-  std::string bytes =
-      EncodePng(static_cast<const std::uint8_t*>(rgb->pixels), rgb->w, rgb->h, rgb->pitch);
-  SDL_FreeSurface(rgb);
-  if (bytes.empty()) {
-    Log("Cannot write the picture " + file.string() + ": cannot encode it");
-    return false;
-  }
-  const Result<void> written = ReplaceFile(file, bytes);
+  const Result<void> written = ReplaceFile(file, *bytes);
   if (!written)
     Log("Cannot write the picture " + file.string() + ": " + written.failure().code.message());
   return written.ok();
+}
+
+Result<RgbPicture> OffscreenRenderer::ReadPixels() const {
+  return ReadRgbPixels(target_);
 }
 
 }  // namespace tales

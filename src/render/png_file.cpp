@@ -37,8 +37,12 @@ std::string Encode(const std::uint8_t* pixels, int width, int height, int pitch,
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = format;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels, pitch, nullptr)) return {};
+  // One pass into room for the largest result, rather than a pass to learn the size first: the
+  // rows with their filter bytes as zlib may leave them at worst, and the chunks around them.
+  const int channels = format == PNG_FORMAT_RGBA ? 4 : 3;
+  const uLong rows = static_cast<uLong>(width * channels + 1) * static_cast<uLong>(height);
+  const uLong packed = compressBound(rows);
+  png_alloc_size_t size = packed + packed / 8192 * 12 + 1024;
   std::string bytes(size, '\0');
   if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels, pitch, nullptr)) return {};
   bytes.resize(size);

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/math.h"
+#include "engine/screen_capture.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -101,6 +103,8 @@ class OffscreenRenderer {
 
   // Writes the last frame as a PNG file; logs one line and returns false when it cannot.
   bool SavePng(const std::filesystem::path& file) const;
+  // The last frame's pixels.
+  Result<RgbPicture> ReadPixels() const;
 
  private:
   int width_;

@@ -63,7 +63,13 @@ TextureCache::Entry& TextureCache::Add(std::string key, SizedTexture texture) {
 SDL_Texture* TextureCache::Picture(const std::filesystem::path& file, bool dense) {
   key_.assign(dense ? "P2" : "P1");
   key_ += file.native();
-  if (Entry* entry = Find(key_)) return entry->texture.texture;
+  std::error_code unread;
+  const std::filesystem::file_time_type written = std::filesystem::last_write_time(file, unread);
+  if (Entry* entry = Find(key_)) {
+    if (entry->written == written) return entry->texture.texture;
+    if (entry->texture.texture != nullptr) SDL_DestroyTexture(entry->texture.texture);
+    entries_.erase(key_);
+  }
   std::filesystem::path chosen = file;
   if (dense && file.extension() == ".png") {
     std::filesystem::path sharper = file;
@@ -74,7 +80,9 @@ SDL_Texture* TextureCache::Picture(const std::filesystem::path& file, bool dense
   SDL_Surface* surface = IMG_Load(chosen.c_str());
   if (surface == nullptr) Log("Cannot draw the image " + chosen.string() + ": " + IMG_GetError());
   SizedTexture texture{MakeTexture(target_, surface), 0, 0};
-  return Add(key_, texture).texture.texture;
+  Entry& entry = Add(key_, texture);
+  entry.written = written;
+  return entry.texture.texture;
 }
 
 SDL_Texture* TextureCache::Drawing(const std::filesystem::path& file, int width, int height,

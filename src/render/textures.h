@@ -40,7 +40,8 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   // An image file; one that cannot be read logs one line and draws nothing. When `dense`, a
-  // sibling "X@2x.png" of "X.png" is taken in its place if there is one.
+  // sibling "X@2x.png" of "X.png" is taken in its place if there is one. A file written over
+  // since (a shared picture of the screen) is read again.
   SDL_Texture* Picture(const std::filesystem::path& file, bool dense);
   // An SVG drawing rasterised at width x height pixels (see RasteriseSvg); the same logging.
   SDL_Texture* Drawing(const std::filesystem::path& file, int width, int height, SvgArea area);
@@ -61,6 +62,8 @@ class TextureCache {
   struct Entry {
     SizedTexture texture;
     std::uint64_t lastUsed = 0;
+    // Of a picture: when its file was written, so a file written over is read again.
+    std::filesystem::file_time_type written{};
   };
   Entry* Find(const std::string& key);
   Entry& Add(std::string key, SizedTexture texture);

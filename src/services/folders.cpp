@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -37,6 +39,20 @@ std::filesystem::path BaseFolder(const char* variable, const char* defaultUnderH
   return HomeFolder() / defaultUnderHome / kApplicationFolder;
 }
 
+// A value of user-dirs.dirs: a quoted "$HOME/..." or absolute path; none for anything else.
+std::optional<std::filesystem::path> UserDirValue(std::string value,
+                                                  const std::filesystem::path& home) {
+  if (value.size() < 2 || value.front() != '"' || value.back() != '"') return std::nullopt;
+  value = value.substr(1, value.size() - 2);
+  if (value.find_first_of("\\`") != std::string::npos) return std::nullopt;
+  if (value == "$HOME") return home;
+  if (value.rfind("$HOME/", 0) == 0) return home / value.substr(6);
+  if (value.find('$') != std::string::npos) return std::nullopt;
+  std::filesystem::path path(value);
+  if (!path.is_absolute()) return std::nullopt;
+  return path;
+}
+
 void CreateFolder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -51,6 +67,26 @@ Folders ResolveFolders(const std::optional<std::filesystem::path>& root) {
   if (root) return {*root / "data", *root / "config", *root / "cache"};
   return {BaseFolder("XDG_DATA_HOME", ".local/share"), BaseFolder("XDG_CONFIG_HOME", ".config"),
           BaseFolder("XDG_CACHE_HOME", ".cache")};
+}
+
+std::filesystem::path UserPicturesFolder() {
+  const std::filesystem::path home = HomeFolder();
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::filesystem::path configHome =
+      config != nullptr && std::filesystem::path(config).is_absolute()
+          ? std::filesystem::path(config)
+          : home / ".config";
+  std::ifstream dirs(configHome / "user-dirs.dirs");
+  std::optional<std::filesystem::path> found;
+  constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
+  for (std::string line; std::getline(dirs, line);)
+    if (line.rfind(kKey, 0) == 0) found = UserDirValue(line.substr(kKey.size()), home);
+  if (found) return *found;
+  if (const char* value = std::getenv("XDG_PICTURES_DIR"); value != nullptr) {
+    std::filesystem::path path(value);
+    if (path.is_absolute()) return path;
+  }
+  return home / "Pictures";
 }
 
 void CreateFolders(const Folders& folders) {

@@ -16,6 +16,11 @@ struct Folders {
 // Throws when a default is needed and no home folder can be found.
 Folders ResolveFolders(const std::optional<std::filesystem::path>& root);
 
+// The user's pictures folder: XDG_PICTURES_DIR of the user-dirs.dirs file in the XDG config
+// folder (as xdg-user-dir reads it: "$HOME/..." or an absolute path), else that variable of the
+// environment when it holds an absolute path, else ~/Pictures. Throws as ResolveFolders does.
+std::filesystem::path UserPicturesFolder();
+
 // Creates the three folders; throws with the folder's name when one cannot be made.
 void CreateFolders(const Folders& folders);
 

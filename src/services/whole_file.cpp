@@ -94,22 +94,54 @@ Result<std::optional<std::string>> ReadWholeFile(const std::filesystem::path& fi
   return std::optional<std::string>(std::move(bytes));
 }
 
-Result<void> ReplaceFile(const std::filesystem::path& file, std::string_view bytes) {
+namespace {
+
+// The bytes, flushed, in a new temporary beside FILE; `place` then puts it under FILE's name.
+Result<void> WriteThenPlace(const std::filesystem::path& file, std::string_view bytes,
+                            const char* what, int (*place)(const char*, const char*)) {
   Result<TemporaryFile> made = CreateTemporaryFile(file.parent_path());
   if (!made) return made.failure();
   Descriptor fd(made->fd);
   const std::filesystem::path& temporary = made->path;
-  const auto fail = [&temporary](const std::string& what, const std::filesystem::path& named,
+  const auto fail = [&temporary](const std::string& doing, const std::filesystem::path& named,
                                  int error) {
     ::unlink(temporary.c_str());
-    return SystemFailure(what + " " + named.string(), error);
+    return SystemFailure(doing + " " + named.string(), error);
   };
   if (const int error = WriteAll(fd.get(), bytes)) return fail("cannot write", temporary, error);
   if (::fsync(fd.get()) != 0) return fail("cannot flush", temporary, errno);
   if (const int error = fd.Close()) return fail("cannot close", temporary, error);
-  if (::rename(temporary.c_str(), file.c_str()) != 0) return fail("cannot replace", file, errno);
+  if (place(temporary.c_str(), file.c_str()) != 0) return fail(what, file, errno);
+  // A link leaves the temporary's name behind; a rename has taken it already.
+  if (place == ::link) ::unlink(temporary.c_str());
   SyncFolder(file.parent_path());
   return {};
+}
+
+}  // namespace
+
+Result<void> ReplaceFile(const std::filesystem::path& file, std::string_view bytes) {
+  return WriteThenPlace(file, bytes, "cannot replace", ::rename);
+}
+
+Result<void> CreateNewFile(const std::filesystem::path& file, std::string_view bytes) {
+  return WriteThenPlace(file, bytes, "cannot create", ::link);
+}
+
+Result<std::filesystem::path> CreateFileUnderFreeName(const std::filesystem::path& folder,
+                                                      const std::filesystem::path& name,
+                                                      std::string_view bytes) {
+  constexpr int kMostTries = 10000;
+  for (int number = 1; number <= kMostTries; ++number) {
+    const std::filesystem::path file =
+        folder / (number == 1 ? name.string()
+                              : name.stem().string() + "-" + std::to_string(number) +
+                                    name.extension().string());
+    Result<void> created = CreateNewFile(file, bytes);
+    if (created) return file;
+    if (created.failure().code != std::errc::file_exists) return created.failure();
+  }
+  return Failure{"no free name like " + (folder / name).string() + " is left"};
 }
 
 }  // namespace tales

@@ -23,4 +23,15 @@ Result<std::optional<std::string>> ReadWholeFile(const std::filesystem::path& fi
 // temporary is removed, and the line names the file or folder with the system's reason.
 Result<void> ReplaceFile(const std::filesystem::path& file, std::string_view bytes);
 
+// Writes the bytes as the new file FILE, never over one that is there: the bytes go to a
+// temporary beside it first, which is then linked under the name; a file of that name (or one
+// made meanwhile) fails with EEXIST as the code and is left as it was.
+Result<void> CreateNewFile(const std::filesystem::path& file, std::string_view bytes);
+
+// CreateNewFile in FOLDER under NAME, or else under the first free "STEM-2.EXT", "STEM-3.EXT",
+// and on; the path it took.
+Result<std::filesystem::path> CreateFileUnderFreeName(const std::filesystem::path& folder,
+                                                      const std::filesystem::path& name,
+                                                      std::string_view bytes);
+
 }  // namespace tales

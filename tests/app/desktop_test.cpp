@@ -24,6 +24,7 @@
 #include "engine/engine.h"
 #include "engine/type_registry.h"
 #include "render/renderer.h"
+#include "render/screen_capture.h"
 #include "services/prefs.h"
 #include "support/program.h"
 #include "support/scoped_env.h"
@@ -307,6 +308,8 @@ class WindowFrames {
 
   bool open() const { return presenter_ != nullptr; }
   PointerFeed& pointer() { return pointer_; }
+  Renderer& renderer() { return *renderer_; }
+  SDL_Renderer* target() { return target_; }
   const FramePresenter& presenter() const { return *presenter_; }
   void Run(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -390,6 +393,62 @@ TEST(DesktopFrames, AStillMenuIsPresentedOnceAndATapPresentsWhatItChanged) {
   EXPECT_GT(tapPresented, stillPresented);
   EXPECT_NE(after, before);
   EXPECT_EQ(after, 0xffff0000u);
+}
+
+// A picture of the screen taken in the window: the window's own size, read back from what it
+// draws, as the desktop sets the capture service up.
+TEST(DesktopFrames, TheScreenCaptureReadsTheWindowAtItsOwnSize) {
+  if (!HasProgram("Xvfb")) GTEST_SKIP() << "Xvfb (Debian's xvfb) is not installed";
+  TempDir dir;
+  ScopedEnv env;
+  std::unique_ptr<Xvfb> x = StartXvfb(dir, env);
+  ASSERT_TRUE(x) << "Xvfb did not start\n" << ReadFile(dir / "xvfb.log");
+  WriteFile(dir / "content/settings.json", R"({"firstScene": "Menu"})");
+  WriteFile(dir / "content/scenes/Menu.json", R"({"objects": [
+    {"name": "Camera", "components": [{"type": "Camera", "orthographicSize": 5}]},
+    {"name": "Play", "position": [3, 2], "components": [
+      {"type": "Image", "size": [2, 1], "color": "#30c030"}]}]})");
+  RegisterEngineTypes();
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::ofstream report(dir / "report.txt");
+    StartOptions options;
+    options.dataDir = dir / "data";
+    options.contentDir = dir / "content";
+    Application application(options);
+    application.Start();
+    Engine& engine = application.engine();
+    WindowFrames frames(engine, 640, 360);
+    if (!frames.open()) {
+      report << "no window: " << SDL_GetError() << std::endl;
+      _exit(1);
+    }
+    ScreenCapture& capture = engine.Service<ScreenCapture>();
+    capture.SetReader(WindowScreenReader(frames.renderer(), frames.target()));
+    frames.Run(3);
+    const Result<RgbPicture> picture = capture.ReadScreen(engine);
+    if (!picture) {
+      report << "no picture: " << picture.error() << std::endl;
+      _exit(1);
+    }
+    // (3, 2) is window pixel (428, 108) at half size.
+    const std::uint8_t* at = picture->pixels.data() + (108 * picture->width + 428) * 3;
+    report << picture->width << " " << picture->height << " " << picture->pixels.size() << " "
+           << int{at[0]} << " " << int{at[1]} << " " << int{at[2]} << std::endl;
+    _exit(0);
+  }
+  int status = -1;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "report.txt");
+  std::istringstream report(ReadFile(dir / "report.txt"));
+  int width = 0, height = 0, r = 0, g = 0, b = 0;
+  std::size_t bytes = 0;
+  report >> width >> height >> bytes >> r >> g >> b;
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 360);
+  EXPECT_EQ(bytes, 640u * 360u * 3u);
+  EXPECT_EQ((std::vector<int>{r, g, b}), (std::vector<int>{0x30, 0xc0, 0x30}));
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "base/log.h"
@@ -590,6 +593,28 @@ TEST_F(Renderer, ALargerWindowTakesTheSharperPictureBesideAPng) {
   EXPECT_EQ(Draw().At(640, 360), kGreen);
   EXPECT_EQ(Draw(2560, 1440).At(1280, 720), kBlue);
   EXPECT_EQ(Draw(1280, 720).At(640, 360), kGreen);
+}
+
+// A shared picture of the screen is written over under the same name; the renderer that drew it
+// shows the new one, not what it kept of the old.
+TEST_F(Renderer, APictureWrittenOverIsDrawnAnew) {
+  testing::WritePicture(world.dir / "shared.png", 4, 4, kGreen);
+  Show(R"({"name": "Shared", "components": [{"type": "SpriteRenderer", "sprite": "shared"}]})",
+       R"("shared": {"file": "shared.png", "size": [2, 2]})");
+  OffscreenRenderer renderer(1280, 720);
+  auto middle = [&] {
+    renderer.Draw(world.engine);
+    const Result<RgbPicture> pixels = renderer.ReadPixels();
+    const std::uint8_t* at = pixels->pixels.data() + (360 * 1280 + 640) * 3;
+    return Pixel{at[0], at[1], at[2]};
+  };
+  EXPECT_EQ(middle(), kGreen);
+  testing::WritePicture(world.dir / "shared.png", 4, 4, kBlue);
+  // A later time than the first file's, however coarse the file system's clock.
+  std::filesystem::last_write_time(
+      world.dir / "shared.png",
+      std::filesystem::last_write_time(world.dir / "shared.png") + std::chrono::seconds(2));
+  EXPECT_EQ(middle(), kBlue);
 }
 
 }  // namespace

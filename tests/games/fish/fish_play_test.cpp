@@ -22,7 +22,8 @@ std::string ShownVariant(const GameObject& object, const std::string& prefix) {
   return {};
 }
 
-// A fish showing `variant` that no other fish lies over, so a press lands on it.
+// A fish showing `variant` that no other fish and not the score's panel lies over, so a press
+// lands on it. Fish keep their height, so any height they swim at must be allowed.
 GameObject* FreeFishOf(const Engine& engine, const std::string& variant) {
   const auto& swimming = ObjectAt(engine, "Main Camera").children();
   for (GameObject* fish : swimming) {
@@ -34,23 +35,28 @@ GameObject* FreeFishOf(const Engine& engine, const std::string& variant) {
         const Vec3 there = other->WorldPosition();
         covered = covered || (std::abs(there.x - at.x) < 1.7f && std::abs(there.y - at.y) < 1.1f);
       }
-    if (!covered && at.y < 2.4f) return fish;
+    const bool underScore = at.x > 4.4f && at.y > 2.2f;
+    if (!covered && !underScore) return fish;
   }
   return nullptr;
 }
 
-// The child's finger: down on the fish, along to the circle in small moves, a moment there, up.
+// The child's finger: down on the fish, along to the circle in small moves by way of the middle
+// of the sea, a moment there, up. A fish that swam onto the circle before it showed the fish's
+// kind only counts once it is brought in again, so every fish leaves the circle first.
 void DragTo(Engine& engine, Vec2 from, Vec2 to) {
   const Camera* camera = Camera::main(engine);
   auto screen = [&](Vec2 world) { return camera->WorldToScreenPoint({world.x, world.y, 0}); };
   engine.input().Report(true, screen(from));
   engine.Step(1.0 / 60);
-  for (int step = 1; step <= 20; ++step) {
-    const float t = static_cast<float>(step) / 20;
-    engine.input().Report(true,
-                          screen({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}));
-    engine.Step(1.0 / 60);
-  }
+  const Vec2 middle{0, -1};
+  for (const auto& [start, end] : {std::pair{from, middle}, std::pair{middle, to}})
+    for (int step = 1; step <= 20; ++step) {
+      const float t = static_cast<float>(step) / 20;
+      engine.input().Report(
+          true, screen({start.x + (end.x - start.x) * t, start.y + (end.y - start.y) * t}));
+      engine.Step(1.0 / 60);
+    }
   for (int hold = 0; hold < 3; ++hold)
     engine.Step(1.0 / 60);
   engine.input().Report(false, screen(to));
