@@ -170,16 +170,7 @@ void Painter::Draw(const GeometryCommand& command, const DrawList& list) {
                   : textures_.Mask(picture.shape, kGeometryMask, kGeometryMask);
     if (texture == nullptr) return;
   }
-  timer_([&] {
-    if (texture != nullptr) {
-      SDL_SetTextureColorMod(texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(texture, 255);
-    } else {
-      SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-    }
-    SDL_RenderGeometry(target_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices.data(), static_cast<int>(indices.size()));
-  });
+  batch_.Triangles(texture, vertices_, indices);
 }
 
 void Painter::Draw(const PixelsCommand& command) {
@@ -274,27 +265,29 @@ void Painter::Fill(const SDL_FRect& rect, Color color, double angle) {
     if (SDL_Texture* pixel = textures_.WhitePixel()) Copy(pixel, color, rect, angle, SDL_FLIP_NONE);
     return;
   }
-  timer_([&] {
-    SDL_SetRenderDrawBlendMode(target_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(target_, Channel(color.r), Channel(color.g), Channel(color.b),
-                           Channel(color.a));
-    SDL_RenderFillRectF(target_, &rect);
-  });
+  batch_.Fill({Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}, rect,
+              color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void Painter::Copy(SDL_Texture* texture, Color tint, const SDL_FRect& dest, double angle,
                    SDL_RendererFlip flip, const SDL_Rect* source) {
-  timer_([&] {
-    SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-    SDL_SetTextureAlphaMod(texture, Channel(tint.a));
-    if (angle == 0 && flip == SDL_FLIP_NONE)
-      SDL_RenderCopyF(target_, texture, source, &dest);
-    else
+  if (angle != 0 && !batch_.TurnsCopies()) {
+    batch_.Flush();
+    timer_([&] {
+      SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+      SDL_SetTextureAlphaMod(texture, Channel(tint.a));
       SDL_RenderCopyExF(target_, texture, source, &dest, angle, nullptr, flip);
-  });
+    });
+    return;
+  }
+  SDL_Rect whole{0, 0, 0, 0};
+  if (source == nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &whole.w, &whole.h);
+  batch_.Copy(texture, {Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)}, dest,
+              source != nullptr ? *source : whole, angle, flip);
 }
 
 void Painter::Clip(const SDL_Rect* rect) {
+  batch_.Flush();
   timer_([&] { SDL_RenderSetClipRect(target_, rect); });
 }
 
