@@ -167,7 +167,7 @@ void Painter::Draw(const GeometryCommand& command, const DrawList& list) {
     texture = picture.shape == SpriteShape::Image
                   ? PictureOf(picture, picture.size.x * view_.pixelsPerUnitX,
                               picture.size.y * view_.pixelsPerUnitY)
-                  : textures_.Mask(picture.shape, kGeometryMask, kGeometryMask);
+                  : textures_.LoneMask(picture.shape, kGeometryMask, kGeometryMask);
     if (texture == nullptr) return;
   }
   batch_.Triangles(texture, vertices_, indices);
@@ -221,8 +221,7 @@ void Painter::DrawShape(SpriteShape shape, Color color, const SDL_FRect& dest, d
       height == static_cast<int>(std::lround(dest.h)))
     snapped = {std::round(dest.x), std::round(dest.y), static_cast<float>(width),
                static_cast<float>(height)};
-  if (SDL_Texture* mask = textures_.Mask(shape, width, height))
-    Copy(mask, color, snapped, angle, SDL_FLIP_NONE);
+  Copy(textures_.Mask(shape, width, height), color, snapped, angle, SDL_FLIP_NONE);
 }
 
 void Painter::DrawLabel(const Sprite& sprite, Color tint, const SDL_FRect& dest, double angle) {
@@ -255,6 +254,8 @@ void Painter::PlaceText(std::string_view text, const SizedTexture& texture, cons
   }
   SDL_FRect dest{x, box.y + (box.h - height) / 2, static_cast<float>(source.w),
                  static_cast<float>(source.h)};
+  source.x += texture.x;
+  source.y += texture.y;
   drawnTexts_.push_back({std::string(text), dest.x, dest.y, dest.w, dest.h, color,
                          static_cast<float>(texture.pixelSize) / layout_.scale, texture.fits});
   if (textsShown_) Copy(texture.texture, {1, 1, 1, color.a}, dest, angle, SDL_FLIP_NONE, &source);
@@ -262,7 +263,7 @@ void Painter::PlaceText(std::string_view text, const SizedTexture& texture, cons
 
 void Painter::Fill(const SDL_FRect& rect, Color color, double angle) {
   if (angle != 0) {
-    if (SDL_Texture* pixel = textures_.WhitePixel()) Copy(pixel, color, rect, angle, SDL_FLIP_NONE);
+    Copy(textures_.WhitePixel(), color, rect, angle, SDL_FLIP_NONE);
     return;
   }
   batch_.Fill({Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}, rect,
@@ -284,6 +285,13 @@ void Painter::Copy(SDL_Texture* texture, Color tint, const SDL_FRect& dest, doub
   if (source == nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &whole.w, &whole.h);
   batch_.Copy(texture, {Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)}, dest,
               source != nullptr ? *source : whole, angle, flip);
+}
+
+void Painter::Copy(const SizedTexture& part, Color tint, const SDL_FRect& dest, double angle,
+                   SDL_RendererFlip flip) {
+  if (part.texture == nullptr) return;
+  SDL_Rect area{part.x, part.y, part.width, part.height};
+  Copy(part.texture, tint, dest, angle, flip, &area);
 }
 
 void Painter::Clip(const SDL_Rect* rect) {

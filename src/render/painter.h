@@ -57,6 +57,9 @@ class Painter {
   void Fill(const SDL_FRect& rect, Color color, double angle);
   void Copy(SDL_Texture* texture, Color tint, const SDL_FRect& dest, double angle,
             SDL_RendererFlip flip, const SDL_Rect* source = nullptr);
+  // A picture made by the texture cache, wherever it lies.
+  void Copy(const SizedTexture& part, Color tint, const SDL_FRect& dest, double angle,
+            SDL_RendererFlip flip);
   void Clip(const SDL_Rect* rect);
   void Flush() { batch_.Flush(); }
   // Off: one SDL call for each copy and fill, to compare the runs with.

@@ -172,7 +172,7 @@ void Renderer::State::DrawScreenLog(Engine& engine) {
     auto width = static_cast<float>(texture.width), height = static_cast<float>(texture.height);
     float x = layout.left + 8 * layout.scale;
     painter.Fill({x - 4 * layout.scale, y, width + 8 * layout.scale, height}, {0, 0, 0, 0.55f}, 0);
-    painter.Copy(texture.texture, {1, 1, 1, 1}, {x, y, width, height}, 0, SDL_FLIP_NONE);
+    painter.Copy(texture, {1, 1, 1, 1}, {x, y, width, height}, 0, SDL_FLIP_NONE);
     y += height;
   }
 }
