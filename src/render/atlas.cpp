@@ -38,18 +38,14 @@ TexturePart Atlas::Add(const SDL_Surface& pixels) {
     pages_.push_back({texture});
     Place(pages_.back(), outerWidth, outerHeight, at);
   }
-  // The border repeats the edge's colours, fully clear.
   bordered_.resize(static_cast<std::size_t>(outerWidth) * static_cast<std::size_t>(outerHeight));
   for (int row = 0; row < outerHeight; ++row) {
     const int from = std::clamp(row - 1, 0, height - 1);
     const auto* source = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels.pixels) +
                                                          from * pixels.pitch);
     Uint32* to = bordered_.data() + static_cast<std::ptrdiff_t>(row) * outerWidth;
-    const bool edge = row == 0 || row == outerHeight - 1;
-    for (int column = 0; column < outerWidth; ++column) {
-      const Uint32 pixel = source[std::clamp(column - 1, 0, width - 1)];
-      to[column] = edge || column == 0 || column == outerWidth - 1 ? pixel & 0x00ffffffu : pixel;
-    }
+    for (int column = 0; column < outerWidth; ++column)
+      to[column] = source[std::clamp(column - 1, 0, width - 1)];
   }
   Page& page = pages_.back();
   if (SDL_UpdateTexture(page.texture, &at, bordered_.data(), outerWidth * 4) != 0) return {};

@@ -1,9 +1,9 @@
 #pragma once
 // Pages that hold many small pictures the renderer makes itself (shape masks, texts, a white
 // pixel), so sprites drawn with different ones still share a texture and so a run of the sprite
-// batch. Pictures are laid on shelves, left to right, each inside a clear border of its own edge
-// colour, so smoothing at its edges never reaches a neighbour. A page is let go once every
-// picture on it has been.
+// batch. Pictures are laid on shelves, left to right, each inside a border that repeats its edge,
+// so smoothing at its edges finds what a texture of its own would give and never a neighbour. A
+// page is let go once every picture on it has been.
 
 #include <SDL.h>
 

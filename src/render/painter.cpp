@@ -262,7 +262,8 @@ void Painter::PlaceText(std::string_view text, const SizedTexture& texture, cons
 }
 
 void Painter::Fill(const SDL_FRect& rect, Color color, double angle) {
-  if (angle != 0) {
+  // Elsewhere a white pixel of the atlas keeps fills in the run of the masks and texts around them.
+  if (angle != 0 || !batch_.Software()) {
     Copy(textures_.WhitePixel(), color, rect, angle, SDL_FLIP_NONE);
     return;
   }
@@ -272,7 +273,7 @@ void Painter::Fill(const SDL_FRect& rect, Color color, double angle) {
 
 void Painter::Copy(SDL_Texture* texture, Color tint, const SDL_FRect& dest, double angle,
                    SDL_RendererFlip flip, const SDL_Rect* source) {
-  if (angle != 0 && !batch_.TurnsCopies()) {
+  if (angle != 0 && batch_.Software()) {
     batch_.Flush();
     timer_([&] {
       SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));

@@ -19,7 +19,7 @@ float OnGrid(float value) {
 SpriteBatch::SpriteBatch(SDL_Renderer* target, DrawTimer& timer) : target_(target), timer_(timer) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(target, &info) == 0)
-    turnsCopies_ = (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void SpriteBatch::Begin(SDL_Texture* texture, SDL_BlendMode blend) {

@@ -31,9 +31,10 @@ class SpriteBatch {
   // Draws what has been gathered; called before anything else draws into the target.
   void Flush();
 
-  // Whether a turned copy can be drawn as triangles here: SDL's software renderer samples
-  // triangles without smoothing, so there it keeps its own turned copies.
-  bool TurnsCopies() const { return turnsCopies_; }
+  // SDL's software renderer turns upright quads back into its own copies and fills, pixel for
+  // pixel, but samples other triangles without smoothing; there turned copies keep its own path,
+  // and fills stay fills rather than copies of a white pixel, which it would smooth at the edges.
+  bool Software() const { return software_; }
   // At most this many quads or triangle sets a call; 1 gives one SDL call each, to compare with.
   void SetLongestRun(std::size_t parts) { longestRun_ = parts; }
 
@@ -45,7 +46,7 @@ class SpriteBatch {
 
   SDL_Renderer* target_;
   DrawTimer& timer_;
-  bool turnsCopies_ = true;
+  bool software_ = false;
   std::size_t longestRun_ = 0;  // 0: no limit
   std::size_t parts_ = 0;
   SDL_Texture* texture_ = nullptr;
