@@ -24,7 +24,7 @@ bool Atlas::Place(Page& page, int width, int height, SDL_Rect& at) {
 
 TexturePart Atlas::Add(const SDL_Surface& pixels) {
   const int width = pixels.w, height = pixels.h;
-  if (width < 1 || height < 1 || width > kLargest || height > kLargest ||
+  if (width < 1 || height < 1 || width > kWidest || height > kTallest ||
       pixels.format->format != SDL_PIXELFORMAT_ARGB8888)
     return {};
   const int outerWidth = width + 2, outerHeight = height + 2;

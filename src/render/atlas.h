@@ -20,8 +20,9 @@ struct TexturePart {
 class Atlas {
  public:
   static constexpr int kPageSize = 1024;
-  // Pictures larger than this either way get textures of their own.
-  static constexpr int kLargest = 256;
+  // Pictures wider or taller than this get textures of their own: a line of text fits.
+  static constexpr int kWidest = 512;
+  static constexpr int kTallest = 256;
 
   explicit Atlas(SDL_Renderer* target) : target_(target) {}
   ~Atlas();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace tales::render {
@@ -80,9 +81,12 @@ TEST_F(AtlasTest, EachPictureKeepsItsPixelsInsideABorderOfItsEdge) {
 
 TEST_F(AtlasTest, PicturesTooLargeGoElsewhereAndEmptiedPagesAreLetGo) {
   Atlas atlas(target_);
-  SDL_Surface* large = Picture(Atlas::kLargest + 1, 10, 0xff000000u, 0xff000000u);
-  EXPECT_EQ(atlas.Add(*large).texture, nullptr);
-  SDL_FreeSurface(large);
+  for (auto [width, height] :
+       {std::pair(Atlas::kWidest + 1, 10), std::pair(10, Atlas::kTallest + 1)}) {
+    SDL_Surface* large = Picture(width, height, 0xff000000u, 0xff000000u);
+    EXPECT_EQ(atlas.Add(*large).texture, nullptr);
+    SDL_FreeSurface(large);
+  }
 
   // 256 pictures of 126 x 126 (128 with their borders) fill four pages.
   SDL_Surface* picture = Picture(126, 126, 0xff102030u, 0xff102030u);
