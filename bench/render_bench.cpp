@@ -93,17 +93,20 @@ class Target {
 
   Renderer* renderer() { return picture_ ? &picture_->renderer() : renderer_.get(); }
 
-  // Draws a frame and waits until it is all in pixels, as a window's frame would be shown.
-  void Draw(Engine& engine) {
+  // Draws a frame and waits until it is all in pixels, as a window's frame would be shown;
+  // returns the seconds of that wait, which are SDL's and the driver's.
+  double Draw(Engine& engine) {
     if (picture_) {
       picture_->Draw(engine);
-      return;
+      return 0;
     }
     renderer_->Draw(engine);
+    auto start = std::chrono::steady_clock::now();
     std::uint32_t pixel = 0;
     SDL_Rect corner{0, 0, 1, 1};
     SDL_RenderReadPixels(sdl_, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
     SDL_RenderPresent(sdl_);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
 
  private:
@@ -152,13 +155,12 @@ void DrawFrames(benchmark::State& state, bool turned, bool newTexts) {
       for (Text* text : texts)
         text->text = "Frame " + std::to_string(frame);
     auto start = std::chrono::steady_clock::now();
-    target.Draw(scene.engine);
+    double shown = target.Draw(scene.engine);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    inside += renderer->stats().drawSeconds;
+    inside += renderer->stats().drawSeconds + shown;
     calls += renderer->stats().drawCalls;
     ++frame;
   }
-  // With OpenGL most of SDL's work is done when the frame is read, outside the timed calls.
   state.counters["sdl_ms"] = 1e3 * inside / static_cast<double>(frame);
   state.counters["ours_ms"] = 1e3 * (total - inside) / static_cast<double>(frame);
   state.counters["ours_share"] = (total - inside) / total;
