@@ -3,6 +3,9 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,6 +74,19 @@ std::string Objects() {
   return objects;
 }
 
+// The OpenGL driver keeps some of what it allocates while a window is open until the process
+// ends; that is the driver's, not a leak of ours (the software renderer's tests count ours).
+struct DriverAllocations {
+#if defined(__SANITIZE_ADDRESS__)
+  DriverAllocations() {
+    __lsan_disable();
+  }
+  ~DriverAllocations() {
+    __lsan_enable();
+  }
+#endif
+};
+
 // A hidden OpenGL window, where SDL's off-screen video driver can make one.
 class GlTarget {
  public:
@@ -105,6 +121,7 @@ class GlTarget {
   }
 
  private:
+  DriverAllocations driver_;  // first made, last ended
   bool video_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* target_ = nullptr;
