@@ -167,19 +167,10 @@ void Painter::Draw(const GeometryCommand& command, const DrawList& list) {
     texture = picture.shape == SpriteShape::Image
                   ? PictureOf(picture, picture.size.x * view_.pixelsPerUnitX,
                               picture.size.y * view_.pixelsPerUnitY)
-                  : textures_.Mask(picture.shape, kGeometryMask, kGeometryMask);
+                  : textures_.LoneMask(picture.shape, kGeometryMask, kGeometryMask);
     if (texture == nullptr) return;
   }
-  timer_([&] {
-    if (texture != nullptr) {
-      SDL_SetTextureColorMod(texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(texture, 255);
-    } else {
-      SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_BLEND);
-    }
-    SDL_RenderGeometry(target_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices.data(), static_cast<int>(indices.size()));
-  });
+  batch_.Triangles(texture, vertices_, indices);
 }
 
 void Painter::Draw(const PixelsCommand& command) {
@@ -230,8 +221,7 @@ void Painter::DrawShape(SpriteShape shape, Color color, const SDL_FRect& dest, d
       height == static_cast<int>(std::lround(dest.h)))
     snapped = {std::round(dest.x), std::round(dest.y), static_cast<float>(width),
                static_cast<float>(height)};
-  if (SDL_Texture* mask = textures_.Mask(shape, width, height))
-    Copy(mask, color, snapped, angle, SDL_FLIP_NONE);
+  Copy(textures_.Mask(shape, width, height), color, snapped, angle, SDL_FLIP_NONE);
 }
 
 void Painter::DrawLabel(const Sprite& sprite, Color tint, const SDL_FRect& dest, double angle) {
@@ -264,37 +254,49 @@ void Painter::PlaceText(std::string_view text, const SizedTexture& texture, cons
   }
   SDL_FRect dest{x, box.y + (box.h - height) / 2, static_cast<float>(source.w),
                  static_cast<float>(source.h)};
+  source.x += texture.x;
+  source.y += texture.y;
   drawnTexts_.push_back({std::string(text), dest.x, dest.y, dest.w, dest.h, color,
                          static_cast<float>(texture.pixelSize) / layout_.scale, texture.fits});
   if (textsShown_) Copy(texture.texture, {1, 1, 1, color.a}, dest, angle, SDL_FLIP_NONE, &source);
 }
 
 void Painter::Fill(const SDL_FRect& rect, Color color, double angle) {
-  if (angle != 0) {
-    if (SDL_Texture* pixel = textures_.WhitePixel()) Copy(pixel, color, rect, angle, SDL_FLIP_NONE);
+  // Elsewhere a white pixel of the atlas keeps fills in the run of the masks and texts around them.
+  if (angle != 0 || !batch_.Software()) {
+    Copy(textures_.WhitePixel(), color, rect, angle, SDL_FLIP_NONE);
     return;
   }
-  timer_([&] {
-    SDL_SetRenderDrawBlendMode(target_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(target_, Channel(color.r), Channel(color.g), Channel(color.b),
-                           Channel(color.a));
-    SDL_RenderFillRectF(target_, &rect);
-  });
+  batch_.Fill({Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}, rect,
+              color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void Painter::Copy(SDL_Texture* texture, Color tint, const SDL_FRect& dest, double angle,
                    SDL_RendererFlip flip, const SDL_Rect* source) {
-  timer_([&] {
-    SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
-    SDL_SetTextureAlphaMod(texture, Channel(tint.a));
-    if (angle == 0 && flip == SDL_FLIP_NONE)
-      SDL_RenderCopyF(target_, texture, source, &dest);
-    else
+  if (angle != 0 && batch_.Software()) {
+    batch_.Flush();
+    timer_([&] {
+      SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+      SDL_SetTextureAlphaMod(texture, Channel(tint.a));
       SDL_RenderCopyExF(target_, texture, source, &dest, angle, nullptr, flip);
-  });
+    });
+    return;
+  }
+  SDL_Rect whole{0, 0, 0, 0};
+  if (source == nullptr) SDL_QueryTexture(texture, nullptr, nullptr, &whole.w, &whole.h);
+  batch_.Copy(texture, {Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)}, dest,
+              source != nullptr ? *source : whole, angle, flip);
+}
+
+void Painter::Copy(const SizedTexture& part, Color tint, const SDL_FRect& dest, double angle,
+                   SDL_RendererFlip flip) {
+  if (part.texture == nullptr) return;
+  SDL_Rect area{part.x, part.y, part.width, part.height};
+  Copy(part.texture, tint, dest, angle, flip, &area);
 }
 
 void Painter::Clip(const SDL_Rect* rect) {
+  batch_.Flush();
   timer_([&] { SDL_RenderSetClipRect(target_, rect); });
 }
 

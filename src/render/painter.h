@@ -1,6 +1,8 @@
 #pragma once
 // Draws draw commands into an SDL target through the frame's camera and layout, each SDL call
-// timed. Everything stays inside the design area; the bars around it are the renderer's.
+// timed. Everything stays inside the design area; the bars around it are the renderer's. What it
+// draws is gathered into runs of one texture (see render/sprite_batch.h); Flush draws them, and
+// must come before anything else draws into the target.
 
 #include <SDL.h>
 
@@ -9,6 +11,7 @@
 
 #include "engine/draw_list.h"
 #include "render/renderer.h"
+#include "render/sprite_batch.h"
 
 namespace tales::render {
 
@@ -38,7 +41,11 @@ class Painter {
  public:
   Painter(SDL_Renderer* target, TextureCache& textures, StreamedPictures& streamed,
           DrawTimer& timer)
-      : target_(target), textures_(textures), streamed_(streamed), timer_(timer) {}
+      : target_(target),
+        textures_(textures),
+        streamed_(streamed),
+        timer_(timer),
+        batch_(target, timer) {}
 
   // Where the frame's commands land; `designArea` is in target pixels.
   void BeginFrame(const Letterbox& layout, const View& view, const SDL_Rect& designArea);
@@ -50,7 +57,13 @@ class Painter {
   void Fill(const SDL_FRect& rect, Color color, double angle);
   void Copy(SDL_Texture* texture, Color tint, const SDL_FRect& dest, double angle,
             SDL_RendererFlip flip, const SDL_Rect* source = nullptr);
+  // A picture made by the texture cache, wherever it lies.
+  void Copy(const SizedTexture& part, Color tint, const SDL_FRect& dest, double angle,
+            SDL_RendererFlip flip);
   void Clip(const SDL_Rect* rect);
+  void Flush() { batch_.Flush(); }
+  // Off: one SDL call for each copy and fill, to compare the runs with.
+  void SetBatching(bool on) { batch_.SetLongestRun(on ? 0 : 1); }
 
   // Hidden texts are laid out and listed, but not drawn.
   void ShowTexts(bool on) { textsShown_ = on; }
@@ -82,6 +95,7 @@ class Painter {
   View view_;
   SDL_Rect designArea_{};
   Color light_;
+  SpriteBatch batch_;
   std::vector<SDL_Vertex> vertices_;  // reused by every geometry command
   std::vector<DrawnText> drawnTexts_;
   bool textsShown_ = true;

@@ -119,6 +119,7 @@ void Renderer::State::Draw(Engine& engine) {
   painter.Fill({layout.left, layout.top, areaWidth, areaHeight}, background, 0);
 
   DrawLayers(view, designArea, frame);
+  painter.Flush();
   if (frame != nullptr) {
     bloomPass.Finish(bloom, designArea);
     painter.Clip(&designArea);
@@ -141,6 +142,7 @@ void Renderer::State::DrawLayers(const render::View& view, const SDL_Rect& desig
     auto drawRun = [&] {
       for (std::size_t i = first; i < end; ++i)
         painter.Draw(list, list[keys[i].index]);
+      painter.Flush();
     };
     painter.SetLight(lighting.Ambient(layer));
     drawRun();
@@ -170,7 +172,7 @@ void Renderer::State::DrawScreenLog(Engine& engine) {
     auto width = static_cast<float>(texture.width), height = static_cast<float>(texture.height);
     float x = layout.left + 8 * layout.scale;
     painter.Fill({x - 4 * layout.scale, y, width + 8 * layout.scale, height}, {0, 0, 0, 0.55f}, 0);
-    painter.Copy(texture.texture, {1, 1, 1, 1}, {x, y, width, height}, 0, SDL_FLIP_NONE);
+    painter.Copy(texture, {1, 1, 1, 1}, {x, y, width, height}, 0, SDL_FLIP_NONE);
     y += height;
   }
 }
@@ -303,6 +305,10 @@ void Renderer::SetTiming(bool on) {
 
 const RenderStats& Renderer::stats() const {
   return state_->timer.stats;
+}
+
+void Renderer::SetBatching(bool on) {
+  state_->painter.SetBatching(on);
 }
 
 void Renderer::ShowTexts(bool on) {

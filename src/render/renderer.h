@@ -76,6 +76,9 @@ class Renderer {
   const Letterbox& layout() const;
 
   void SetTiming(bool on);
+  // Off: one SDL call for each copy and fill instead of one for each run of a texture, to
+  // measure what the runs save.
+  void SetBatching(bool on);
   const RenderStats& stats() const;
 
   // Hidden texts are still laid out and listed, so what lies under them can be looked at.

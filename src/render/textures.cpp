@@ -39,11 +39,20 @@ SDL_Texture* MakeTexture(SDL_Renderer* target, SDL_Surface* surface) {
 
 }  // namespace
 
-TextureCache::TextureCache(SDL_Renderer* target, Fonts& fonts) : target_(target), fonts_(fonts) {}
+TextureCache::TextureCache(SDL_Renderer* target, Fonts& fonts)
+    : target_(target), fonts_(fonts), atlas_(target) {}
 
 TextureCache::~TextureCache() {
   for (auto& [key, entry] : entries_)
-    if (entry.texture.texture != nullptr) SDL_DestroyTexture(entry.texture.texture);
+    if (!entry.packed && entry.texture.texture != nullptr)
+      SDL_DestroyTexture(entry.texture.texture);
+}
+
+void TextureCache::Forget(Entry& entry) {
+  if (entry.packed)
+    atlas_.Release({entry.texture.texture, {}});
+  else if (entry.texture.texture != nullptr)
+    SDL_DestroyTexture(entry.texture.texture);
 }
 
 TextureCache::Entry* TextureCache::Find(const std::string& key) {
@@ -56,8 +65,27 @@ TextureCache::Entry* TextureCache::Find(const std::string& key) {
 TextureCache::Entry& TextureCache::Add(std::string key, SizedTexture texture) {
   Entry& entry = entries_[std::move(key)];
   entry.texture = texture;
+  entry.packed = false;
   entry.lastUsed = frame_;
   return entry;
+}
+
+TextureCache::Entry& TextureCache::Pack(std::string key, SDL_Surface* surface,
+                                        SizedTexture texture) {
+  if (surface != nullptr) {
+    TexturePart part = atlas_.Add(*surface);
+    if (part.texture != nullptr) {
+      SDL_FreeSurface(surface);
+      texture.texture = part.texture;
+      texture.x = part.area.x;
+      texture.y = part.area.y;
+      Entry& entry = Add(std::move(key), texture);
+      entry.packed = true;
+      return entry;
+    }
+  }
+  texture.texture = MakeTexture(target_, surface);
+  return Add(std::move(key), texture);
 }
 
 SDL_Texture* TextureCache::Picture(const std::filesystem::path& file, bool dense) {
@@ -67,7 +95,7 @@ SDL_Texture* TextureCache::Picture(const std::filesystem::path& file, bool dense
   const std::filesystem::file_time_type written = std::filesystem::last_write_time(file, unread);
   if (Entry* entry = Find(key_)) {
     if (entry->written == written) return entry->texture.texture;
-    if (entry->texture.texture != nullptr) SDL_DestroyTexture(entry->texture.texture);
+    Forget(*entry);
     entries_.erase(key_);
   }
   std::filesystem::path chosen = file;
@@ -79,7 +107,7 @@ SDL_Texture* TextureCache::Picture(const std::filesystem::path& file, bool dense
   }
   SDL_Surface* surface = IMG_Load(chosen.c_str());
   if (surface == nullptr) Log("Cannot draw the image " + chosen.string() + ": " + IMG_GetError());
-  SizedTexture texture{MakeTexture(target_, surface), 0, 0};
+  SizedTexture texture{.texture = MakeTexture(target_, surface)};
   Entry& entry = Add(key_, texture);
   entry.written = written;
   return entry.texture.texture;
@@ -101,25 +129,37 @@ SDL_Texture* TextureCache::Drawing(const std::filesystem::path& file, int width,
                                                  SDL_PIXELFORMAT_RGBA32);
   else
     Log("Cannot draw the image " + pixels.error());
-  SizedTexture texture{MakeTexture(target_, surface), width, height};
+  SizedTexture texture{.texture = MakeTexture(target_, surface), .width = width, .height = height};
   return Add(std::move(key), texture).texture.texture;
 }
 
-SDL_Texture* TextureCache::Mask(SpriteShape shape, int width, int height) {
+SizedTexture TextureCache::Mask(SpriteShape shape, int width, int height) {
   key_.assign("M");
   AppendBytes(key_, shape);
   AppendBytes(key_, width);
   AppendBytes(key_, height);
+  if (Entry* entry = Find(key_)) return entry->texture;
+  SizedTexture texture{.width = width, .height = height};
+  return Pack(key_, DrawMask(shape, width, height), texture).texture;
+}
+
+SDL_Texture* TextureCache::LoneMask(SpriteShape shape, int width, int height) {
+  key_.assign("L");
+  AppendBytes(key_, shape);
+  AppendBytes(key_, width);
+  AppendBytes(key_, height);
   if (Entry* entry = Find(key_)) return entry->texture.texture;
-  SizedTexture texture{MakeTexture(target_, DrawMask(shape, width, height)), width, height};
+  SizedTexture texture{.texture = MakeTexture(target_, DrawMask(shape, width, height)),
+                       .width = width,
+                       .height = height};
   return Add(key_, texture).texture.texture;
 }
 
-SDL_Texture* TextureCache::WhitePixel() {
+SizedTexture TextureCache::WhitePixel() {
   key_.assign("W");
-  if (Entry* entry = Find(key_)) return entry->texture.texture;
-  SizedTexture texture{MakeTexture(target_, DrawMask(SpriteShape::Rectangle, 1, 1)), 1, 1};
-  return Add(key_, texture).texture.texture;
+  if (Entry* entry = Find(key_)) return entry->texture;
+  SizedTexture texture{.width = 1, .height = 1};
+  return Pack(key_, DrawMask(SpriteShape::Rectangle, 1, 1), texture).texture;
 }
 
 SizedTexture TextureCache::Text(std::string_view text, const TextRequest& request, Rgb color,
@@ -135,19 +175,26 @@ SizedTexture TextureCache::Text(std::string_view text, const TextRequest& reques
   key_ += text;
   if (Entry* entry = Find(key_)) return entry->texture;
   std::string key = key_;
-  return Add(std::move(key), Rasterise(FitText(fonts_, text, request), color, alignment)).texture;
+  TextLayout layout = FitText(fonts_, text, request);
+  SDL_Surface* surface = Rasterise(layout, color, alignment);
+  if (surface == nullptr) return Add(std::move(key), {}).texture;
+  SizedTexture texture{.width = surface->w,
+                       .height = surface->h,
+                       .pixelSize = layout.pixelSize,
+                       .fits = layout.fits};
+  return Pack(std::move(key), surface, texture).texture;
 }
 
 // Each run is drawn in its own face on the line's baseline, then laid into one picture of the
 // text's colour; runs side by side share no pixel but a glyph's overhang, which keeps the
 // stronger coverage.
-SizedTexture TextureCache::Rasterise(const TextLayout& layout, Rgb color, TextAlignment alignment) {
-  if (layout.pixelSize < 1 || layout.width < 1) return {};
+SDL_Surface* TextureCache::Rasterise(const TextLayout& layout, Rgb color, TextAlignment alignment) {
+  if (layout.pixelSize < 1 || layout.width < 1) return nullptr;
   const Faces* faces = fonts_.AtSize(layout.pixelSize);
-  if (faces == nullptr) return {};
+  if (faces == nullptr) return nullptr;
   SDL_Surface* text =
       SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (text == nullptr) return {};
+  if (text == nullptr) return nullptr;
   SDL_FillRect(text, nullptr, SDL_MapRGBA(text->format, color.r, color.g, color.b, 0));
   std::vector<Run> runs;
   std::vector<SDL_Surface*> drawn;
@@ -188,9 +235,7 @@ SizedTexture TextureCache::Rasterise(const TextLayout& layout, Rgb color, TextAl
       SDL_FreeSurface(glyphs);
     }
   }
-  SizedTexture texture{nullptr, text->w, text->h, layout.pixelSize, layout.fits};
-  texture.texture = MakeTexture(target_, text);
-  return texture;
+  return text;
 }
 
 void TextureCache::EndFrame() {
@@ -198,7 +243,7 @@ void TextureCache::EndFrame() {
   if (frame_ % kSweepFrames != 0) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.lastUsed + kKeepFrames < frame_) {
-      if (it->second.texture.texture != nullptr) SDL_DestroyTexture(it->second.texture.texture);
+      Forget(it->second);
       it = entries_.erase(it);
     } else {
       ++it;

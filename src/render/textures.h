@@ -1,6 +1,7 @@
 #pragma once
 // The textures a frame draws, made once and kept while they are in use: pictures of image
 // sprites, masks of drawn shapes and rasterised texts. A texture not drawn for a while is let go.
+// Masks and texts small enough share the pages of an atlas (see render/atlas.h).
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "engine/assets.h"
 #include "engine/draw_list.h"
+#include "render/atlas.h"
 #include "render/svg_picture.h"
 #include "render/text_layout.h"
 
@@ -26,6 +28,7 @@ struct Rgb {
 
 struct SizedTexture {
   SDL_Texture* texture = nullptr;  // nullptr: nothing to draw
+  int x = 0, y = 0;                // where it lies on `texture`, a page of the atlas or its own
   int width = 0;
   int height = 0;
   int pixelSize = 0;  // of a text's letters
@@ -46,9 +49,11 @@ class TextureCache {
   // An SVG drawing rasterised at width x height pixels (see RasteriseSvg); the same logging.
   SDL_Texture* Drawing(const std::filesystem::path& file, int width, int height, SvgArea area);
   // A white mask of a rounded rectangle or circle filling width x height pixels.
-  SDL_Texture* Mask(SpriteShape shape, int width, int height);
+  SizedTexture Mask(SpriteShape shape, int width, int height);
+  // The same mask alone in its texture, for triangles, which address it from 0 to 1.
+  SDL_Texture* LoneMask(SpriteShape shape, int width, int height);
   // A plain white pixel, stretched for rotated rectangles.
-  SDL_Texture* WhitePixel();
+  SizedTexture WhitePixel();
   // A text laid out to fit its box (see FitText), its lines aligned, in the colour. It may be
   // larger than the box only when it cannot fit at all.
   SizedTexture Text(std::string_view text, const TextRequest& request, Rgb color,
@@ -61,16 +66,22 @@ class TextureCache {
  private:
   struct Entry {
     SizedTexture texture;
+    bool packed = false;  // on a page of the atlas
     std::uint64_t lastUsed = 0;
     // Of a picture: when its file was written, so a file written over is read again.
     std::filesystem::file_time_type written{};
   };
   Entry* Find(const std::string& key);
   Entry& Add(std::string key, SizedTexture texture);
-  SizedTexture Rasterise(const TextLayout& layout, Rgb color, TextAlignment alignment);
+  // Onto a page when it is small enough, or into a texture of its own; frees `surface`.
+  Entry& Pack(std::string key, SDL_Surface* surface, SizedTexture texture);
+  void Forget(Entry& entry);
+  // nullptr when there is nothing to draw.
+  SDL_Surface* Rasterise(const TextLayout& layout, Rgb color, TextAlignment alignment);
 
   SDL_Renderer* target_;
   Fonts& fonts_;
+  Atlas atlas_;
   std::unordered_map<std::string, Entry> entries_;
   std::string key_;  // reused, so a hit allocates nothing
   std::uint64_t frame_ = 0;
