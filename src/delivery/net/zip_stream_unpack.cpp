@@ -21,6 +21,7 @@ constexpr std::uint16_t kEncrypted = 1;
 constexpr std::uint16_t kSizesAfterData = 1 << 3;
 constexpr std::uint32_t kSizeInExtra = 0xffffffff;  // a large archive's sizes are elsewhere
 constexpr std::size_t kOutSize = std::size_t{256} << 10;
+constexpr std::uint64_t kWritebackStep = std::uint64_t{8} << 20;
 
 std::uint32_t Little(const std::string& bytes, std::size_t at, int width) {
   std::uint32_t value = 0;
@@ -118,6 +119,7 @@ void ZipStreamUnpack::BeginEntry() {
   deflated_ = method == 8;
   packedLeft_ = packed;
   written_ = 0;
+  startedToDisk_ = 0;
   ended_ = !deflated_;
   if (folder) {
     if (packed != 0 || size != 0) return GiveUp();
@@ -181,14 +183,19 @@ bool ZipStreamUnpack::WriteOut(const char* data, std::size_t size) {
     GiveUp();
     return false;
   }
+  // A large entry starts its way to the disk while it is still arriving, so the one sync at the
+  // end has little left to wait for.
+  if (written_ - startedToDisk_ >= kWritebackStep) {
+    sync_file_range(file_.get(), static_cast<off_t>(startedToDisk_),
+                    static_cast<off_t>(written_ - startedToDisk_), SYNC_FILE_RANGE_WRITE);
+    startedToDisk_ = written_;
+  }
   return true;
 }
 
 void ZipStreamUnpack::EndEntry() {
   if (!ended_ || written_ != entry_.size || entry_.crc32 != recordedCrc_) return GiveUp();
-  // The disk starts on each file as soon as it is whole, so the one sync at the end has little
-  // left to wait for.
-  sync_file_range(file_.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+  sync_file_range(file_.get(), static_cast<off_t>(startedToDisk_), 0, SYNC_FILE_RANGE_WRITE);
   if (close(file_.release()) != 0) return GiveUp();
   unpacked_.push_back(std::move(entry_));
   stage_ = Stage::kHeader;

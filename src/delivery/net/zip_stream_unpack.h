@@ -71,7 +71,8 @@ class ZipStreamUnpack {
   bool deflated_ = false;
   std::uint64_t packedLeft_ = 0;
   std::uint64_t written_ = 0;
-  bool ended_ = false;  // the deflate stream reached its end
+  std::uint64_t startedToDisk_ = 0;  // of written_
+  bool ended_ = false;               // the deflate stream reached its end
   UniqueFd file_;
   z_stream inflater_{};
   bool inflaterReady_ = false;
