@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "services/storage.h"
@@ -110,7 +109,7 @@ std::string_view RecordName(std::uint8_t type) {
 class Reader {
  public:
   Reader(std::string_view bytes, const KnownClasses& known, const NrbfLimits& limits)
-      : bytes_(bytes), known_(known.begin(), known.end()), limits_(limits) {
+      : bytes_(bytes), known_(known), limits_(limits) {
     // A record takes a dozen bytes at least: room for the objects a save of that size holds.
     objects_.reserve(std::min<std::size_t>(bytes.size() / 16, std::size_t{1} << 16));
   }
@@ -400,7 +399,7 @@ class Reader {
     const auto record = static_cast<RecordType>(type);
     ClassLayout layout;
     layout.name = Text();
-    if (!known_.contains(BareTypeName(layout.name)))
+    if (std::find(known_.begin(), known_.end(), BareTypeName(layout.name)) == known_.end())
       Fail("class \"" + layout.name + "\" is not one this file may hold");
     const std::int32_t count = Count("a member count", 1);
     layout.memberNames.reserve(static_cast<std::size_t>(count));
@@ -620,7 +619,7 @@ class Reader {
 
   std::string_view bytes_;
   std::size_t at_ = 0;
-  std::unordered_set<std::string> known_;
+  const KnownClasses& known_;  // a few names: a search costs less than a set
   const NrbfLimits& limits_;
   std::size_t parsedValues_ = 0;
   std::unordered_map<std::int32_t, std::string> libraries_;
