@@ -154,14 +154,18 @@ void ZipStreamUnpack::TakeData(std::string_view& bytes) {
   } else {
     inflater_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
     inflater_.avail_in = static_cast<uInt>(data.size());
-    while (inflater_.avail_in > 0 && !ended_) {
+    // Until the input is used up and the output no longer fills the buffer: a full buffer may
+    // leave more inflated bytes waiting.
+    for (;;) {
       if (stopped_) return GiveUp();
       inflater_.next_out = reinterpret_cast<Bytef*>(out_.data());
       inflater_.avail_out = static_cast<uInt>(out_.size());
       const int status = inflate(&inflater_, Z_NO_FLUSH);
+      if (status == Z_BUF_ERROR && inflater_.avail_in == 0) break;  // nothing more without input
       if (status != Z_OK && status != Z_STREAM_END) return GiveUp();
       ended_ = status == Z_STREAM_END;
       if (!WriteOut(out_.data(), out_.size() - inflater_.avail_out)) return;
+      if (ended_ || (inflater_.avail_in == 0 && inflater_.avail_out != 0)) break;
     }
     // Packed bytes past the end of the deflate stream are damage.
     if (inflater_.avail_in > 0) return GiveUp();
