@@ -1,9 +1,10 @@
 #include "engine/scene_loader.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
+#include <utility>
 
 #include "base/json_depth.h"
 #include "engine/engine.h"
@@ -14,10 +15,70 @@
 namespace tales {
 namespace {
 
+// A scene file is read with simdjson and walked as it stands; only each field's own value becomes
+// a Json for its codec. Nothing is built for the file as a whole, which is most of a plain parse.
+using Node = simdjson::dom::element;
+using Members = std::vector<std::pair<std::string_view, Node>>;
+
 struct PendingComponent {
   Component* component;
-  const Json* data;
+  Node data;
 };
+
+// An object's members in the order, and with the one value per name, that a Json object holds
+// them: sorted by name, the last of a repeated name winning.
+Members SortedMembers(simdjson::dom::object object) {
+  Members members;
+  members.reserve(object.size());
+  for (simdjson::dom::key_value_pair member : object)
+    members.emplace_back(member.key, member.value);
+  std::stable_sort(members.begin(), members.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto last = std::unique(members.rbegin(), members.rend(),
+                          [](const auto& a, const auto& b) { return a.first == b.first; });
+  members.erase(members.begin(), last.base());
+  return members;
+}
+
+const Node* Member(const Members& members, std::string_view name) {
+  auto it =
+      std::lower_bound(members.begin(), members.end(), name,
+                       [](const auto& member, std::string_view key) { return member.first < key; });
+  return it != members.end() && it->first == name ? &it->second : nullptr;
+}
+
+// The value as Json parses it: a whole number that is not negative is unsigned.
+Json ToJson(Node node) {
+  switch (node.type()) {
+    case simdjson::dom::element_type::ARRAY: {
+      Json list = Json::array();
+      for (Node item : simdjson::dom::array(node))
+        list.push_back(ToJson(item));
+      return list;
+    }
+    case simdjson::dom::element_type::OBJECT: {
+      Json object = Json::object();
+      for (simdjson::dom::key_value_pair member : simdjson::dom::object(node))
+        object[std::string(member.key)] = ToJson(member.value);
+      return object;
+    }
+    case simdjson::dom::element_type::INT64: {
+      const auto value = std::int64_t(node);
+      return value >= 0 ? Json(static_cast<std::uint64_t>(value)) : Json(value);
+    }
+    case simdjson::dom::element_type::UINT64:
+      return Json(std::uint64_t(node));
+    case simdjson::dom::element_type::DOUBLE:
+      return Json(double(node));
+    case simdjson::dom::element_type::STRING:
+      return Json(std::string(std::string_view(node)));
+    case simdjson::dom::element_type::BOOL:
+      return Json(bool(node));
+    case simdjson::dom::element_type::NULL_VALUE:
+      break;
+  }
+  return Json(nullptr);
+}
 
 }  // namespace
 
@@ -27,8 +88,8 @@ class SceneBuilder::Loader : public LoadContext {
   Loader(Engine& engine, SceneDocument& document, std::vector<std::string>* kept)
       : engine_(engine), document_(document), problems_(kept) {}
 
-  void ReadAssets(const Json& root);
-  void MakeObjects(const Json& list, GameObject* parent);
+  void ReadAssets(const Members& root);
+  void MakeObjects(Node list, GameObject* parent);
   void LoadFields();
 
   ObjectRef ResolveObject(const std::string& reference) override;
@@ -54,7 +115,7 @@ class SceneBuilder::Loader : public LoadContext {
   }
   // Loads one field, keeping every problem inside it when they are collected.
   void LoadField(const FieldInfo& field, void* object, const Json& value, const std::string& where);
-  GameObject& MakeObject(const Json& data, GameObject* parent);
+  GameObject& MakeObject(const Members& data, GameObject* parent);
   static std::string Place(const GameObject& object);
 
   Engine& engine_;
@@ -153,68 +214,60 @@ SpriteRef ReadSprite(const std::string& name, const Json& data,
   return sprite;
 }
 
-void SceneBuilder::Loader::ReadAssets(const Json& root) {
+void SceneBuilder::Loader::ReadAssets(const Members& root) {
   std::filesystem::path folder = document_.entry.file.parent_path();
-  if (auto it = root.find("sprites"); it != root.end()) {
-    if (!it->is_object()) Fail("sprites", "expected an object of named sprites");
-    for (const auto& [name, data] : it->items()) {
+  if (const Node* sprites = Member(root, "sprites")) {
+    if (!sprites->is_object()) Fail("sprites", "expected an object of named sprites");
+    for (const auto& [key, data] : SortedMembers(*sprites)) {
+      const std::string name(key);
       try {
-        document_.sprites[name] = ReadSprite(name, data, folder);
+        document_.sprites[name] = ReadSprite(name, ToJson(data), folder);
       } catch (const DataError& e) {
         Report("sprite '" + name + "'", e.what());
       }
     }
   }
-  if (auto it = root.find("sounds"); it != root.end()) {
-    if (!it->is_object()) Fail("sounds", "expected an object of named sounds");
-    for (const auto& [name, data] : it->items()) {
+  // Sounds and videos: each {"file": ...}.
+  auto readFiles = [&](const char* kind, const char* what, auto& into, auto make) {
+    const Node* list = Member(root, kind);
+    if (list == nullptr) return;
+    if (!list->is_object()) Fail(kind, std::string("expected an object of named ") + kind);
+    for (const auto& [key, node] : SortedMembers(*list)) {
+      const std::string name(key);
+      const Json data = ToJson(node);
       if (!data.is_object() || !data.contains("file") || data.size() != 1) {
-        Report("sound '" + name + "'", "expected {\"file\": ...}");
+        Report(std::string(what) + " '" + name + "'", "expected {\"file\": ...}");
         continue;
       }
       try {
-        auto sound = std::make_shared<SoundClip>();
-        sound->name = name;
-        sound->file = AssetFile(folder, data["file"]);
-        document_.sounds[name] = std::move(sound);
+        auto asset = make();
+        asset->name = name;
+        asset->file = AssetFile(folder, data["file"]);
+        into[name] = std::move(asset);
       } catch (const DataError& e) {
-        Report("sound '" + name + "'", e.what());
+        Report(std::string(what) + " '" + name + "'", e.what());
       }
     }
-  }
-  if (auto it = root.find("videos"); it != root.end()) {
-    if (!it->is_object()) Fail("videos", "expected an object of named videos");
-    for (const auto& [name, data] : it->items()) {
-      if (!data.is_object() || !data.contains("file") || data.size() != 1) {
-        Report("video '" + name + "'", "expected {\"file\": ...}");
-        continue;
-      }
-      try {
-        auto video = std::make_shared<VideoClip>();
-        video->name = name;
-        video->file = AssetFile(folder, data["file"]);
-        document_.videos[name] = std::move(video);
-      } catch (const DataError& e) {
-        Report("video '" + name + "'", e.what());
-      }
-    }
-  }
+  };
+  readFiles("sounds", "sound", document_.sounds, [] { return std::make_shared<SoundClip>(); });
+  readFiles("videos", "video", document_.videos, [] { return std::make_shared<VideoClip>(); });
 }
 
-void SceneBuilder::Loader::MakeObjects(const Json& list, GameObject* parent) {
+void SceneBuilder::Loader::MakeObjects(Node list, GameObject* parent) {
   if (!list.is_array()) Fail(parent ? Place(*parent) : "objects", "expected a list of objects");
-  for (const Json& data : list) {
+  for (Node data : simdjson::dom::array(list)) {
     auto outer = [&] { return parent ? Place(*parent) : std::string("objects"); };
     if (!data.is_object()) {
       Report(outer(), "expected an object");
       continue;
     }
-    auto name = data.find("name");
-    if (name == data.end() || !name->is_string()) {
+    const Members members = SortedMembers(data);
+    const Node* name = Member(members, "name");
+    if (name == nullptr || !name->is_string()) {
       Report(outer(), "an object needs a name");
       continue;
     }
-    MakeObject(data, parent);
+    MakeObject(members, parent);
   }
 }
 
@@ -226,8 +279,9 @@ std::string SceneBuilder::Loader::Place(const GameObject& object) {
   return "object '" + path + "'";
 }
 
-GameObject& SceneBuilder::Loader::MakeObject(const Json& data, GameObject* parent) {
-  GameObject& object = engine_.NewObject(data["name"].get<std::string>(), document_.id);
+GameObject& SceneBuilder::Loader::MakeObject(const Members& data, GameObject* parent) {
+  GameObject& object =
+      engine_.NewObject(std::string(std::string_view(*Member(data, "name"))), document_.id);
   made.push_back(&object);
   if (parent != nullptr) {
     object.parent_ = parent;
@@ -235,13 +289,21 @@ GameObject& SceneBuilder::Loader::MakeObject(const Json& data, GameObject* paren
   } else {
     document_.roots.push_back(&object);
   }
-  const Json* components = nullptr;
-  const Json* children = nullptr;
-  for (const auto& [key, value] : data.items()) {
+  const Node* components = nullptr;
+  const Node* children = nullptr;
+  for (const auto& [key, node] : data) {
     try {
       if (key == "name") {
         continue;
-      } else if (key == "id") {
+      } else if (key == "components") {
+        components = &node;
+        continue;
+      } else if (key == "children") {
+        children = &node;
+        continue;
+      }
+      const Json value = ToJson(node);
+      if (key == "id") {
         auto id = Read<std::string>(value, "id");
         if (!ids_.emplace(id, object.ref()).second)
           throw DataError("id: #" + id + " is used twice");
@@ -257,12 +319,8 @@ GameObject& SceneBuilder::Loader::MakeObject(const Json& data, GameObject* paren
         Vec3 scale = Read<Vec3>(value, "scale");
         if (value.size() == 2) scale.z = 1;
         object.transform.localScale = scale;
-      } else if (key == "components") {
-        components = &value;
-      } else if (key == "children") {
-        children = &value;
       } else {
-        throw DataError("unknown field " + key);
+        throw DataError("unknown field " + std::string(key));
       }
     } catch (const DataError& e) {
       Report(Place(object), e.what());
@@ -273,20 +331,20 @@ GameObject& SceneBuilder::Loader::MakeObject(const Json& data, GameObject* paren
     components = nullptr;
   }
   if (components != nullptr) {
-    for (const Json& componentData : *components) {
-      auto type = componentData.is_object() ? componentData.find("type") : componentData.end();
-      if (!componentData.is_object() || type == componentData.end() || !type->is_string()) {
+    for (Node componentData : simdjson::dom::array(*components)) {
+      std::string_view typeName;
+      if (!componentData.is_object() ||
+          componentData["type"].get_string().get(typeName) != simdjson::SUCCESS) {
         Report(Place(object), "a component needs a type");
         continue;
       }
-      const std::string& typeName = type->get_ref<const std::string&>();
       const TypeInfo* info = TypeRegistry::Global().Find(typeName);
       if (info == nullptr || !info->create || info->kind == TypeKind::Record) {
-        Report(Place(object), "unknown component " + typeName);
+        Report(Place(object), "unknown component " + std::string(typeName));
         continue;
       }
       Component& component = object.Attach(info->create(), *info);
-      components_.push_back({&component, &componentData});
+      components_.push_back({&component, componentData});
     }
   }
   if (children != nullptr) MakeObjects(*children, &object);
@@ -297,20 +355,20 @@ void SceneBuilder::Loader::LoadFields() {
   for (const PendingComponent& pending : components_) {
     const TypeInfo& type = pending.component->type();
     auto where = [&] { return Place(pending.component->gameObject()) + ": " + type.name; };
-    for (const auto& [key, value] : pending.data->items()) {
+    for (const auto& [key, value] : SortedMembers(pending.data)) {
       if (key == "type") continue;
       if (key == "enabled") {
-        if (value.is_boolean())
-          pending.component->SetEnabled(value.get<bool>());
+        if (value.is_bool())
+          pending.component->SetEnabled(bool(value));
         else
           Report(where() + ": enabled", "expected true or false");
         continue;
       }
       const FieldInfo* field = type.FindField(key);
       if (field == nullptr)
-        Report(where(), "unknown field " + key);
+        Report(where(), "unknown field " + std::string(key));
       else
-        LoadField(*field, pending.component, value, where() + ": " + key);
+        LoadField(*field, pending.component, ToJson(value), where() + ": " + std::string(key));
     }
   }
 }
@@ -377,30 +435,38 @@ std::unique_ptr<SceneDocument> SceneBuilder::Open(const SceneEntry& entry,
   auto document = std::make_unique<SceneDocument>();
   document->entry = entry;
   document->id = engine_.NewSceneId();
-  std::ifstream in(entry.file, std::ios::binary);
-  if (!in) throw SceneError(entry.file.string() + ": cannot be read");
-  std::stringstream read;
-  read << in.rdbuf();
-  const std::string text = std::move(read).str();
-  Json root;
-  try {
-    root = ParseBoundedJson<Json>(text, entry.file.string());
-  } catch (const Json::parse_error& e) {
-    throw SceneError(entry.file.string() + ": not valid JSON: " + e.what());
-  } catch (const DataError& e) {
-    throw SceneError(e.what());
+  simdjson::padded_string text;
+  if (simdjson::padded_string::load(entry.file.string()).get(text) != simdjson::SUCCESS)
+    throw SceneError(entry.file.string() + ": cannot be read");
+  simdjson::dom::parser parser;
+  Node root;
+  if (JsonNesting(text) > kMaxJsonDepth || parser.parse(text).get(root) != simdjson::SUCCESS) {
+    // Not JSON, nested too deep, or JSON that simdjson does not hold (such as a whole number
+    // past 64 bits): Json's own parse says which, as scene errors always have, and what it
+    // accepts is read in its own writing.
+    Json parsed;
+    try {
+      parsed = ParseBoundedJson<Json>(text, entry.file.string());
+    } catch (const Json::parse_error& e) {
+      throw SceneError(entry.file.string() + ": not valid JSON: " + e.what());
+    } catch (const DataError& e) {
+      throw SceneError(e.what());
+    }
+    text = simdjson::padded_string(parsed.dump());
+    if (parser.parse(text).get(root) != simdjson::SUCCESS)
+      throw SceneError(entry.file.string() + ": cannot be read");
   }
   if (!root.is_object()) throw SceneError(entry.file.string() + ": expected an object");
 
   Loader loader(engine_, *document, problems);
   try {
-    for (const auto& [key, value] : root.items())
+    const Members members = SortedMembers(root);
+    for (const auto& [key, value] : members)
       if (key != "objects" && key != "sprites" && key != "sounds" && key != "videos")
-        loader.Report("", "unknown field " + key);
-    loader.ReadAssets(root);
-    static const Json kNoObjects = Json::array();
-    auto objects = root.find("objects");
-    loader.MakeObjects(objects == root.end() ? kNoObjects : *objects, nullptr);
+        loader.Report("", "unknown field " + std::string(key));
+    loader.ReadAssets(members);
+    const Node* objects = Member(members, "objects");
+    if (objects != nullptr) loader.MakeObjects(*objects, nullptr);
     loader.LoadFields();
   } catch (...) {
     Discard(*document);

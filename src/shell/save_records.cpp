@@ -197,6 +197,7 @@ std::vector<Entry> ListFrom(const ClassObject& list, const std::string& entryCla
                     std::to_string((*items)->elements.size()) + " items");
   std::vector<Entry> entries;
   entries.reserve(static_cast<std::size_t>(size));
+  const nrbf::ClassLayout* checked = nullptr;  // the entries share one, as a rule
   for (std::int32_t i = 0; i < size; ++i) {
     const Value& item = (*items)->elements[static_cast<std::size_t>(i)];
     if (std::holds_alternative<nrbf::Null>(item))
@@ -204,8 +205,11 @@ std::vector<Entry> ListFrom(const ClassObject& list, const std::string& entryCla
     const ClassObject* entry = ClassOf(item);
     if (entry == nullptr)
       throw DataError(record + " item " + std::to_string(i) + " is not an object");
-    if (nrbf::BareTypeName(entry->layout->name) != entryClass)
-      throw DataError(record + " item " + std::to_string(i) + " is a " + entry->layout->name);
+    if (entry->layout.get() != checked) {
+      if (nrbf::BareTypeName(entry->layout->name) != entryClass)
+        throw DataError(record + " item " + std::to_string(i) + " is a " + entry->layout->name);
+      checked = entry->layout.get();
+    }
     entries.push_back(convert(*entry));
   }
   return entries;

@@ -503,6 +503,10 @@ TEST_F(EngineTest, BrokenScenesFailWithTheirPlaceAndKeepTheOpenScene) {
        "Broken.json: object 'A/B': Text: unknown field colour"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Text", "fontSize": "big"}]}]})",
        "Broken.json: object 'A': Text: fontSize: expected a whole number"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Text",
+          "fontSize": 123456789012345678901234567890}]}]})",
+       "Broken.json: object 'A': Text: fontSize: expected a whole number"},
+      {R"({"objects": [{"name": "A"}], "objects": 7})", "Broken.json: objects: expected a list"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "partner": "#gone"}]}]})",
        "Broken.json: object 'A': Recorder: partner: no object with id #gone"},
       {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "partner": "A/B"}]}]})",
@@ -550,6 +554,25 @@ TEST_F(EngineTest, BrokenScenesFailWithTheirPlaceAndKeepTheOpenScene) {
   world.Step();
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(engine.Find("Menu"), nullptr);
+}
+
+TEST_F(EngineTest, ASceneReadsAsItsJsonHoldsIt) {
+  // A name given twice keeps its last value; problems come in the order of the names.
+  const SceneEntry& entry = world.AddScene("Twice", R"({"objects": [
+      {"name": "First", "name": "Last", "zeta": 1, "alpha": 2,
+       "components": [{"type": "Text", "fontSize": 10, "text": "a", "fontSize": 20}]}]})");
+  std::vector<std::string> problems;
+  SceneBuilder builder(engine);
+  auto document = builder.BuildKeepingProblems(entry, problems);
+  ASSERT_EQ(document->roots.size(), 1u);
+  EXPECT_EQ(document->roots[0]->name, "Last");
+  auto* text = document->roots[0]->GetComponent<Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->fontSize, 20);
+  EXPECT_EQ(text->text, "a");
+  EXPECT_THAT(problems, ElementsAre(::testing::EndsWith("object 'Last': unknown field alpha"),
+                                    ::testing::EndsWith("object 'Last': unknown field zeta")));
+  builder.Discard(*document);
 }
 
 }  // namespace

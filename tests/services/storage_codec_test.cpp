@@ -510,6 +510,20 @@ TEST(NrbfReader, CountsASharedTextAtEveryPlaceItStands) {
   EXPECT_THROW(ReadNrbf(bytes.str(), {}, limits), DataError);
 }
 
+TEST(NrbfReader, AnyObjectIdStandsForItsObject) {
+  // Writers number from 1, but any id may name an object: naught, negative ones, and ones
+  // larger than the message is long.
+  const std::int32_t ids[][2] = {{1, 2}, {0, -1}, {-7, 1'000'000}, {2'000'000'000, 3}};
+  for (const auto& [array, text] : ids) {
+    SCOPED_TRACE(std::to_string(array) + " " + std::to_string(text));
+    Bytes bytes = Bytes().Header(array).Record(RecordType::ArraySingleObject).I32(array).I32(3);
+    bytes.Record(RecordType::MemberReference).I32(text);
+    bytes.Record(RecordType::BinaryObjectString).I32(text).Text("сказка");
+    bytes.Record(RecordType::MemberReference).I32(text).End();
+    EXPECT_EQ(Show(ReadNrbf(bytes.str(), {})), "[\"сказка\",\"сказка\",\"сказка\",]");
+  }
+}
+
 // Every cut of a good message is an error; every one-byte change is an error or a graph, and
 // never anything worse.
 TEST(NrbfReader, SurvivesCutAndChangedMessages) {

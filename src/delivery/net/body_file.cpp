@@ -18,7 +18,7 @@ BodyFile::~BodyFile() {
   Discard();
 }
 
-Result<void> BodyFile::Open(const std::filesystem::path& destination, bool durable) {
+Result<void> BodyFile::Open(const std::filesystem::path& destination, bool durable, Reader reader) {
   durable_ = durable;
   const auto folder = destination.parent_path();
   std::error_code ignored;
@@ -29,6 +29,8 @@ Result<void> BodyFile::Open(const std::filesystem::path& destination, bool durab
   path_ = std::move(made->path);
   buffers_[0].reserve(kBufferSize);
   writer_ = std::thread([this] { WriteLoop(); });
+  reader_ = std::move(reader);
+  if (reader_) readerThread_ = std::thread([this] { ReadLoop(); });
   return {};
 }
 
@@ -52,6 +54,7 @@ Result<std::string> BodyFile::Finish() {
   }
   changed_.notify_all();
   writer_.join();
+  if (readerThread_.joinable()) readerThread_.join();
   if (writeError_ != 0) return WriteFailed();
   return hasher_.FinishHex();
 }
@@ -85,8 +88,7 @@ bool BodyFile::Submit() {
   ++submitted_;
   changed_.notify_all();
   // The next buffer to fill must be free: wait while the writer still has it.
-  changed_.wait(lock,
-                [this] { return writeError_ != 0 || submitted_ - writtenBuffers_ < kBuffers; });
+  changed_.wait(lock, [this] { return writeError_ != 0 || submitted_ - Released() < kBuffers; });
   if (writeError_ != 0) return false;
   lock.unlock();
   auto& next = buffers_[submitted_ % kBuffers];
@@ -118,6 +120,27 @@ void BodyFile::WriteLoop() {
   }
 }
 
+std::uint64_t BodyFile::Released() const {
+  return reader_ ? std::min(writtenBuffers_, readBuffers_) : writtenBuffers_;
+}
+
+void BodyFile::ReadLoop() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] {
+      return stopping_ || finishing_ || writeError_ != 0 || readBuffers_ < submitted_;
+    });
+    if (stopping_ || writeError_ != 0) return;
+    if (readBuffers_ == submitted_) return;  // finishing, and everything is read
+    const auto& buffer = buffers_[readBuffers_ % kBuffers];
+    lock.unlock();
+    reader_(buffer);
+    lock.lock();
+    ++readBuffers_;
+    changed_.notify_all();
+  }
+}
+
 int BodyFile::WriteAll(const std::string& buffer) {
   const char* data = buffer.data();
   std::size_t size = buffer.size();
@@ -143,6 +166,7 @@ void BodyFile::StopWriter() {
   }
   changed_.notify_all();
   writer_.join();
+  if (readerThread_.joinable()) readerThread_.join();
 }
 
 void BodyFile::Discard() {

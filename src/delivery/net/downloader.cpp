@@ -120,7 +120,9 @@ class Transfer {
   DownloadResult Run() {
     auto url = ParseUrl(request_.url);
     if (!url) return Verdict(DownloadStatus::kNetworkError, "not an http or https address");
-    if (const Result<void> opened = body_.Open(request_.destination, request_.durable); !opened)
+    if (const Result<void> opened =
+            body_.Open(request_.destination, request_.durable, request_.onBody);
+        !opened)
       return Verdict(DownloadStatus::kFileError, opened.error());
     for (int redirects = 0;; ++redirects) {
       location_.reset();

@@ -47,6 +47,9 @@ struct DownloadRequest {
   // beside it, named in the result, for the completion handler to use and remove. Two runs
   // fetching one file at once then never share it.
   bool keepTemporary = false;
+  // Given every piece of the body in order, on a thread of the download's own, as the piece is
+  // written; a body may still fail after its pieces were given.
+  std::function<void(std::string_view)> onBody;
 };
 
 struct DownloadProgress {

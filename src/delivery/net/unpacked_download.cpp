@@ -11,8 +11,11 @@ std::uint64_t UnpackAllowance(std::uint64_t downloadedBytes) {
   return std::max(downloadedBytes * kMaxUnpackFactor, kUnpackFloorBytes);
 }
 
+// Puts in place what `stream` unpacked while the archive arrived, once the archive's directory
+// agrees with it; otherwise unpacks the archive from its file.
 Result<void> Unpack(const std::filesystem::path& archive, const std::filesystem::path& folder,
-                    ZipLimits limits, std::uint64_t downloadedBytes, const std::stop_token& stop) {
+                    ZipStreamUnpack& stream, ZipLimits limits, std::uint64_t downloadedBytes,
+                    const std::stop_token& stop) {
   auto reader = ZipReader::Open(archive, limits);
   if (!reader) return reader.failure();
   const std::uint64_t allowance = UnpackAllowance(downloadedBytes);
@@ -20,6 +23,14 @@ Result<void> Unpack(const std::filesystem::path& archive, const std::filesystem:
     return Failure{"unpacks to " + std::to_string((*reader)->unpackedSize()) +
                    " bytes, more than the " + std::to_string(allowance) + " allowed for " +
                    std::to_string(downloadedBytes) + " bytes downloaded"};
+  if (stream.Unpacked((*reader)->entries())) {
+    // Gone before the sync, so its pages, never needed again, are not written to the disk.
+    reader->reset();
+    std::error_code ignored;
+    std::filesystem::remove(archive, ignored);
+    return stream.Place(stop);
+  }
+  stream.Discard();
   return (*reader)->ExtractAll(folder, stop);
 }
 
@@ -45,12 +56,18 @@ UnpackedDownload::UnpackedDownload(MainThreadQueue& queue, DownloadRequest reque
   // The unpacked folder is what stays, and the extraction makes that durable.
   request.durable = false;
   request.keepTemporary = true;
+  // Bounded by what the largest body allowed may unpack to; the body's true length bounds it
+  // again once it is known.
+  stream_ = std::make_shared<ZipStreamUnpack>(
+      folder_, limits_, UnpackAllowance(request.expectedSize.value_or(request.maxBytes)));
+  request.onBody = [stream = stream_](std::string_view piece) { stream->Feed(piece); };
   download_ =
       std::make_unique<Download>(queue, std::move(request), std::move(onProgress),
                                  [this](const DownloadResult& result) { Downloaded(result); });
 }
 
 UnpackedDownload::~UnpackedDownload() {
+  stream_->Stop();
   download_.reset();
   unpack_.reset();
   std::error_code ignored;
@@ -59,6 +76,7 @@ UnpackedDownload::~UnpackedDownload() {
 
 void UnpackedDownload::Downloaded(const DownloadResult& result) {
   if (result.status != DownloadStatus::kOk) {
+    stream_->Discard();
     // A copy: the handler may destroy this object.
     auto handler = onComplete_;
     handler({result, {}});
@@ -69,10 +87,11 @@ void UnpackedDownload::Downloaded(const DownloadResult& result) {
       queue_,
       // The body's length: the size the listing or the server declared, which the downloader
       // holds it to.
-      [archive = archive_, folder = folder_, check = check_, limits = limits_,
+      [archive = archive_, folder = folder_, check = check_, limits = limits_, stream = stream_,
        result](const std::stop_token& stop) {
         Result<void> unpacked = check ? check(result) : Result<void>();
-        if (unpacked) unpacked = Unpack(archive, folder, limits, result.bytes, stop);
+        if (unpacked) unpacked = Unpack(archive, folder, *stream, limits, result.bytes, stop);
+        stream->Discard();
         std::error_code ignored;
         std::filesystem::remove(archive, ignored);
         return unpacked;

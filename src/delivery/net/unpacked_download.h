@@ -1,9 +1,10 @@
 #pragma once
 // A zip archive downloaded and unpacked into a folder of the cache. The archive lands in a
-// temporary file and is checked as the downloader checks it; it is unpacked on a worker thread
-// into a fresh folder that takes the place of the destination only when whole. An archive whose
-// entries declare more than its allowance (below) is refused before anything is unpacked, as is
-// one that would not fit on the disk. The archive itself is removed afterwards, whatever
+// temporary file and is checked as the downloader checks it; its entries are unpacked from the
+// body as it arrives (see ZipStreamUnpack), or from the file afterwards on a worker thread, into
+// a fresh folder that takes the place of the destination only when whole and checked. An archive
+// whose entries declare more than its allowance (below) is refused before anything is unpacked, as
+// is one that would not fit on the disk. The archive itself is removed afterwards, whatever
 // happened.
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "delivery/net/background_task.h"
 #include "delivery/net/downloader.h"
 #include "delivery/net/zip_archive.h"
+#include "delivery/net/zip_stream_unpack.h"
 
 namespace tales::net {
 
@@ -61,6 +63,7 @@ class UnpackedDownload {
   CompletionHandler onComplete_;
   ArchiveCheck check_;
   ZipLimits limits_;
+  std::shared_ptr<ZipStreamUnpack> stream_;
   std::unique_ptr<Download> download_;
   std::unique_ptr<BackgroundTask> unpack_;
 };

@@ -1,7 +1,6 @@
 #include "delivery/net/zip_archive.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -13,6 +12,7 @@
 
 #include "delivery/net/disk_room.h"
 #include "delivery/net/unique_fd.h"
+#include "delivery/net/unpacked_folder.h"
 #include "delivery/net/zip_file_source.h"
 #include "services/temporary_files.h"
 
@@ -40,49 +40,6 @@ zip_uint32_t EntryFileType(zip_t* archive, zip_uint64_t index) {
       system != ZIP_OPSYS_UNIX)
     return 0;
   return (attributes >> 16) & S_IFMT;
-}
-
-// The errno of the first failed write, or 0.
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    auto written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return written < 0 ? errno : EIO;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
-// Puts `fresh` where `folder` is, atomically when the file system can swap two names; the
-// system's reason when it cannot.
-std::error_code ReplaceFolder(const std::filesystem::path& fresh,
-                              const std::filesystem::path& folder) {
-  std::error_code error;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(folder))) {
-    std::filesystem::rename(fresh, folder, error);
-    return error;
-  }
-  if (renameat2(AT_FDCWD, fresh.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) == 0) {
-    std::filesystem::remove_all(fresh, error);
-    return {};
-  }
-  // No swap here: move the old folder aside, over an empty temporary folder of its own, and back
-  // again if the new one cannot follow.
-  Result<std::filesystem::path> aside = CreateTemporaryFolder(folder.parent_path());
-  if (!aside) return aside.failure().code;
-  std::error_code ignored;
-  std::filesystem::rename(folder, *aside, error);
-  if (error) {
-    std::filesystem::remove(*aside, ignored);
-    return error;
-  }
-  std::filesystem::rename(fresh, folder, error);
-  if (error) {
-    std::filesystem::rename(*aside, folder, ignored);
-    return error;
-  }
-  std::filesystem::remove_all(*aside, ignored);
-  return {};
 }
 
 }  // namespace
@@ -147,7 +104,8 @@ Result<std::unique_ptr<ZipReader>> ZipReader::Open(const std::filesystem::path& 
       return fail("entries larger than " + std::to_string(limits.maxTotalSize) + " bytes in all");
     auto key = folder ? name.substr(0, name.size() - 1) : name;
     if (!names.insert(key).second) return fail("entry \"" + name + "\" appears twice");
-    entries.push_back({std::move(name), stat.size, folder});
+    entries.push_back(
+        {std::move(name), stat.size, folder, (stat.valid & ZIP_STAT_CRC) ? stat.crc : 0});
   }
   return std::unique_ptr<ZipReader>(new ZipReader(archive, std::move(entries), total));
 }
@@ -242,7 +200,7 @@ Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder,
     const Result<void> copied = CopyEntry(
         index,
         [fd, &writeError](std::string_view piece) {
-          writeError = WriteAll(fd, piece);
+          writeError = WriteFully(fd, piece);
           return writeError == 0;
         },
         stop);
@@ -254,16 +212,7 @@ Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder,
       return fail(SystemFailure("cannot write \"" + entry.name + "\"", writeError).error);
     if (!copied) return fail(copied.error());
   }
-  // On the disk before the folder takes its place, so a crash cannot leave a cut entry. The
-  // whole file system is synced once, since a sync of each file waits for a commit each.
-  if (syncfs(unpacked.get()) != 0)
-    return fail(SystemFailure(
-                    "cannot bring the unpacked files of " + folder.string() + " to the disk", errno)
-                    .error);
-  if (stop.stop_requested()) return fail("cancelled");
-  if (const std::error_code error = ReplaceFolder(fresh, folder))
-    return fail("cannot put the new folder at " + folder.string() + ": " + error.message());
-  return {};
+  return PlaceUnpackedFolder(fresh, unpacked.get(), folder, stop);
 }
 
 Result<void> ZipWriter::Add(const std::string& name, std::string bytes) {

@@ -29,6 +29,7 @@ struct ZipEntry {
   std::string name;  // relative, '/'-separated; a folder's name ends with '/'
   std::uint64_t size = 0;
   bool folder = false;
+  std::uint32_t crc32 = 0;  // as the archive's directory records it
 };
 
 // True for a relative '/'-separated name without empty, "." or ".." parts, backslashes or

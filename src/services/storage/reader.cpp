@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "services/storage.h"
@@ -60,6 +59,9 @@ struct RawObject {
   // The second pass: set while the object's members are being built, then its value.
   bool building = false;
   std::optional<Built> built;
+  // The places that refer to it and have not taken its value yet; the last one takes the value
+  // itself rather than a copy.
+  std::int32_t references = 0;
 };
 
 std::string_view RecordName(std::uint8_t type) {
@@ -107,7 +109,10 @@ std::string_view RecordName(std::uint8_t type) {
 class Reader {
  public:
   Reader(std::string_view bytes, const KnownClasses& known, const NrbfLimits& limits)
-      : bytes_(bytes), known_(known.begin(), known.end()), limits_(limits) {}
+      : bytes_(bytes), known_(known), limits_(limits) {
+    // A record takes a dozen bytes at least: room for the objects a save of that size holds.
+    objects_.reserve(std::min<std::size_t>(bytes.size() / 16, std::size_t{1} << 16));
+  }
 
   Value Read() {
     const std::int32_t rootId = ReadHeader();
@@ -123,6 +128,7 @@ class Reader {
              ") cannot stand at the top level");
       }
     }
+    CountReferences(rootId);
     return Resolve(Ref{rootId}, 0).value;
   }
 
@@ -307,11 +313,32 @@ class Reader {
 
   void Define(std::int32_t id, std::variant<std::string, RawClass, RawArray> content,
               std::size_t offset) {
-    RawObject object;
+    const auto index = static_cast<std::uint32_t>(objects_.size());
+    bool fresh = false;
+    // Writers number their objects from 1 up: those ids index a table directly; any other id
+    // goes through a map. No id can be larger than the bytes that hold its records.
+    if (id > 0 && static_cast<std::size_t>(id) <= bytes_.size()) {
+      const auto at = static_cast<std::size_t>(id);
+      if (byId_.size() <= at) byId_.resize(std::max(at + 1, byId_.size() * 2), 0);
+      fresh = byId_[at] == 0;
+      if (fresh) byId_[at] = index + 1;
+    } else {
+      fresh = otherIds_.emplace(id, index).second;
+    }
+    if (!fresh) Fail("object id " + std::to_string(id) + " is given twice");
+    RawObject& object = objects_.emplace_back();
     object.content = std::move(content);
     object.offset = offset;
-    if (!objects_.emplace(id, std::move(object)).second)
-      Fail("object id " + std::to_string(id) + " is given twice");
+  }
+
+  // Null when no record defines the id.
+  RawObject* Find(std::int32_t id) {
+    if (id > 0 && static_cast<std::size_t>(id) <= bytes_.size()) {
+      const auto at = static_cast<std::size_t>(id);
+      return at < byId_.size() && byId_[at] != 0 ? &objects_[byId_[at] - 1] : nullptr;
+    }
+    const auto found = otherIds_.find(id);
+    return found == otherIds_.end() ? nullptr : &objects_[found->second];
   }
 
   // Reads an object record whose type byte is already taken; returns its id.
@@ -372,7 +399,7 @@ class Reader {
     const auto record = static_cast<RecordType>(type);
     ClassLayout layout;
     layout.name = Text();
-    if (!known_.contains(BareTypeName(layout.name)))
+    if (std::find(known_.begin(), known_.end(), BareTypeName(layout.name)) == known_.end())
       Fail("class \"" + layout.name + "\" is not one this file may hold");
     const std::int32_t count = Count("a member count", 1);
     layout.memberNames.reserve(static_cast<std::size_t>(count));
@@ -505,30 +532,51 @@ class Reader {
           "the graph holds more than " + std::to_string(limits_.maxTextBytes) + " bytes of text");
   }
 
+  void CountReferences(std::int32_t rootId) {
+    auto count = [this](const Raw& raw) {
+      if (const auto* ref = std::get_if<Ref>(&raw))
+        if (RawObject* object = Find(ref->id)) ++object->references;
+    };
+    count(Ref{rootId});
+    for (const RawObject& object : objects_) {
+      if (const auto* raw = std::get_if<RawClass>(&object.content))
+        std::for_each(raw->values.begin(), raw->values.end(), count);
+      else if (const auto* array = std::get_if<RawArray>(&object.content))
+        std::for_each(array->elements.begin(), array->elements.end(), count);
+    }
+  }
+
+  // The built value for one more of the places that refer to it.
+  static Built Take(RawObject& object) {
+    if (--object.references <= 0) return std::move(*object.built);
+    return *object.built;
+  }
+
   Built Resolve(const Raw& raw, int depth) {
     if (const auto* primitive = std::get_if<Primitive>(&raw)) return {*primitive, {1, 0}};
     if (std::holds_alternative<Null>(raw)) return {Null{}, {1, 0}};
     const std::int32_t id = std::get<Ref>(raw).id;
-    const auto found = objects_.find(id);
-    if (found == objects_.end())
+    RawObject* found = Find(id);
+    if (found == nullptr)
       throw DataError("a reference names object " + std::to_string(id) +
                       ", which the message does not hold");
-    RawObject& object = found->second;
-    if (object.built) return *object.built;
+    RawObject& object = *found;
+    if (object.built) return Take(object);
     if (object.building) FailAt(object, id, "the object graph has a cycle");
     if (depth > limits_.maxDepth)
       FailAt(object, id, "objects nest deeper than " + std::to_string(limits_.maxDepth));
     object.building = true;
     object.built = Build(object, id, depth);
     object.building = false;
-    return *object.built;
+    return Take(object);
   }
 
-  Built Build(const RawObject& object, std::int32_t id, int depth) {
+  Built Build(RawObject& object, std::int32_t id, int depth) {
     Built built{Null{}, {1, 0}};
-    if (const auto* text = std::get_if<std::string>(&object.content)) {
-      built.value = *text;
+    if (auto* text = std::get_if<std::string>(&object.content)) {
       built.cost.textBytes = text->size();
+      // Built once: the record's text is not needed again.
+      built.value = std::move(*text);
     } else if (const auto* raw = std::get_if<RawClass>(&object.content)) {
       const ClassLayout& layout = *raw->layout;
       auto result = std::make_shared<ClassObject>();
@@ -571,12 +619,15 @@ class Reader {
 
   std::string_view bytes_;
   std::size_t at_ = 0;
-  std::unordered_set<std::string> known_;
+  const KnownClasses& known_;  // a few names: a search costs less than a set
   const NrbfLimits& limits_;
   std::size_t parsedValues_ = 0;
   std::unordered_map<std::int32_t, std::string> libraries_;
   std::unordered_map<std::int32_t, std::shared_ptr<const ClassLayout>> metadata_;
-  std::unordered_map<std::int32_t, RawObject> objects_;  // nodes stay put while built
+  // Added to while the records are read, left as they are while the graph is built.
+  std::vector<RawObject> objects_;
+  std::vector<std::uint32_t> byId_;  // 1 + the index in objects_, 0 for none
+  std::unordered_map<std::int32_t, std::uint32_t> otherIds_;
 };
 
 }  // namespace
