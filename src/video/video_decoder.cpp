@@ -113,7 +113,6 @@ void VideoDecoder::Run() {
 }
 
 void VideoDecoder::Decode(MediaFile& media) {
-  const std::size_t pictureBytes = static_cast<std::size_t>(width_) * 4 * height_;
   std::uint64_t generation = 0;
   int lap = 0;
   std::int64_t skipBefore = index_.times.front();
@@ -166,12 +165,11 @@ void VideoDecoder::Decode(MediaFile& media) {
         atEnd = true;
       }
     } else if (time >= skipBefore) {
-      // Frames before the one asked for are decoded for what follows them, never converted.
+      // Frames before the one asked for are decoded for what follows them, never kept.
       picture->frame = index_.FrameAt(time);
       picture->generation = generation;
       picture->lap = lap;
-      picture->bgra.resize(pictureBytes);
-      media.ConvertPicture(picture->bgra.data(), width_ * 4);
+      media.KeepPicture(picture->picture);
       keep = true;
     }
     std::lock_guard lock(mutex_);

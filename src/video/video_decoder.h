@@ -28,7 +28,7 @@ struct DecodedPicture {
   long frame = 0;
   std::uint64_t generation = 0;  // of the seek it follows
   int lap = 0;                   // times the video has looped since that seek
-  std::vector<std::uint8_t> bgra;
+  FramePicture picture;
 };
 
 // Where the main thread's playback stands, for the sound.

@@ -144,8 +144,7 @@ void VideoPlayer::ShowDue() {
   shown_ = std::move(due);
   shownFrame_ = shown_->frame;
   wantedFrame_ = -1;
-  picture_ = {shown_->bgra.data(), decoder_->width(), decoder_->height(), decoder_->width() * 4,
-              NewPictureVersion()};
+  picture_ = shown_->picture.View(NewPictureVersion());
 }
 
 void VideoPlayer::Seek(long frame) {
