@@ -17,7 +17,7 @@ run: build
 	  echo "Opening the demo in a window (its log: build/logs/window.log); Escape quits."; \
 	  build/bin/tales run --data-dir $(DATA_DIR) --serve-content $(CONTENT_DIR) 2>build/logs/window.log; \
 	else \
-	  tools/quietly.sh build/logs/tour.log build/bin/tales run --headless --frames 2400 \
+	  tools/quietly.sh build/logs/tour.log build/bin/tales run --headless --frames 3600 \
 	    --script content/tour.txt --dump --screenshot-dir $(TOUR_DIR) --data-dir $(DATA_DIR) \
 	    --serve-content $(CONTENT_DIR) && \
 	  echo "No display (DISPLAY and WAYLAND_DISPLAY are unset), so the demo tour ran headless." && \
