@@ -26,7 +26,9 @@ constexpr double kFadeSeconds = 0.5;
 constexpr const char* kLessons = "lessons";
 // The sound track: the title spoken over a soft tune, as Opus in the video's file.
 constexpr int kSoundRate = 48000;
-constexpr const char* kTitleLead = "0.5";      // seconds before the title is spoken
+// The masterclass player opens a lesson at its frame 100 (4 s at 25 frames a second), so the
+// title is spoken from a little after that.
+constexpr const char* kTitleLead = "4.2";
 constexpr const char* kBetweenTitles = "0.6";  // seconds between its languages
 constexpr const char* kTuneVolume = "0.12";
 constexpr const char* kVoiceVolume = "0.9";

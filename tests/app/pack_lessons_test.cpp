@@ -29,9 +29,9 @@ std::string Screen(const std::string& color) {
          color + R"("/></svg>)";
 }
 
-// Two steps of 2 seconds, faded into each other over half a second: 3.5 seconds.
+// Two steps faded into each other over half a second: 8.5 seconds.
 constexpr const char* kLesson = R"({"title": {"ru": "Лепим улитку", "en": "A clay snail"},
-  "steps": [{"picture": "one.svg", "seconds": 2}, {"picture": "two.svg", "seconds": 2}]})";
+  "steps": [{"picture": "one.svg", "seconds": 6}, {"picture": "two.svg", "seconds": 3}]})";
 
 class PackLessons : public ::testing::Test {
  protected:
@@ -79,12 +79,13 @@ TEST_F(PackLessons, ALessonGetsItsTitleSpokenOverATuneAndTheSameBytesEachTime) {
   EXPECT_EQ(Streams(video), "vp9,1280,720\nopus\n");
 
   const std::vector<std::int16_t> sound = Sound(video);
-  EXPECT_NEAR(static_cast<double>(sound.size()) / kRate, 3.5, 0.05);
-  // The tune alone, softly, before the title; the voice well over it; the tune to the end.
-  EXPECT_GT(Peak(sound, 0.2, 0.45), 0.01);
-  EXPECT_LT(Peak(sound, 0.2, 0.45), 0.1);
-  EXPECT_GT(Peak(sound, 0.5, 2.5), 0.3);
-  EXPECT_GT(Peak(sound, 3.0, 3.3), 0.005);
+  EXPECT_NEAR(static_cast<double>(sound.size()) / kRate, 8.5, 0.05);
+  // The tune alone, softly, until the title is spoken where the player opens the lesson (4 s);
+  // the voice well over it; the tune to the end.
+  EXPECT_GT(Peak(sound, 0.5, 4.1), 0.01);
+  EXPECT_LT(Peak(sound, 0.5, 4.1), 0.1);
+  EXPECT_GT(Peak(sound, 4.2, 7), 0.3);
+  EXPECT_GT(Peak(sound, 7.8, 8.2), 0.005);
 
   EXPECT_EQ(MakeLessonVideos(dir.path()), videos);
 

@@ -139,7 +139,7 @@ TEST(TextContrast, EveryTextOfTheTourStandsOutFromWhatLiesUnderIt) {
   options.start.contentDir = std::string(TALES_SOURCE_DIR) + "/content";
   options.start.serveContent = kBuild / "demo-content";
   options.scriptFile = std::string(TALES_SOURCE_DIR) + "/content/tour.txt";
-  options.frames = 2400;
+  options.frames = 3600;
   OffscreenRenderer renderer(1280, 720);
   int measured = 0, shots = 0;
   std::ostringstream failures;
