@@ -29,6 +29,8 @@ constexpr int kFrames = 100;  // 4 seconds
 // How far the heard sound may be from the picture: the output's own slack before it skips or
 // waits (0.1 s), a frame of the picture (0.04 s) and the step in which the clock was noted.
 constexpr double kInStepSeconds = 0.16;
+// Frames of 1/60 s after a change or a seek in which the sound may still be on its way.
+constexpr int kSettlingFrames = 15;
 // Below this every sample counts as silence.
 constexpr int kQuiet = 64;
 
@@ -135,11 +137,16 @@ class VideoSound : public ::testing::Test {
   }
 
   // Steps `seconds` of frames at the pace of the output, noting after each where the picture is.
+  // The sound may start up to kSettlingFrames after the picture did: a seek throws away what
+  // was decoded ahead.
   void Run(double seconds, Expect expect) {
+    int settled = 0;
     for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
       world.engine.Step(1.0 / 60);
       const bool seeking = player != nullptr && player->isSeeking();
-      listener->Expecting(seeking ? Expect::Unsure : expect, PictureSeconds());
+      settled = seeking ? 0 : settled + 1;
+      const bool sure = settled > (expect == Expect::Heard ? kSettlingFrames : 0);
+      listener->Expecting(sure ? expect : Expect::Unsure, PictureSeconds());
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
   }
