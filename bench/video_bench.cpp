@@ -1,6 +1,7 @@
-// A 720p VP9 video decoded and shown by the engine's player, drawn off-screen frame by frame:
-// the CPU time per second of video against Debian's ffmpeg decoding the same file to nothing in
-// the same run, and the resident memory of a playing video of 10 and of 60 seconds.
+// A 720p VP9 video decoded and shown by the engine's player, drawn off-screen frame by frame (its
+// YUV planes go up to a texture as the decoder made them): the CPU time per second of video
+// against Debian's ffmpeg decoding the same file to nothing in the same run, and the resident
+// memory of a playing video of 10 and of 60 seconds.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

@@ -1,8 +1,10 @@
 #pragma once
 // The video lessons of a folder being packed, made from their steps with Debian's ffmpeg: a
-// lesson "lessons/NAME.json" lists pictures (SVG drawings of the whole 1280x720 screen) and how
-// long each shows; packing draws them, fades each into the next and ships "lessons/NAME.webm"
-// (VP9) in their place. The same steps always make the same bytes.
+// lesson "lessons/NAME.json" has a title ({"ru": ..., "en": ...}, either or both) and lists
+// pictures (SVG drawings of the whole 1280x720 screen) and how long each shows; packing draws
+// them, fades each into the next, lays a sound track under them (the title spoken by espeak-ng
+// over a soft tune made with sox) and ships "lessons/NAME.webm" (VP9 and Opus) in their place.
+// The same lesson always makes the same bytes.
 
 #include <filesystem>
 #include <map>

@@ -79,14 +79,24 @@ struct GeometryCommand {
   std::uint32_t indexCount = 0;
 };
 
-// Pixels a drawable keeps in memory and replaces while it shows them, such as a video's frames:
-// rows of 4 bytes a pixel in the order blue, green, red, alpha. `version` changes whenever the
-// pixels do and no other picture ever has it, so the renderer uploads them only when they changed.
+// How a picture's pixels lie in memory. Bgra: one plane of 4 bytes a pixel in the order blue,
+// green, red, alpha. Yuv420: planes of Y, U and V, the two colour planes at half the width and
+// height. Nv12: a plane of Y and one of U and V interleaved, at half the width and height.
+enum class PixelLayout { Bgra, Yuv420, Nv12 };
+
+// The matrix and range that turn a YUV picture's values into colours.
+enum class YuvColors { Bt601, Bt709, Jpeg };
+
+// Pixels a drawable keeps in memory and replaces while it shows them, such as a video's frames.
+// `version` changes whenever the pixels do and no other picture ever has it, so the renderer
+// uploads them only when they changed.
 struct PixelPicture {
-  const std::uint8_t* bgra = nullptr;
+  PixelLayout layout = PixelLayout::Bgra;
+  YuvColors colors = YuvColors::Bt601;  // for the YUV layouts
+  const std::uint8_t* planes[3] = {};   // as many as the layout has
+  int pitches[3] = {};                  // bytes from one row of a plane to the next
   int width = 0;
   int height = 0;
-  int pitch = 0;  // bytes from one row to the next
   std::uint64_t version = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Streaming textures for pictures that change while they are shown (a video's frames): one per
 // picture, filled again only when its version changed, and let go once it is no longer drawn.
+// YUV pictures go up as they are, for the renderer (or SDL, where it cannot) to turn into colours.
 
 #include <cstdint>
 #include <unordered_map>
@@ -29,6 +30,8 @@ class StreamedPictures {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    PixelLayout layout = PixelLayout::Bgra;
+    YuvColors colors = YuvColors::Bt601;
     std::uint64_t version = 0;
     bool drawn = true;
   };

@@ -11,6 +11,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <new>
 #include <string>
 
 namespace tales::video {
@@ -43,6 +44,32 @@ AVCodecContext* OpenDecoder(const AVStream& stream, int threads) {
       avcodec_open2(context, codec, nullptr) < 0)
     avcodec_free_context(&context);
   return context;
+}
+
+// The layout and colours of a decoded picture when the renderer takes them as they are.
+std::optional<PixelPicture> ScreenLayout(const AVFrame& picture) {
+  PixelPicture layout{.width = picture.width, .height = picture.height};
+  if (picture.width <= 0 || picture.height <= 0 || picture.linesize[0] <= 0) return std::nullopt;
+  const bool full = picture.color_range == AVCOL_RANGE_JPEG;
+  const bool hd = picture.colorspace == AVCOL_SPC_BT709;
+  switch (picture.format) {
+    case AV_PIX_FMT_YUVJ420P:
+      layout.layout = PixelLayout::Yuv420;
+      layout.colors = YuvColors::Jpeg;
+      return layout;
+    case AV_PIX_FMT_YUV420P:
+      layout.layout = PixelLayout::Yuv420;
+      break;
+    case AV_PIX_FMT_NV12:
+      layout.layout = PixelLayout::Nv12;
+      break;
+    default:
+      return std::nullopt;
+  }
+  // Full-range pictures of the HD matrix are the one kind the renderer has no conversion for.
+  if (full && hd) return std::nullopt;
+  layout.colors = full ? YuvColors::Jpeg : hd ? YuvColors::Bt709 : YuvColors::Bt601;
+  return layout;
 }
 
 }  // namespace
@@ -250,9 +277,18 @@ void MediaFile::DecodeSound(const std::function<void(SoundPiece)>& sound) {
   }
 }
 
-void MediaFile::ConvertPicture(std::uint8_t* bgra, int pitch) {
+void MediaFile::KeepPicture(FramePicture& into) {
   Streams& s = *streams_;
-  const AVFrame& picture = *s.picture;
+  AVFrame& picture = *s.picture;
+  av_frame_unref(into.frame_);
+  if (std::optional<PixelPicture> layout = ScreenLayout(picture)) {
+    into.layout_ = *layout;
+    av_frame_move_ref(into.frame_, s.picture);
+    into.bgra_.clear();
+    return;
+  }
+  into.layout_ = {.width = width(), .height = height()};
+  into.bgra_.resize(static_cast<std::size_t>(width()) * 4 * static_cast<std::size_t>(height()));
   s.scaler = sws_getCachedContext(s.scaler, picture.width, picture.height,
                                   static_cast<AVPixelFormat>(picture.format), width(), height(),
                                   AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -261,9 +297,33 @@ void MediaFile::ConvertPicture(std::uint8_t* bgra, int pitch) {
       sws_getCoefficients(picture.colorspace == AVCOL_SPC_BT709 ? SWS_CS_ITU709 : SWS_CS_DEFAULT);
   sws_setColorspaceDetails(s.scaler, coefficients, picture.color_range == AVCOL_RANGE_JPEG,
                            sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-  std::uint8_t* planes[1] = {bgra};
-  int pitches[1] = {pitch};
+  std::uint8_t* planes[1] = {into.bgra_.data()};
+  int pitches[1] = {width() * 4};
   sws_scale(s.scaler, picture.data, picture.linesize, 0, picture.height, planes, pitches);
+}
+
+FramePicture::FramePicture() : frame_(av_frame_alloc()) {
+  if (frame_ == nullptr) throw std::bad_alloc();
+}
+
+FramePicture::~FramePicture() {
+  av_frame_free(&frame_);
+}
+
+PixelPicture FramePicture::View(std::uint64_t version) const {
+  PixelPicture view = layout_;
+  view.version = version;
+  if (!bgra_.empty()) {
+    view.planes[0] = bgra_.data();
+    view.pitches[0] = layout_.width * 4;
+    return view;
+  }
+  const int planes = layout_.layout == PixelLayout::Nv12 ? 2 : 3;
+  for (int i = 0; i < planes; ++i) {
+    view.planes[i] = frame_->data[i];
+    view.pitches[i] = frame_->linesize[i];
+  }
+  return view;
 }
 
 }  // namespace tales::video

@@ -1,7 +1,8 @@
 #pragma once
 // A video file opened with FFmpeg: the times of all its frames, read once, and decoding forward
-// from the key frame before any of them. The picture comes out as BGRA rows, the sound as 16-bit
-// samples in the output's format. Used by one thread at a time.
+// from the key frame before any of them. The picture comes out as the decoder made it when the
+// screen takes that layout (BGRA rows otherwise), the sound as 16-bit samples in the output's
+// format. Used by one thread at a time.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,9 +13,31 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "engine/draw_list.h"
 #include "sound/sound_stream.h"
 
+struct AVFrame;
+
 namespace tales::video {
+
+// One decoded picture: the decoder's own planes, held without a copy, where their layout and
+// colours are ones the renderer takes; BGRA rows converted from them otherwise.
+class FramePicture {
+ public:
+  FramePicture();
+  ~FramePicture();
+  FramePicture(const FramePicture&) = delete;
+  FramePicture& operator=(const FramePicture&) = delete;
+
+  // The pixels, which stay put while this holds them.
+  PixelPicture View(std::uint64_t version) const;
+
+ private:
+  friend class MediaFile;
+  AVFrame* frame_ = nullptr;  // empty while the pixels are converted ones
+  std::vector<std::uint8_t> bgra_;
+  PixelPicture layout_;  // all but the planes and version
+};
 
 // Every frame of the video stream, in the order they show.
 struct FrameIndex {
@@ -65,8 +88,8 @@ class MediaFile {
   // Decodes up to the next picture and gives its presentation time; the sound met on the way goes
   // to `sound`. End at the end of the file, or where it can no longer be read.
   Step NextPicture(std::int64_t& time, const std::function<void(SoundPiece)>& sound);
-  // The last picture as BGRA rows of `pitch` bytes, width() x height().
-  void ConvertPicture(std::uint8_t* bgra, int pitch);
+  // Hands the last picture to `into`, converted only when the screen cannot take it as it is.
+  void KeepPicture(FramePicture& into);
 
  private:
   struct Streams;

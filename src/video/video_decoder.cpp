@@ -1,6 +1,7 @@
 #include "video/video_decoder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 namespace tales::video {
@@ -11,8 +12,6 @@ namespace {
 constexpr double kSoundAheadSeconds = 2;
 // How far the sound may stray from the picture before it is skipped or waited for.
 constexpr double kSoundSlackSeconds = 0.1;
-// Pictures due within this of the clock count as due, against rounding in the times.
-constexpr double kDueSlackSeconds = 1e-6;
 
 }  // namespace
 
@@ -84,6 +83,22 @@ std::unique_ptr<DecodedPicture> VideoDecoder::TakeDue(std::uint64_t generation, 
   return newest;
 }
 
+bool VideoDecoder::AwaitOpen(double most) {
+  std::unique_lock lock(mutex_);
+  return wake_.wait_for(lock, std::chrono::duration<double>(most),
+                        [&] { return state_ != State::Opening; });
+}
+
+bool VideoDecoder::AwaitDue(std::uint64_t generation, int lap, double seconds, double most) {
+  std::unique_lock lock(mutex_);
+  return wake_.wait_for(lock, std::chrono::duration<double>(most), [&] {
+    return std::any_of(ring_.begin(), ring_.end(), [&](const auto& picture) {
+      return picture->generation == generation &&
+             DueSeconds(*picture, lap) <= seconds + kDueSlackSeconds;
+    });
+  });
+}
+
 void VideoDecoder::Recycle(std::unique_ptr<DecodedPicture> picture) {
   if (!picture) return;
   {
@@ -101,19 +116,21 @@ void VideoDecoder::Run() {
   if (!index) {
     state_ = State::Failed;
     problem_ = index.error();
+    lock.unlock();
+    wake_.notify_all();
     return;
   }
   index_ = std::move(*index);
   width_ = (*opened)->width();
   height_ = (*opened)->height();
   state_ = State::Ready;
-  if (index_.count() == 0) return;
   lock.unlock();
+  wake_.notify_all();
+  if (index_.count() == 0) return;
   Decode(**opened);
 }
 
 void VideoDecoder::Decode(MediaFile& media) {
-  const std::size_t pictureBytes = static_cast<std::size_t>(width_) * 4 * height_;
   std::uint64_t generation = 0;
   int lap = 0;
   std::int64_t skipBefore = index_.times.front();
@@ -166,19 +183,21 @@ void VideoDecoder::Decode(MediaFile& media) {
         atEnd = true;
       }
     } else if (time >= skipBefore) {
-      // Frames before the one asked for are decoded for what follows them, never converted.
+      // Frames before the one asked for are decoded for what follows them, never kept.
       picture->frame = index_.FrameAt(time);
       picture->generation = generation;
       picture->lap = lap;
-      picture->bgra.resize(pictureBytes);
-      media.ConvertPicture(picture->bgra.data(), width_ * 4);
+      media.KeepPicture(picture->picture);
       keep = true;
     }
-    std::lock_guard lock(mutex_);
-    if (keep && !seeking_)
-      ring_.push_back(std::move(picture));
-    else
-      spare_.push_back(std::move(picture));
+    {
+      std::lock_guard lock(mutex_);
+      if (keep && !seeking_)
+        ring_.push_back(std::move(picture));
+      else
+        spare_.push_back(std::move(picture));
+    }
+    if (keep) wake_.notify_all();
   }
 }
 

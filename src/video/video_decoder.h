@@ -23,12 +23,14 @@ namespace tales::video {
 
 // Pictures decoded ahead of the one showing.
 inline constexpr std::size_t kRingPictures = 4;
+// Pictures due within this of the clock count as due, against rounding in the times.
+inline constexpr double kDueSlackSeconds = 1e-6;
 
 struct DecodedPicture {
   long frame = 0;
   std::uint64_t generation = 0;  // of the seek it follows
   int lap = 0;                   // times the video has looped since that seek
-  std::vector<std::uint8_t> bgra;
+  FramePicture picture;
 };
 
 // Where the main thread's playback stands, for the sound.
@@ -66,6 +68,12 @@ class VideoDecoder {
   // any before it; nullptr when none is due. Taken pictures come back through Recycle.
   std::unique_ptr<DecodedPicture> TakeDue(std::uint64_t generation, int lap, double seconds);
   void Recycle(std::unique_ptr<DecodedPicture> picture);
+
+  // For engines stepped faster than real time, each waiting at most `most` real seconds: until
+  // the file is open (or failed), and until a picture of `generation` due by `seconds` into
+  // `lap` is decoded. True when it came.
+  bool AwaitOpen(double most);
+  bool AwaitDue(std::uint64_t generation, int lap, double seconds, double most);
 
   void SetClock(const PlaybackClock& clock);
   // For the sound output's thread: the samples due at the clock, silence where there are none.

@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "engine/engine.h"
+#include "engine/real_clock.h"
 #include "localisation/language.h"
 #include "localisation/texts.h"
 #include "services/prefs.h"
@@ -12,6 +13,13 @@
 #include "video/video_decoder.h"
 
 namespace tales {
+namespace {
+
+// Real seconds a stepped frame waits for the decoder at most; a file that stops giving pictures
+// is not waited for again.
+constexpr double kLongestStepWait = 2;
+
+}  // namespace
 
 VideoPlayer::VideoPlayer() = default;
 
@@ -68,6 +76,7 @@ void VideoPlayer::Open() {
   generation_ = 0;
   shownFrame_ = 0;
   wantedFrame_ = -1;
+  stalled_ = false;
   message_.clear();
   if (!clip) return;
   decoder_ = std::make_unique<video::VideoDecoder>(clip->file, OutputStreamFormat());
@@ -84,14 +93,33 @@ void VideoPlayer::Close() {
 
 void VideoPlayer::OnUpdate() {
   if (!decoder_) return;
+  AwaitInSteppedTime();
   if (!prepared_) Prepare();
   if (!prepared_ || frameCount() == 0) return;
   Advance();
+  AwaitInSteppedTime();
   ShowDue();
   const GameTime& time = engine().time();
   bool heard = playing_ && wantedFrame_ < 0 && time.timeScale == 1 && !AudioListener::pause();
   decoder_->SetClock({generation_, lap_, clock_, heard});
   sound_.SetVolume(volume);
+}
+
+void VideoPlayer::AwaitInSteppedTime() {
+  // With a real clock, frames wait for nobody; stepped faster than real time (tests, headless
+  // runs), each frame waits for the file and the picture it is due to show, so what shows at a
+  // frame does not depend on how quickly the steps came.
+  if (engine().FindService<RealClock>() != nullptr || stalled_) return;
+  if (!prepared_) {
+    stalled_ = !decoder_->AwaitOpen(kLongestStepWait);
+    return;
+  }
+  if (frameCount() == 0) return;
+  const bool due =
+      !shown_ || wantedFrame_ >= 0 ||
+      (playing_ && shownFrame_ + 1 < frameCount() &&
+       decoder_->index().SecondsOf(shownFrame_ + 1) <= clock_ + video::kDueSlackSeconds);
+  if (due) stalled_ = !decoder_->AwaitDue(generation_, lap_, clock_, kLongestStepWait);
 }
 
 void VideoPlayer::Prepare() {
@@ -124,8 +152,15 @@ void VideoPlayer::Prepare() {
 void VideoPlayer::Advance() {
   // A seek holds the clock until its frame shows, so playing goes on from exactly there.
   if (!playing_ || wantedFrame_ >= 0) return;
+  const video::FrameIndex& index = decoder_->index();
   clock_ += engine().time().deltaTime;
-  double length = decoder_->index().Length();
+  // A picture more than a frame late holds the clock, and the end waits for the last: where
+  // decoding falls behind (a slow device, or a headless run far quicker than real time) the
+  // lesson slows down rather than skipping what it shows.
+  const long last = index.count() - 1;
+  if (!shown_ || shownFrame_ < last)
+    clock_ = std::min(clock_, index.SecondsOf(std::min(shown_ ? shownFrame_ + 2 : 1, last)));
+  double length = index.Length();
   if (clock_ < length) return;
   if (isLooping) {
     lap_ += static_cast<int>(clock_ / length);
@@ -144,8 +179,7 @@ void VideoPlayer::ShowDue() {
   shown_ = std::move(due);
   shownFrame_ = shown_->frame;
   wantedFrame_ = -1;
-  picture_ = {shown_->bgra.data(), decoder_->width(), decoder_->height(), decoder_->width() * 4,
-              NewPictureVersion()};
+  picture_ = shown_->picture.View(NewPictureVersion());
 }
 
 void VideoPlayer::Seek(long frame) {

@@ -1,7 +1,8 @@
 #pragma once
 // The engine's video player: plays a video clip on its object's plane, the picture fitted into
-// `size` with its aspect kept and the sound through the sound output in step with it. Playback
-// follows scaled game time, so the global time scale (and the in-tale menu's pause) stops it. A
+// `size` with its aspect kept and the sound through the sound output in step with it: the sound
+// is dropped or padded to the picture's clock. Playback follows scaled game time, so the global
+// time scale (and the in-tale menu's pause) stops it, and waits for pictures decoded late. A
 // file that cannot be played shows a message on the plane and logs one line; the scene goes on.
 // Decoding runs on a thread of its own while the player is switched on, and ends with it.
 
@@ -66,6 +67,7 @@ class VideoPlayer : public Drawable {
   void Close();
   void Prepare();
   void Advance();
+  void AwaitInSteppedTime();
   void StartSound();
   void ShowDue();
   void Seek(long frame);
@@ -83,6 +85,7 @@ class VideoPlayer : public Drawable {
   long shownFrame_ = 0;
   long wantedFrame_ = -1;  // a seek not yet shown (or not yet sent, before the file is open)
   std::string message_;    // why the clip cannot play, as the child reads it
+  bool stalled_ = false;   // the decoder kept a stepped frame waiting too long
 };
 
 }  // namespace tales

@@ -1,5 +1,6 @@
 #include "support/video_files.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -15,6 +16,8 @@ constexpr int kStep = 32;
 constexpr int kBlue = 200;
 // What lossy colour conversion may move a channel by.
 constexpr int kColourTolerance = 10;
+constexpr int kLowestTone = 300;
+constexpr int kToneRise = 200;
 
 void RunFfmpeg(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), {"ffmpeg", "-hide_banner", "-loglevel", "error", "-y"});
@@ -32,11 +35,22 @@ void MakeNumberedVideo(const std::filesystem::path& file, const NumberedVideo& v
       ":r=" + std::to_string(kNumberedFramesPerSecond) + ":d=" + seconds +
       ",format=gbrp,geq=r='mod(N\\,8)*32+16':g='mod(floor(N/8)\\,8)*32+16':b='200'";
   std::vector<std::string> arguments = {"-f", "lavfi", "-i", pictures};
-  if (video.withSound)
+  if (video.withSound && video.toneStepSeconds > 0) {
+    // The pitch of ToneAt, at half the loudest level so encoding never clips it.
+    const std::string step = std::to_string(video.toneStepSeconds);
+    arguments.insert(arguments.end(), {"-f", "lavfi", "-i",
+                                       "aevalsrc=0.5*sin(2*PI*(" + std::to_string(kLowestTone) +
+                                           "+" + std::to_string(kToneRise) + "*floor(t/" + step +
+                                           "))*t):s=48000:d=" + seconds});
+  } else if (video.withSound) {
     arguments.insert(arguments.end(), {"-f", "lavfi", "-i",
                                        "sine=frequency=440:sample_rate=48000:duration=" + seconds});
-  arguments.insert(arguments.end(), {"-g", std::to_string(video.keyEvery), "-pix_fmt", "yuv420p",
-                                     "-threads", "1", "-frames:v", std::to_string(video.frames)});
+  }
+  arguments.insert(arguments.end(),
+                   {"-g", std::to_string(video.keyEvery), "-pix_fmt", "yuv420p", "-threads", "1"});
+  // A count of frames would end the sound early too; the pictures' source already ends there.
+  if (!video.withSound)
+    arguments.insert(arguments.end(), {"-frames:v", std::to_string(video.frames)});
   if (video.container == "mp4")
     arguments.insert(arguments.end(), {"-c:v", "libx264", "-qp", "0", "-bf", "2"});
   else
@@ -61,6 +75,10 @@ void CopyCutShort(const std::filesystem::path& from, const std::filesystem::path
   std::ofstream out(to, std::ios::binary);
   out << bytes;
   if (!out.flush()) throw std::runtime_error(to.string() + ": cannot be written");
+}
+
+double ToneAt(double seconds, double stepSeconds) {
+  return kLowestTone + kToneRise * std::floor(seconds / stepSeconds);
 }
 
 Pixel NumberedColor(int frame) {

@@ -15,6 +15,8 @@ struct NumberedVideo {
   int height = 90;
   int keyEvery = 10;  // frames from one key frame to the next
   bool withSound = false;
+  // With sound: > 0 for a tone that rises every so many seconds (see ToneAt), else 440 Hz.
+  double toneStepSeconds = 0;
   std::string container = "webm";  // "webm" (VP9) or "mp4" (H.264)
 };
 
@@ -26,6 +28,10 @@ void MakeNumberedVideo(const std::filesystem::path& file, const NumberedVideo& v
 void MakeFramelessVideo(const std::filesystem::path& file);
 // The first `share` of another file's bytes, as a download cut short leaves it.
 void CopyCutShort(const std::filesystem::path& from, const std::filesystem::path& to, double share);
+
+// The pitch, in hertz, of a rising tone `seconds` into its video: 300 Hz, 200 Hz higher at each
+// step.
+double ToneAt(double seconds, double stepSeconds);
 
 // The colour of frame `frame` (up to 64 frames tell apart).
 Pixel NumberedColor(int frame);

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/log.h"
+#include "engine/real_clock.h"
 #include "services/prefs.h"
 #include "sound/sound.h"
 #include "support/scoped_env.h"
@@ -103,6 +108,50 @@ TEST_F(Video, PlaysInScaledTimeAndStandsStillWhileTheTimeScaleIsZero) {
   world.engine.time().timeScale = 1;
   AudioListener::SetPause(false);
   EXPECT_TRUE(world.StepUntil([&] { return player.frame() > held; }));
+}
+
+TEST_F(Video, SteppedTimeShowsTheFrameDueAtEachStepHoweverQuicklyTheStepsCome) {
+  VideoPlayer& player = LoadNumbered({.frames = 60, .width = 640, .height = 360});
+  player.SetFrame(0);
+  ASSERT_EQ(ShownFrame(player, "stepped-start"), 0);
+  player.Play();
+  for (long frame = 1; frame < 40; ++frame) {
+    world.engine.Step(1.0 / testing::kNumberedFramesPerSecond);
+    ASSERT_EQ(player.frame(), frame);
+    if (frame % 13 == 0) {
+      const Picture shown = world.Draw("stepped-" + std::to_string(frame));
+      EXPECT_EQ(FrameOfColor(shown.At(shown.width / 2, shown.height / 2)), frame);
+    }
+  }
+}
+
+TEST(VideoWithARealClock, SteppedFarQuickerThanItDecodesItSlowsDownRatherThanSkipPictures) {
+  Services services;
+  const auto started = std::chrono::steady_clock::now();
+  services.Add(std::make_shared<RealClock>(RealClock{[started] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  }}));
+  testing::VideoWorld world(std::move(services));
+  testing::MakeNumberedVideo(world.dir / "numbered.webm",
+                             {.frames = 60, .width = 640, .height = 360});
+  world.LoadScene("Cinema", std::string(R"({"videos": {"clip": {"file": "numbered.webm"}},
+      "objects": [)") + kCamera +
+                                R"(, {"name": "Player", "components": [
+        {"type": "VideoPlayer", "clip": "clip", "size": [16, 9]}]}]})");
+  VideoPlayer& player = *world.engine.Find("Player")->GetComponent<VideoPlayer>();
+  ASSERT_TRUE(world.StepUntil([&] { return player.isPrepared(); }));
+  long shown = player.frame();
+  long longestJump = 0;
+  // Whole frames of game time, with far less than that of real time between them.
+  for (int step = 0; step < 100000 && player.isPlaying(); ++step) {
+    world.engine.Step(1.0 / testing::kNumberedFramesPerSecond);
+    longestJump = std::max(longestJump, player.frame() - shown);
+    shown = player.frame();
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  EXPECT_FALSE(player.isPlaying());
+  EXPECT_EQ(player.frame(), 59);
+  EXPECT_LE(longestJump, 2);
 }
 
 TEST_F(Video, AtTheEndItStopsOnTheLastFrameUnlessItLoops) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "render/renderer.h"
 #include "support/picture.h"
@@ -19,7 +20,7 @@ inline const std::filesystem::path kVideoPictures =
 
 class VideoWorld : public World {
  public:
-  VideoWorld() { RegisterVideoTypes(); }
+  explicit VideoWorld(Services services = {}) : World(std::move(services)) { RegisterVideoTypes(); }
 
   // Steps `seconds` in frames of 1/60, giving the decoding thread a moment between them as a
   // real frame loop does.
