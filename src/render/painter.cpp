@@ -267,8 +267,15 @@ void Painter::Fill(const SDL_FRect& rect, Color color, double angle) {
     Copy(textures_.WhitePixel(), color, rect, angle, SDL_FLIP_NONE);
     return;
   }
-  batch_.Fill({Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}, rect,
-              color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  // SDL's software renderer fills a rectangle itself many times faster than the two triangles
+  // of a batch (a full-screen background costs it milliseconds as triangles).
+  batch_.Flush();
+  timer_([&] {
+    SDL_SetRenderDrawBlendMode(target_, color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(target_, Channel(color.r), Channel(color.g), Channel(color.b),
+                           Channel(color.a));
+    SDL_RenderFillRectF(target_, &rect);
+  });
 }
 
 void Painter::Copy(SDL_Texture* texture, Color tint, const SDL_FRect& dest, double angle,

@@ -76,12 +76,6 @@ void SpriteBatch::Copy(SDL_Texture* texture, SDL_Color color, const SDL_FRect& d
   Quad({turned(-hw, -hh), turned(hw, -hh), turned(hw, hh), turned(-hw, hh)}, color, u0, v0, u1, v1);
 }
 
-void SpriteBatch::Fill(SDL_Color color, const SDL_FRect& rect, SDL_BlendMode blend) {
-  Begin(nullptr, blend);
-  float x = OnGrid(rect.x), y = OnGrid(rect.y), w = OnGrid(rect.w), h = OnGrid(rect.h);
-  Quad({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, color, 0, 0, 0, 0);
-}
-
 void SpriteBatch::Triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                             std::span<const int> indices) {
   Begin(texture, SDL_BLENDMODE_BLEND);

@@ -23,17 +23,15 @@ class SpriteBatch {
   // mirrored by `flip`, multiplied by `color`.
   void Copy(SDL_Texture* texture, SDL_Color color, const SDL_FRect& dest, const SDL_Rect& source,
             double angle, SDL_RendererFlip flip);
-  // A rectangle in one colour; `blend` none writes it as it is.
-  void Fill(SDL_Color color, const SDL_FRect& rect, SDL_BlendMode blend);
   // Triangles over `vertices` (indices counted within them), through `texture` or without one.
   void Triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                  std::span<const int> indices);
   // Draws what has been gathered; called before anything else draws into the target.
   void Flush();
 
-  // SDL's software renderer turns upright quads back into its own copies and fills, pixel for
-  // pixel, but samples other triangles without smoothing; there turned copies keep its own path,
-  // and fills stay fills rather than copies of a white pixel, which it would smooth at the edges.
+  // SDL's software renderer turns upright quads back into its own copies, pixel for pixel, but
+  // samples other triangles without smoothing; there turned copies keep its own path, and fills
+  // stay its own fills (rather than copies of a white pixel, which it would smooth at the edges).
   bool Software() const { return software_; }
   // At most this many quads or triangle sets a call; 1 gives one SDL call each, to compare with.
   void SetLongestRun(std::size_t parts) { longestRun_ = parts; }
