@@ -287,14 +287,9 @@ std::map<std::string, std::string> MakeLessonVideos(const fs::path& folder) {
   if (lists.empty()) return videos;
   Result<fs::path> work = CreateTemporaryFolder(fs::temp_directory_path());
   if (!work) Fail(work.error());
-  try {
-    for (const fs::path& list : lists)
-      videos[std::string(kLessons) + "/" + list.stem().string() + ".webm"] = MakeVideo(list, *work);
-  } catch (...) {
-    fs::remove_all(*work);
-    throw;
-  }
-  fs::remove_all(*work);
+  const FolderRemovedAtEnd scratch(*work);
+  for (const fs::path& list : lists)
+    videos[std::string(kLessons) + "/" + list.stem().string() + ".webm"] = MakeVideo(list, *work);
   return videos;
 }
 

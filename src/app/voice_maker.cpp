@@ -102,16 +102,11 @@ std::map<std::string, std::string> MakeVoices(const std::vector<fs::path>& scene
   if (lines.empty()) return voices;
   Result<fs::path> work = CreateTemporaryFolder(fs::temp_directory_path());
   if (!work) throw std::runtime_error(book + ": " + work.error());
-  try {
-    for (const VoiceLine& line : lines)
-      voices[line.file] =
-          Speak(line, *work,
-                book + ": the voice of \"" + line.text + "\" (" + VoiceCode(line.language) + ")");
-  } catch (...) {
-    fs::remove_all(*work);
-    throw;
-  }
-  fs::remove_all(*work);
+  const FolderRemovedAtEnd scratch(*work);
+  for (const VoiceLine& line : lines)
+    voices[line.file] =
+        Speak(line, *work,
+              book + ": the voice of \"" + line.text + "\" (" + VoiceCode(line.language) + ")");
   return voices;
 }
 

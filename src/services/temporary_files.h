@@ -6,6 +6,8 @@
 // what a running one is still writing, also once the process id has been given to another.
 
 #include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include "base/errors.h"
 
@@ -22,6 +24,22 @@ Result<TemporaryFile> CreateTemporaryFile(const std::filesystem::path& folder);
 
 // A new empty folder in FOLDER, with the mode 0755 less the umask.
 Result<std::filesystem::path> CreateTemporaryFolder(const std::filesystem::path& folder);
+
+// Removes a temporary folder of our own, with everything in it, however the scope it guards
+// ends: scratch room for work whose files are read back and never kept.
+class FolderRemovedAtEnd {
+ public:
+  explicit FolderRemovedAtEnd(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  ~FolderRemovedAtEnd() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  FolderRemovedAtEnd(const FolderRemovedAtEnd&) = delete;
+  FolderRemovedAtEnd& operator=(const FolderRemovedAtEnd&) = delete;
+
+ private:
+  std::filesystem::path folder_;
+};
 
 // Removes every temporary anywhere under FOLDER whose maker has ended, with a log line for each.
 // Nothing else is touched: not a name of another form, not a temporary of a running process, not

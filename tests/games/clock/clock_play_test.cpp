@@ -5,8 +5,8 @@
 
 #include "games/clock/clock_face.h"
 #include "games/clock/clock_game_manager.h"
-#include "games/packed_book.h"
 #include "support/object_path.h"
+#include "support/packed_book.h"
 #include "support/screen_tap.h"
 #include "ui/widgets.h"
 
@@ -14,7 +14,7 @@ namespace tales::testing {
 namespace {
 
 TEST(ClockPlay, FiveRightAnswersAndOneWrongFromTheGamesShelfToTheEndPage) {
-  PackedBook book("Games-Clock");
+  PackedBook book("books/Games-Clock");
   book.OpenFromMenu("ClockRu", "Intro/Play");
   book.Seconds(0.5);
   book.Picture("clock-1-start");

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "games/cookie_decorating/start_cookie_game_manager.h"
-#include "games/packed_book.h"
 #include "support/object_path.h"
+#include "support/packed_book.h"
 #include "support/screen_tap.h"
 #include "ui/widgets.h"
 
@@ -58,7 +58,7 @@ std::string TypeSprite(PackedBook& book, int type) {
 }
 
 TEST(DecoratePlay, FourCookiesOneFinishedTooEarlyFromTheGamesShelfToTheWinPage) {
-  PackedBook book("Games-Decorate");
+  PackedBook book("books/Games-Decorate");
   book.OpenFromMenu("DecorateRu", "Intro/Play");
   book.Seconds(0.5);
   book.Picture("decorate-1-start");

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "games/packed_book.h"
 #include "support/object_path.h"
+#include "support/packed_book.h"
 #include "support/screen_tap.h"
 #include "ui/camera.h"
 #include "ui/widgets.h"
@@ -64,7 +64,7 @@ void DragTo(Engine& engine, Vec2 from, Vec2 to) {
 }
 
 TEST(FishPlay, FishDraggedIntoTheCircleFromTheGamesShelfToTheWinPage) {
-  PackedBook book("Games-Fish");
+  PackedBook book("books/Games-Fish");
   book.OpenFromMenu("FishRu", "Intro/Play");
   book.Seconds(0.5);
   book.Picture("fish-1-start");

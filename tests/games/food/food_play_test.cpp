@@ -11,8 +11,8 @@
 
 #include "engine/random.h"
 #include "games/food/object_move.h"
-#include "games/packed_book.h"
 #include "support/object_path.h"
+#include "support/packed_book.h"
 #include "support/screen_tap.h"
 #include "ui/widgets.h"
 
@@ -49,7 +49,7 @@ const std::string& TextAt(const Engine& engine, const std::string& path) {
 }
 
 TEST(FoodPlay, FiftyFruitCaughtInTheBasketFromTheGamesShelfToTheWinPage) {
-  PackedBook book("Games-Food");
+  PackedBook book("books/Games-Food");
   book.OpenFromMenu("FoodRu", "Intro/Play");
   Engine& engine = book.engine();
   book.Seconds(0.5);

@@ -7,9 +7,9 @@
 #include "effects/light_2d.h"
 #include "effects/volume.h"
 #include "games/lamp/lamp_manager.h"
-#include "games/packed_book.h"
 #include "sound/sound.h"
 #include "support/object_path.h"
+#include "support/packed_book.h"
 #include "support/screen_tap.h"
 #include "ui/widgets.h"
 
@@ -43,7 +43,7 @@ class LampRoom {
 };
 
 TEST(LampPlay, FiveMinutesOfGlowAndLullabyFadeToADarkSilentRoom) {
-  PackedBook book("Games-Lamp");
+  PackedBook book("books/Games-Lamp");
   book.OpenFromMenu("LampRu", "Intro/Play");
   book.Seconds(0.5);
   book.Picture("lamp-1-start");

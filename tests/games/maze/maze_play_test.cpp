@@ -10,9 +10,9 @@
 
 #include "games/maze/labirint_game_manager.h"
 #include "games/maze/maze_player.h"
-#include "games/packed_book.h"
 #include "paths/bezier_path.h"
 #include "support/object_path.h"
+#include "support/packed_book.h"
 #include "support/screen_tap.h"
 #include "ui/camera.h"
 
@@ -92,7 +92,7 @@ class MazePlay : public ::testing::Test {
       }
   }
 
-  PackedBook book{"Games-Maze"};
+  PackedBook book{"books/Games-Maze"};
 };
 
 TEST_F(MazePlay, LadybugLedThroughThreeMazesFromTheGamesShelfToTheWinPage) {

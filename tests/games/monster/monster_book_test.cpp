@@ -9,9 +9,9 @@
 
 #include "effects/particle_system.h"
 #include "engine/engine.h"
-#include "games/packed_book.h"
 #include "sound/sound.h"
 #include "support/object_path.h"
+#include "support/packed_book.h"
 #include "support/screen_tap.h"
 #include "ui/camera.h"
 
@@ -42,7 +42,7 @@ class MonsterBook : public ::testing::Test {
     engine().Step(1.0 / 60);
   }
 
-  PackedBook book{"Games-Monster"};
+  PackedBook book{"books/Games-Monster"};
 };
 
 TEST_F(MonsterBook, TenMonstersOpenedAndFedByTapsAndDragsUpToTheWinPage) {

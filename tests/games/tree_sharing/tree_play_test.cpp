@@ -9,12 +9,12 @@
 
 #include "base/log.h"
 #include "engine/share_sheet.h"
-#include "games/packed_book.h"
 #include "games/tree_sharing/screen_share.h"
 #include "services/folders.h"
 #include "services/settings.h"
 #include "shell/share_window.h"
 #include "support/object_path.h"
+#include "support/packed_book.h"
 #include "support/picture.h"
 #include "support/screen_drag.h"
 #include "support/screen_tap.h"
@@ -54,7 +54,7 @@ std::string ShareLine(const fs::path& file) {
 }
 
 TEST(TreePlay, ToysOnTheTreeDoneAndTheTreeSharedAsAPictureOfTheScreen) {
-  PackedBook book("Games-Tree");
+  PackedBook book("books/Games-Tree");
   book.OpenByKey("Games-Tree", "Intro/Play");
   Engine& engine = book.engine();
   book.Seconds(0.5);
@@ -145,7 +145,7 @@ TEST(TreePlay, ToysOnTheTreeDoneAndTheTreeSharedAsAPictureOfTheScreen) {
 }
 
 TEST(TreePlay, APictureThatCannotBeWrittenIsNotSharedAndTheExitButtonComesBack) {
-  PackedBook book("Games-Tree");
+  PackedBook book("books/Games-Tree");
   book.OpenByKey("Games-Tree", "Intro/Play");
   Engine& engine = book.engine();
   TapWhere(engine, "Intro/Play");

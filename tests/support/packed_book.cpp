@@ -1,4 +1,4 @@
-#include "games/packed_book.h"
+#include "support/packed_book.h"
 
 #include <gtest/gtest.h>
 
@@ -19,19 +19,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path kPictures =
-    fs::path(TALES_BINARY).parent_path().parent_path() / "test-pictures" / "games";
-
 }  // namespace
 
-PackedBook::PackedBook(const std::string& key) {
+PackedBook::PackedBook(const std::string& part, const std::string& pictures)
+    : pictures_(fs::path(TALES_BINARY).parent_path().parent_path() / "test-pictures" / pictures) {
   env_.Set("LC_ALL", "C");
   const fs::path source = fs::path(TALES_SOURCE_DIR) / "content";
   const fs::path content = dir_ / "content";
   fs::create_directories(content / "books");
   fs::copy_file(source / "settings.json", content / "settings.json");
   fs::copy(source / "scenes", content / "scenes", fs::copy_options::recursive);
-  fs::copy(source / "books" / key, content / "books" / key, fs::copy_options::recursive);
+  fs::copy(source / part, content / part, fs::copy_options::recursive);
   app::PackContent(content, dir_ / "site");
 
   app::StartOptions options;
@@ -100,11 +98,13 @@ bool PackedBook::Shows(const std::string& path) const {
   return ActiveAt(app_->engine(), path);
 }
 
-void PackedBook::Picture(const std::string& name) {
+fs::path PackedBook::Picture(const std::string& name) {
   OffscreenRenderer renderer(1280, 720);
   renderer.Draw(engine());
-  fs::create_directories(kPictures);
-  EXPECT_TRUE(renderer.SavePng(kPictures / (name + ".png")));
+  fs::create_directories(pictures_);
+  const fs::path file = pictures_ / (name + ".png");
+  EXPECT_TRUE(renderer.SavePng(file));
+  return file;
 }
 
 }  // namespace tales::testing

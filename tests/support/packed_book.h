@@ -1,7 +1,7 @@
 #pragma once
-// A game book as a child meets it: the demo's menu and that one book packed into a content server
-// served on loopback inside the application, opened from its cover on the games shelf with taps
-// on the screen. Pictures of what shows go to build/test-pictures/games.
+// A book as a child meets it: the demo's menu and that one book packed into a content server
+// served on loopback inside the application, opened from its cover on the second shelf with taps
+// on the screen. Pictures of what shows go to build/test-pictures/<pictures>.
 
 #include <filesystem>
 #include <functional>
@@ -17,12 +17,13 @@ namespace tales::testing {
 
 class PackedBook {
  public:
-  // `key` is the book's folder under content/books.
-  explicit PackedBook(const std::string& key);
+  // `part` is the folder under content/ packed beside the menu: a book ("books/Games-Fish") or
+  // the bundles of the older delivery ("bundles").
+  explicit PackedBook(const std::string& part, const std::string& pictures = "games");
   ~PackedBook();
 
   // Starts on a fresh data folder, accepts the policy and taps the cover showing `cover` (the
-  // Russian cover's sprite), turning the games shelf's pages to it, then steps until the object
+  // Russian cover's sprite), turning the second shelf's pages to it, then steps until the object
   // `shown` of the book shows.
   void OpenFromMenu(const std::string& cover, const std::string& shown);
   // Starts and opens the book by its content key, as a flowchart's LoadAddressable would.
@@ -34,12 +35,13 @@ class PackedBook {
   // Steps frames until `done` holds; false after a long while of real time.
   bool StepUntil(const std::function<bool()>& done);
   bool Shows(const std::string& path) const;
-  // Draws the screen into build/test-pictures/games/<name>.png.
-  void Picture(const std::string& name);
+  // Draws the screen into build/test-pictures/<pictures>/<name>.png, whose path it returns.
+  std::filesystem::path Picture(const std::string& name);
 
  private:
   ScopedEnv env_;
   TempDir dir_;
+  std::filesystem::path pictures_;
   std::unique_ptr<app::Application> app_;
 };
 
