@@ -58,10 +58,7 @@ class ReadAloudTest : public ContentTest {
     AudioListener::SetPause(false);
     WriteFile(books / "books" / "Tale-Voice" / "Voice.json", kBook);
     app::PackContent(books, packed.path() / "site");
-    for (const auto& item : std::filesystem::recursive_directory_iterator(packed / "site"))
-      if (item.is_regular_file())
-        server->Set("/" + item.path().lexically_relative(packed / "site").generic_string(),
-                    Answer(ReadFile(item.path())));
+    server->SetFolder(packed / "site");
     Start();
     app::RegisterAllTypes();
     OpenMenu();

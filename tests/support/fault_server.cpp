@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/temp_dir.h"
+
 namespace tales::testing {
 namespace {
 
@@ -119,6 +121,13 @@ FaultServer::~FaultServer() {
 void FaultServer::Set(const std::string& path, Route route) {
   std::lock_guard lock(mutex_);
   routes_[path] = std::move(route);
+}
+
+void FaultServer::SetFolder(const std::filesystem::path& folder) {
+  for (const auto& item : std::filesystem::recursive_directory_iterator(folder))
+    if (item.is_regular_file())
+      Set("/" + item.path().lexically_relative(folder).generic_string(),
+          tales::testing::Answer(ReadFile(item.path())));
 }
 
 std::string FaultServer::Url(const std::string& path) const {

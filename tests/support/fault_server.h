@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -48,6 +49,8 @@ class FaultServer {
 
   // Paths without a route answer 404.
   void Set(const std::string& path, Route route);
+  // Every file under `folder` at its path within it, as a static server would serve the folder.
+  void SetFolder(const std::filesystem::path& folder);
   std::string Url(const std::string& path) const;
   int port() const { return port_; }
   int RequestCount(const std::string& path) const;

@@ -31,10 +31,7 @@ class CookieBookTest : public ContentTest {
     fs::copy(fs::path(TALES_SOURCE_DIR) / "content" / "books" / "Games-Cookies",
              books / "books" / "Games-Cookies", fs::copy_options::recursive);
     app::PackContent(books, packed / "site");
-    for (const auto& item : fs::recursive_directory_iterator(packed / "site"))
-      if (item.is_regular_file())
-        server->Set("/" + item.path().lexically_relative(packed / "site").generic_string(),
-                    Answer(ReadFile(item.path())));
+    server->SetFolder(packed / "site");
     Start();
     app::RegisterAllTypes();
     OpenMenu();
