@@ -3,6 +3,7 @@
 // it holds and whether that memory grows while nothing moves.
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 #include <malloc.h>
 
 #include <cmath>
@@ -59,6 +60,41 @@ void BM_StillCollidersCrowded(benchmark::State& state) {
   StillScene(state, 3.0f);
 }
 BENCHMARK(BM_StillCollidersCrowded)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+
+// The peer: a Box2D world of the same boxes on static bodies, stepped once a frame, as a scene of
+// still colliders would be in an engine built on Box2D's world.
+void Box2DStillWorld(benchmark::State& state, float side) {
+  const auto count = static_cast<int>(state.range(0));
+  const std::size_t before = HeapInUse();
+  {
+    b2World world({0, 0});
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(count))));
+    b2PolygonShape box;
+    box.SetAsBox(side / 2, side / 2);
+    for (int i = 0; i < count; ++i) {
+      b2BodyDef def;
+      def.position = {static_cast<float>(i % columns), static_cast<float>(i / columns)};
+      world.CreateBody(&def)->CreateFixture(&box, 0);
+    }
+    const auto frame = static_cast<float>(GameTime::fixedDeltaTime);
+    world.Step(frame, 8, 3);
+    const std::size_t settled = HeapInUse();
+    for (auto _ : state)
+      world.Step(frame, 8, 3);
+    state.counters["heap_MB"] = static_cast<double>(settled - before) / 1e6;
+    state.counters["bytes_per_collider"] =
+        static_cast<double>(settled - before) / static_cast<double>(count);
+  }
+}
+
+void BM_Box2DStillBoxesTouching(benchmark::State& state) {
+  Box2DStillWorld(state, 1.1f);
+}
+BENCHMARK(BM_Box2DStillBoxesTouching)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)

@@ -10,7 +10,7 @@
 namespace tales {
 namespace physics2d {
 
-std::size_t PairKeyHash::operator()(PairKey key) const {
+std::size_t PairKeyHash::operator()(PairKey key) const noexcept {
   auto half = [](ColliderId id) { return std::uint64_t{id.index} << 32 | id.generation; };
   return std::hash<std::uint64_t>{}(half(key.a) * 0x9E3779B97F4A7C15ull ^ half(key.b));
 }

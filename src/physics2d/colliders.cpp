@@ -95,12 +95,21 @@ void Physics2D::Add(Collider2D& collider) {
   def.userValue = value;
   collider.id_ = world_.Create(def);
   collider.value_ = value;
+  collider.sentPose_ = def.pose;
+  collider.sentShape_ = def.shape;
+  collider.sentTrigger_ = def.trigger;
   colliders_[value] = &collider;
+  collider.listed_ = listed_.size();
+  listed_.push_back(&collider);
 }
 
 void Physics2D::Remove(Collider2D& collider) {
   if (collider.id_.IsNone()) return;
   colliders_.erase(collider.value_);
+  Collider2D* last = listed_.back();
+  listed_[collider.listed_] = last;
+  last->listed_ = collider.listed_;
+  listed_.pop_back();
   departed_[collider.value_] = &collider;
   world_.Destroy(collider.id_);
   collider.id_ = {};
@@ -118,10 +127,19 @@ Collider2D* Physics2D::Find(std::uint64_t userValue) const {
 }
 
 void Physics2D::SyncPoses() {
-  for (auto& [value, collider] : colliders_) {
-    world_.SetPose(collider->id_, PoseOf(collider->gameObject()));
-    world_.SetShape(collider->id_, collider->Shape());
-    world_.SetTrigger(collider->id_, collider->isTrigger);
+  for (Collider2D* collider : listed_) {
+    if (Pose pose = PoseOf(collider->gameObject()); !(pose == collider->sentPose_)) {
+      collider->sentPose_ = pose;
+      world_.SetPose(collider->id_, pose);
+    }
+    if (ColliderShape shape = collider->Shape(); !(shape == collider->sentShape_)) {
+      collider->sentShape_ = shape;
+      world_.SetShape(collider->id_, shape);
+    }
+    if (collider->isTrigger != collider->sentTrigger_) {
+      collider->sentTrigger_ = collider->isTrigger;
+      world_.SetTrigger(collider->id_, collider->isTrigger);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // object's transform at every physics step; its object's components hear of trigger begin and
 // end and of collision begin.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -35,6 +36,12 @@ class Collider2D : public Component {
   friend class Physics2D;
   ColliderId id_;
   std::uint64_t value_ = 0;  // the key the physics service knows it by
+  std::size_t listed_ = 0;   // its place in the service's list of colliders taking part
+  // What the collision world was last told, kept here so that a collider at rest costs a
+  // comparison on memory already at hand rather than a visit to the world's slot.
+  Pose sentPose_;
+  ColliderShape sentShape_;
+  bool sentTrigger_ = false;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -83,12 +90,14 @@ class Physics2D {
   void Remove(Collider2D& collider);
   void Forget(Collider2D& collider);
   Collider2D* Find(std::uint64_t userValue) const;
+  // Tells the world of every collider whose pose, shape or kind changed since the last sync.
   void SyncPoses();
   void Step();
 
   Engine& engine_;
   ColliderWorld world_;
   std::unordered_map<std::uint64_t, Collider2D*> colliders_;
+  std::vector<Collider2D*> listed_;  // the same colliders, in one run of memory for the sync
   // Switched off since the last step: their pairs still end, and both sides hear of it.
   std::unordered_map<std::uint64_t, Collider2D*> departed_;
   std::uint64_t nextValue_ = 1;

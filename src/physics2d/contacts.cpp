@@ -25,17 +25,19 @@ struct StepEvents {
   std::vector<SortedEvent> triggerBegins;
   std::vector<SortedEvent> collisionBegins;
 
-  void Begin(const Pair& pair) {
+  void Begin(PairKey key, const Pair& pair) {
     auto& group = pair.trigger ? triggerBegins : collisionBegins;
     auto kind = pair.trigger ? ContactKind::TriggerBegin : ContactKind::CollisionBegin;
-    group.push_back({pair.serialA, pair.serialB, {kind, pair.a, pair.b}});
+    group.push_back(Sorted(kind, key, pair));
   }
 
   // Solid pairs end without an event; ending them only lets them begin again.
-  void End(const Pair& pair) {
-    if (pair.trigger)
-      triggerEnds.push_back(
-          {pair.serialA, pair.serialB, {ContactKind::TriggerEnd, pair.a, pair.b}});
+  void End(PairKey key, const Pair& pair) {
+    if (pair.trigger) triggerEnds.push_back(Sorted(ContactKind::TriggerEnd, key, pair));
+  }
+
+  static SortedEvent Sorted(ContactKind kind, PairKey key, const Pair& pair) {
+    return {pair.serialA, pair.serialB, {kind, {key.a, pair.userValueA}, {key.b, pair.userValueB}}};
   }
 
   std::vector<ContactEvent> InOrder() {
@@ -65,23 +67,24 @@ std::vector<ContactEvent> ColliderWorld::Step() {
 
   // Pairs from the last step: gone with a side, apart, or changed between trigger and solid.
   for (auto it = state.pairs.begin(); it != state.pairs.end();) {
+    const PairKey key = it->first;
     Pair& pair = it->second;
-    const Collider* a = state.Find(pair.a.id);
-    const Collider* b = state.Find(pair.b.id);
+    const Collider* a = state.Find(key.a);
+    const Collider* b = state.Find(key.b);
     bool keep = TakesPart(a) && TakesPart(b);
     if (keep && (a->moved || b->moved)) {
       keep = physics2d::Overlaps(a->world, b->world);
       bool trigger = a->trigger || b->trigger;
-      if (keep && trigger != pair.trigger) {
-        events.End(pair);
+      if (keep && trigger != static_cast<bool>(pair.trigger)) {
+        events.End(key, pair);
         pair.trigger = trigger;
-        events.Begin(pair);
+        events.Begin(key, pair);
       }
     }
     if (keep) {
       ++it;
     } else {
-      events.End(pair);
+      events.End(key, pair);
       it = state.pairs.erase(it);
     }
   }
@@ -95,9 +98,13 @@ std::vector<ContactEvent> ColliderWorld::Step() {
     ColliderRef second = state.RefOf(xFirst ? other : slot);
     PairKey key{first.id, second.id};
     if (state.pairs.contains(key) || !physics2d::Overlaps(x.world, y.world)) return;
-    Pair pair{first, second, std::min(x.serial, y.serial), std::max(x.serial, y.serial),
-              x.trigger || y.trigger};
-    events.Begin(pair);
+    Pair pair;
+    pair.userValueA = first.userValue;
+    pair.userValueB = second.userValue;
+    pair.serialA = std::min(x.serial, y.serial);
+    pair.serialB = std::max(x.serial, y.serial);
+    pair.trigger = x.trigger || y.trigger;
+    events.Begin(key, pair);
     state.pairs.emplace(key, pair);
   });
   for (std::uint32_t slot : state.movedSlots)

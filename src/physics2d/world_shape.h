@@ -13,13 +13,15 @@
 
 namespace tales::physics2d {
 
+// Kept small, as every collider holds one: the shape's measures after scale, from which Box2D's
+// own shape is made only for the exact tests.
 struct WorldShape {
   b2Transform transform{b2Vec2(0.0f, 0.0f), b2Rot(0.0f)};
-  std::variant<b2PolygonShape, b2CircleShape> shape;
   b2AABB aabb{b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f)};
+  b2Vec2 center{0.0f, 0.0f};  // in the collider's own frame
+  b2Vec2 half{0.0f, 0.0f};    // a box's half extents; a circle's radius in x
+  bool circle = false;
   bool empty = true;  // no area, or a pose that is not finite: touches nothing
-
-  const b2Shape& Get() const;
 };
 
 WorldShape MakeWorldShape(const ColliderShape& shape, const Pose& pose);

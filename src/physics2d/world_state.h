@@ -44,16 +44,19 @@ struct PairKey {
   friend bool operator==(PairKey, PairKey) = default;
 };
 
+// Without noexcept the map would keep every hash beside its pair.
 struct PairKeyHash {
-  std::size_t operator()(PairKey key) const;
+  std::size_t operator()(PairKey key) const noexcept;
 };
 
+// What a pair keeps beyond its key, packed so that a pair and its key fill one 64-byte block:
+// a scene at rest holds several pairs for each collider.
 struct Pair {
-  ColliderRef a;
-  ColliderRef b;
+  std::uint64_t userValueA = 0;
+  std::uint64_t userValueB = 0;
   std::uint64_t serialA = 0;
-  std::uint64_t serialB = 0;
-  bool trigger = false;
+  std::uint64_t serialB : 63 = 0;
+  std::uint64_t trigger : 1 = 0;
 };
 
 // The tree hands a callback object to its queries; these take a lambda instead.

@@ -19,9 +19,11 @@ class PointerDispatch {
   void Step() {
     // Hooks may report pointers of their own; this frame keeps the ones it began with.
     const std::vector<Pointer> pointers = engine_.input().pointers();
-    Camera* camera = Camera::main(engine_);
+    // Finding the camera walks the scene, so a frame with no finger down does not look.
+    Camera* camera = nullptr;
     for (const Pointer& pointer : pointers) {
       if (!pointer.pressedThisFrame() && !pointer.held() && !pointer.releasedThisFrame()) continue;
+      if (camera == nullptr) camera = Camera::main(engine_);
       if (camera == nullptr) break;
       StepPointer(pointer, *camera);
     }

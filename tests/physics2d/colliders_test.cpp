@@ -94,5 +94,22 @@ TEST_F(StillCollidersTest, CollidersAtRestKeepTheirContactsAndHearNothingNew) {
   EXPECT_THAT(ContactLog::journal, ElementsAre("Sensor exit A", "Sensor exit B", "Sensor exit C"));
 }
 
+// What the sync compares is the world pose, so a collider moved only by its parent moves too, and
+// a solid collider made a trigger starts trigger contacts where it stands.
+TEST_F(StillCollidersTest, AColliderFollowsItsParentAndTurnsIntoATriggerWhereItStands) {
+  GameObject& holder = world.engine.CreateObject("Holder");
+  Object("Sensor").SetParent(&holder);
+  holder.transform.localPosition = {-0.6f, -5, 0};
+  world.Step(2);
+  EXPECT_EQ(At({-1, 0}), "Sensor");
+  ASSERT_THAT(ContactLog::journal, ElementsAre("Sensor enter A"));
+  ContactLog::journal.clear();
+  auto& a = *Object("A").GetComponent<BoxCollider2D>();
+  a.isTrigger = true;
+  Object("A").AddComponent<ContactLog>();
+  world.Step(2);
+  EXPECT_THAT(ContactLog::journal, ElementsAre("A enter B"));
+}
+
 }  // namespace
 }  // namespace tales::testing
