@@ -47,10 +47,8 @@ void Analytics::SendProductEvent(std::string_view name) {
 void Analytics::Store(AnalyticsEvent event) {
   if (!outbox_) return;
   event.time = clock_();
-  try {
-    outbox_->Append(EncodeEvent(event));
-  } catch (const std::exception& failure) {
-    Log(std::string("Analytics event not stored: ") + failure.what());
+  if (const Result<void> stored = outbox_->Append(EncodeEvent(event)); !stored) {
+    Log("Analytics event not stored: " + stored.error());
     return;
   }
   if (delivery_) delivery_->Wake();

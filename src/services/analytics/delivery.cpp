@@ -69,21 +69,17 @@ void AnalyticsDelivery::Run() {
 }
 
 AnalyticsDelivery::Outcome AnalyticsDelivery::DeliverBatch() {
-  try {
-    auto lines = outbox_.Front(batchSize_);
-    if (lines.empty()) return Outcome::Empty;
-    std::string body;
-    for (const auto& line : lines) {
-      // A line that is not an event cannot be delivered; it leaves with its batch.
-      if (auto event = DecodeEvent(line)) body += (body.empty() ? "[" : ",") + EncodeEvent(*event);
-    }
-    if (!body.empty() && !poster_.Post(body + "]")) return Outcome::Failed;
-    // Only this thread removes lines, and only from the front, so these are still the first.
-    outbox_.DropFront(lines.size());
-    return Outcome::Delivered;
-  } catch (const std::exception&) {
-    return Outcome::Failed;
+  const auto lines = outbox_.Front(batchSize_);
+  if (!lines) return Outcome::Failed;
+  if (lines->empty()) return Outcome::Empty;
+  std::string body;
+  for (const auto& line : *lines) {
+    // A line that is not an event cannot be delivered; it leaves with its batch.
+    if (auto event = DecodeEvent(line)) body += (body.empty() ? "[" : ",") + EncodeEvent(*event);
   }
+  if (!body.empty() && !poster_.Post(body + "]")) return Outcome::Failed;
+  // Only this thread removes lines, and only from the front, so these are still the first.
+  return outbox_.DropFront(lines->size()) ? Outcome::Delivered : Outcome::Failed;
 }
 
 std::chrono::milliseconds AnalyticsDelivery::RetryDelay(int failures) const {

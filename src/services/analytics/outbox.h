@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
+
 namespace tales {
 
 class AnalyticsOutbox {
@@ -16,18 +18,17 @@ class AnalyticsOutbox {
   // Removes a last line cut short by a crash, so the next event starts on a line of its own.
   AnalyticsOutbox(std::filesystem::path folder, std::size_t maxBytes);
 
-  // Throws std::length_error when the file would grow past its bound, std::system_error or
-  // std::filesystem::filesystem_error when the line cannot be stored; a partly written line
-  // is taken back.
-  void Append(const std::string& line);
-  // Up to `count` lines from the front; all lines when count is 0. Throws on a read failure.
-  std::vector<std::string> Front(std::size_t count = 0) const;
-  // Removes `count` lines from the front by replacing the file whole. Throws on failure, and
-  // the file then keeps every line.
-  void DropFront(std::size_t count);
+  // Fails when the file would grow past its bound or the line cannot be stored; a partly
+  // written line is taken back.
+  Result<void> Append(const std::string& line);
+  // Up to `count` lines from the front; all lines when count is 0.
+  Result<std::vector<std::string>> Front(std::size_t count = 0) const;
+  // Removes `count` lines from the front by replacing the file whole; on failure the file keeps
+  // every line.
+  Result<void> DropFront(std::size_t count);
 
  private:
-  std::vector<std::string> ReadLines() const;
+  Result<std::vector<std::string>> ReadLines() const;
 
   std::filesystem::path folder_;
   std::filesystem::path file_;
