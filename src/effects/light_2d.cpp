@@ -1,21 +1,27 @@
 #include "effects/light_2d.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "effects/checks.h"
+#include "engine/draw_list.h"
+#include "engine/game_object.h"
 #include "ui/sorting_layers.h"
 
 namespace tales {
 
-bool Light2D::Lights(std::string_view sortingLayer) const {
-  return targetSortingLayers.empty() ||
-         std::find(targetSortingLayers.begin(), targetSortingLayers.end(), sortingLayer) !=
-             targetSortingLayers.end();
-}
-
 Color Light2D::Strength() const {
   float share = std::max(intensity, 0.0f);
   return {color.r * share, color.g * share, color.b * share, 1};
+}
+
+void Light2D::AddTo(DrawList& list) const {
+  list.AddLight({.global = lightType == LightKind::Global,
+                 .strength = Strength(),
+                 .position = gameObject().WorldPosition().xy(),
+                 .radius = radius * std::abs(gameObject().WorldScale().x),
+                 .falloff = falloff,
+                 .layers = targetSortingLayers});
 }
 
 void Light2D::Describe(TypeBuilder<Light2D>& type) {

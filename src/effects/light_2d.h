@@ -5,11 +5,10 @@
 // radius. A light lights the sorting layers it lists, or all of them when it lists none.
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "base/math.h"
-#include "engine/component.h"
+#include "engine/drawable.h"
 #include "engine/type_registry.h"
 
 namespace tales {
@@ -21,7 +20,7 @@ struct EnumNames<LightKind> {
                                                                  {"point", LightKind::Point}};
 };
 
-class Light2D : public Component {
+class Light2D : public FrameEffect {
  public:
   LightKind lightType = LightKind::Global;
   Color color;
@@ -30,10 +29,11 @@ class Light2D : public Component {
   float falloff = 1;  // how fast a point light fades: 1 evenly, more keeps it near the centre
   std::vector<std::string> targetSortingLayers;  // none: every layer
 
-  bool Lights(std::string_view sortingLayer) const;
   // The colour times the intensity; a negative intensity counts as 0.
   Color Strength() const;
   void SetIntensity(float value) { intensity = value; }
+  // The light where its object stands, its radius grown with the object's scale.
+  void AddTo(DrawList& list) const override;
 
   static void Describe(TypeBuilder<Light2D>& type);
   std::string DumpState() const override;

@@ -6,8 +6,8 @@
 
 namespace tales {
 
-BloomSettings Bloom::Effective() const {
-  BloomSettings settings;
+BloomCommand Bloom::Effective() const {
+  BloomCommand settings;
   if (intensityOverride) settings.intensity = std::max(intensity, 0.0f);
   if (tintOverride) settings.tint = tint;
   if (thresholdOverride) settings.threshold = std::clamp(threshold, 0.0f, 1.0f);

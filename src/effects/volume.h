@@ -6,16 +6,11 @@
 #include <string>
 
 #include "base/math.h"
-#include "engine/component.h"
+#include "engine/draw_list.h"
+#include "engine/drawable.h"
 #include "engine/type_registry.h"
 
 namespace tales {
-
-struct BloomSettings {
-  float intensity = 0;  // 0: no glow; at least 0
-  Color tint;
-  float threshold = 0.9f;  // brightness, 0 to 1, from which a pixel glows
-};
 
 struct Bloom {
   static constexpr const char* kTypeName = "Bloom";
@@ -27,11 +22,11 @@ struct Bloom {
   float threshold = 0.9f;
 
   // The settings in force: the overridden ones, the defaults for the rest.
-  BloomSettings Effective() const;
+  BloomCommand Effective() const;
   static void Describe(TypeBuilder<Bloom>& type);
 };
 
-class Volume : public Component {
+class Volume : public FrameEffect {
  public:
   Bloom bloom;
 
@@ -39,6 +34,8 @@ class Volume : public Component {
   void SetBloomIntensity(float value);
   // Sets the tint and overrides it.
   void SetBloomTint(Color value);
+  // The frame's bloom, when this is the frame's first volume.
+  void AddTo(DrawList& list) const override { list.SetBloom(bloom.Effective()); }
 
   static void Describe(TypeBuilder<Volume>& type);
   std::string DumpState() const override;

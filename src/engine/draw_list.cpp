@@ -1,5 +1,6 @@
 #include "engine/draw_list.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace tales {
@@ -20,10 +21,16 @@ void DrawList::AddGeometry(const Sprite* picture, std::span<const Vertex> vertic
   commands_.push_back(command);
 }
 
+bool LightCommand::Lights(std::string_view layer) const {
+  return layers.empty() || std::find(layers.begin(), layers.end(), layer) != layers.end();
+}
+
 void DrawList::Clear() {
   commands_.clear();
   vertices_.clear();
   indices_.clear();
+  lights_.clear();
+  bloom_.reset();
 }
 
 std::span<const Vertex> DrawList::VerticesOf(const GeometryCommand& command) const {

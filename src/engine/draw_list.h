@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -113,6 +115,27 @@ struct PixelsCommand {
 using DrawCommand =
     std::variant<SpriteCommand, ShapeCommand, TextCommand, GeometryCommand, PixelsCommand>;
 
+// A light of the frame, over the sorting layers it names (none: every layer). A global light
+// multiplies what those layers show by its strength; a point light adds its strength around its
+// position, fading to nothing at its radius.
+struct LightCommand {
+  bool global = true;
+  Color strength;  // colour times intensity, no channel below 0
+  Vec2 position;   // world units, of a point light
+  float radius = 0;
+  float falloff = 1;                    // 1 fades evenly; more keeps the light near the centre
+  std::span<const std::string> layers;  // the drawable's own, read when the frame is drawn
+
+  bool Lights(std::string_view layer) const;
+};
+
+// The frame's bloom: its bright parts glow into their neighbourhood in a tint.
+struct BloomCommand {
+  float intensity = 0;  // 0: no glow
+  Color tint;
+  float threshold = 0.9f;  // brightness, 0 to 1, from which a pixel glows
+};
+
 class DrawList {
  public:
   void Add(const DrawCommand& command) { commands_.push_back(command); }
@@ -120,8 +143,16 @@ class DrawList {
   // `vertices`.
   void AddGeometry(const Sprite* picture, std::span<const Vertex> vertices,
                    std::span<const int> indices);
+  // Effects over the whole frame rather than commands in the drawing order.
+  void AddLight(const LightCommand& light) { lights_.push_back(light); }
+  // A frame has one bloom: the first one given counts.
+  void SetBloom(const BloomCommand& bloom) {
+    if (!bloom_) bloom_ = bloom;
+  }
   void Clear();
 
+  std::span<const LightCommand> lights() const { return lights_; }
+  const std::optional<BloomCommand>& bloom() const { return bloom_; }
   std::size_t size() const { return commands_.size(); }
   const DrawCommand& operator[](std::size_t index) const { return commands_[index]; }
   std::span<const Vertex> VerticesOf(const GeometryCommand& command) const;
@@ -131,6 +162,8 @@ class DrawList {
   std::vector<DrawCommand> commands_;
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<LightCommand> lights_;
+  std::optional<BloomCommand> bloom_;
 };
 
 }  // namespace tales

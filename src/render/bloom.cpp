@@ -91,7 +91,7 @@ bool BloomPass::MakeSmall(int width, int height) {
   return true;
 }
 
-void BloomPass::Finish(const BloomSettings& settings, const SDL_Rect& designArea) {
+void BloomPass::Finish(const BloomCommand& settings, const SDL_Rect& designArea) {
   int width = std::max(1, designArea.w / kShrink), height = std::max(1, designArea.h / kShrink);
   bool glows = MakeSmall(width, height);
   if (glows) {
@@ -127,7 +127,7 @@ void BloomPass::Finish(const BloomSettings& settings, const SDL_Rect& designArea
 }
 
 // Turns the shrunk frame in `pixels_` into its blurred bright parts, scaled by the intensity.
-void BloomPass::Glow(const BloomSettings& settings) {
+void BloomPass::Glow(const BloomCommand& settings) {
   std::size_t count = pixels_.size();
   red_.resize(count);
   green_.resize(count);

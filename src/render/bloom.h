@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "effects/volume.h"
+#include "engine/draw_list.h"
 
 namespace tales::render {
 
@@ -25,11 +25,11 @@ class BloomPass {
   // the drawing left on the target, when the target cannot draw into textures.
   SDL_Texture* Begin();
   // Puts the frame onto the target with the glow of its bright parts over the design area.
-  void Finish(const BloomSettings& settings, const SDL_Rect& designArea);
+  void Finish(const BloomCommand& settings, const SDL_Rect& designArea);
 
  private:
   bool MakeSmall(int width, int height);
-  void Glow(const BloomSettings& settings);
+  void Glow(const BloomCommand& settings);
 
   SDL_Renderer* target_;
   DrawTimer& timer_;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "base/log.h"
-#include "effects/light_2d.h"
 #include "render/draw_timer.h"
 #include "render/shapes.h"
 
@@ -31,9 +30,9 @@ Lighting::~Lighting() {
 Color Lighting::Ambient(std::string_view layer) const {
   Color sum{0, 0, 0, 1};
   bool lit = false;
-  for (const LightInFrame& found : lights_) {
-    if (found.light->lightType != LightKind::Global || !found.light->Lights(layer)) continue;
-    Color strength = found.light->Strength();
+  for (const LightCommand& light : lights_) {
+    if (!light.global || !light.Lights(layer)) continue;
+    Color strength = light.strength;
     sum = {sum.r + strength.r, sum.g + strength.g, sum.b + strength.b, 1};
     lit = true;
   }
@@ -41,9 +40,10 @@ Color Lighting::Ambient(std::string_view layer) const {
 }
 
 bool Lighting::HasPointLights(std::string_view layer) const {
-  return std::any_of(lights_.begin(), lights_.end(), [&](const LightInFrame& found) {
-    return found.light->lightType == LightKind::Point && found.radius > 0 &&
-           found.light->intensity > 0 && found.light->Lights(layer);
+  return std::any_of(lights_.begin(), lights_.end(), [&](const LightCommand& light) {
+    return !light.global && light.radius > 0 &&
+           std::max({light.strength.r, light.strength.g, light.strength.b}) > 0 &&
+           light.Lights(layer);
   });
 }
 
@@ -90,12 +90,10 @@ void Lighting::AddPointLights(std::string_view layer, const View& view, const SD
   // Only the square around each light changes, so the passes keep to the box around them all.
   SDL_Rect reached{};
   bool any = false;
-  for (const LightInFrame& found : lights_) {
-    if (found.light->lightType != LightKind::Point || found.radius <= 0 ||
-        !found.light->Lights(layer))
-      continue;
-    Vec2 reach{found.radius, found.radius};
-    SDL_FRect box = view.ToTarget(Rect{found.position - reach, found.position + reach});
+  for (const LightCommand& light : lights_) {
+    if (light.global || light.radius <= 0 || !light.Lights(layer)) continue;
+    Vec2 reach{light.radius, light.radius};
+    SDL_FRect box = view.ToTarget(Rect{light.position - reach, light.position + reach});
     SDL_Rect square{static_cast<int>(std::floor(box.x)), static_cast<int>(std::floor(box.y)),
                     static_cast<int>(std::ceil(box.w)) + 2, static_cast<int>(std::ceil(box.h)) + 2};
     if (any)
@@ -120,14 +118,13 @@ void Lighting::AddPointLights(std::string_view layer, const View& view, const SD
 
   // The light map: black where no point light reaches.
   timer_([&] { blackOut(map_); });
-  for (const LightInFrame& found : lights_) {
-    const Light2D& light = *found.light;
-    if (light.lightType != LightKind::Point || found.radius <= 0 || !light.Lights(layer)) continue;
+  for (const LightCommand& light : lights_) {
+    if (light.global || light.radius <= 0 || !light.Lights(layer)) continue;
     SDL_Texture* glow = Glow(light.falloff);
     if (glow == nullptr) continue;
-    Vec2 reach{found.radius, found.radius};
-    SDL_FRect dest = view.ToTarget(Rect{found.position - reach, found.position + reach});
-    Color left = light.Strength();
+    Vec2 reach{light.radius, light.radius};
+    SDL_FRect dest = view.ToTarget(Rect{light.position - reach, light.position + reach});
+    Color left = light.strength;
     for (int repeat = 0; repeat < kLargestRepeats && std::max({left.r, left.g, left.b}) > 0;
          ++repeat) {
       timer_([&] {

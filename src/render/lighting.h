@@ -8,25 +8,16 @@
 
 #include <functional>
 #include <map>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "base/math.h"
+#include "engine/draw_list.h"
 #include "render/painter.h"
-
-namespace tales {
-class Light2D;
-}
 
 namespace tales::render {
 
 class DrawTimer;
-
-struct LightInFrame {
-  const Light2D* light = nullptr;
-  Vec2 position;  // world units
-  float radius = 0;
-};
 
 class Lighting {
  public:
@@ -35,8 +26,8 @@ class Lighting {
   Lighting(const Lighting&) = delete;
   Lighting& operator=(const Lighting&) = delete;
 
-  // The lights of this frame, found while its drawables are collected.
-  std::vector<LightInFrame>& lights() { return lights_; }
+  // The lights of the frame to draw; they stay the list's, read until the frame is drawn.
+  void SetLights(std::span<const LightCommand> lights) { lights_ = lights; }
 
   // What the layer's drawings are multiplied by: its global lights added up, or white (the scene
   // as authored) when none lights it.
@@ -53,7 +44,7 @@ class Lighting {
 
   SDL_Renderer* target_;
   DrawTimer& timer_;
-  std::vector<LightInFrame> lights_;
+  std::span<const LightCommand> lights_;
   SDL_Texture* layer_ = nullptr;
   SDL_Texture* map_ = nullptr;
   int width_ = 0, height_ = 0;

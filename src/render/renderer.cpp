@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "effects/light_2d.h"
-#include "effects/volume.h"
 #include "engine/draw_list.h"
 #include "engine/drawable.h"
 #include "engine/engine.h"
@@ -55,7 +53,6 @@ struct Renderer::State {
   render::Painter painter;
   render::Lighting lighting;
   render::BloomPass bloomPass;
-  BloomSettings bloom;  // of the first active volume, or none
   Letterbox layout;
   Camera* camera = nullptr;  // of the frame prepared last
   DrawList list;
@@ -84,15 +81,15 @@ std::uint64_t Renderer::State::Prepare(Engine& engine) {
   } else {
     list.Clear();
     keys.clear();
-    lighting.lights().clear();
-    bloom = {};
   }
+  lighting.SetLights(list.lights());
   return Digest(engine);
 }
 
 void Renderer::State::Draw(Engine& engine) {
   timer.BeginFrame();
   // Bloom draws the frame into a picture of its own first.
+  const BloomCommand bloom = list.bloom().value_or(BloomCommand{});
   SDL_Texture* frame = camera != nullptr && bloom.intensity > 0 ? bloomPass.Begin() : nullptr;
   timer([&] {
     SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
@@ -223,13 +220,13 @@ std::uint64_t Renderer::State::Digest(Engine& engine) {
       digest.Add(list.IndicesOf(*geometry));
     }
   }
-  for (const render::LightInFrame& light : lighting.lights()) {
-    add(light.position.x, light.position.y, light.radius, light.light->lightType,
-        light.light->intensity, light.light->falloff);
-    addColor(light.light->color);
-    for (const std::string& layer : light.light->targetSortingLayers)
+  for (const LightCommand& light : list.lights()) {
+    add(light.global, light.position.x, light.position.y, light.radius, light.falloff);
+    addColor(light.strength);
+    for (const std::string& layer : light.layers)
       digest.Add(std::string_view(layer));
   }
+  const BloomCommand bloom = list.bloom().value_or(BloomCommand{});
   add(bloom.intensity, bloom.threshold);
   addColor(bloom.tint);
   if (engine.Service<Settings>().ShowScreenLog())
@@ -239,26 +236,17 @@ std::uint64_t Renderer::State::Digest(Engine& engine) {
   return digest.value();
 }
 
-// Asks every enabled drawable of the active objects for its commands and sorts them; notes the
-// frame's lights and the bloom of its first volume.
+// Asks every enabled drawable and frame effect of the active objects for its commands and sorts
+// the drawables' ones.
 void Renderer::State::Collect(Engine& engine) {
   list.Clear();
   keys.clear();
   layers = engine.Service<Settings>().SortingLayers();
-  lighting.lights().clear();
-  bloom = {};
-  bool volumeFound = false;
   engine.VisitActive([&](GameObject& object) {
     for (const auto& owned : object.components()) {
       if (!owned->enabled()) continue;
-      if (const auto* light = dynamic_cast<const Light2D*>(owned.get())) {
-        lighting.lights().push_back(
-            {light, object.WorldPosition().xy(), light->radius * std::abs(object.WorldScale().x)});
-        continue;
-      }
-      if (const auto* volume = dynamic_cast<const Volume*>(owned.get())) {
-        if (!volumeFound) bloom = volume->bloom.Effective();
-        volumeFound = true;
+      if (const auto* effect = dynamic_cast<const FrameEffect*>(owned.get())) {
+        effect->AddTo(list);
         continue;
       }
       const auto* drawable = dynamic_cast<const Drawable*>(owned.get());
