@@ -60,3 +60,46 @@ function(tales_add_layer name)
     target_link_libraries(${target} ${LAYER_LIBRARIES})
   endif()
 endfunction()
+
+# tales_add_game(NAME [USES LAYER...] [LIBRARIES ...]) adds the game of src/games/NAME as the layer
+# games/NAME and puts it on the list of games, from which the application links every game and
+# registers its types: games/NAME/NAME_types.h declares Register<Name>Types(), the folder's name
+# in capitals without its underscores (tree_sharing: RegisterTreeSharingTypes).
+function(tales_add_game name)
+  tales_add_layer(games/${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TALES_GAMES ${name})
+endfunction()
+
+# Writes FILE, a source that defines tales::app::RegisterGameTypes() to register every game's
+# types, and sets the variable named by LIBRARIES to the games' libraries.
+function(tales_write_game_registry file libraries)
+  get_property(games GLOBAL PROPERTY TALES_GAMES)
+  set(includes "")
+  set(calls "")
+  set(targets "")
+  foreach(game ${games})
+    string(REPLACE "_" ";" words ${game})
+    set(camel "")
+    foreach(word ${words})
+      string(SUBSTRING ${word} 0 1 first)
+      string(SUBSTRING ${word} 1 -1 rest)
+      string(TOUPPER ${first} first)
+      string(APPEND camel ${first}${rest})
+    endforeach()
+    string(APPEND includes "#include \"games/${game}/${game}_types.h\"\n")
+    string(APPEND calls "  Register${camel}Types();\n")
+    list(APPEND targets tales_games_${game})
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "// Made by the build from the list of games.
+#include \"app/game_types.h\"
+
+${includes}
+namespace tales::app {
+
+void RegisterGameTypes() {
+${calls}}
+
+}  // namespace tales::app
+")
+  set(${libraries} ${targets} PARENT_SCOPE)
+endfunction()

@@ -9,7 +9,7 @@
 
 namespace tales {
 
-void RegisterSceneEffectTypes() {
+void RegisterSceneEffectsTypes() {
   TypeRegistry& registry = TypeRegistry::Global();
   registry.Register<PlayParticles>("PlayParticles");
   registry.Register<SortingOrderScript>("SortingOrderScript");

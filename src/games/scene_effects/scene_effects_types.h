@@ -3,6 +3,6 @@
 
 namespace tales {
 
-void RegisterSceneEffectTypes();
+void RegisterSceneEffectsTypes();
 
 }  // namespace tales
