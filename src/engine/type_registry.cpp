@@ -82,5 +82,19 @@ std::optional<float> ParseArgument<float>(const std::optional<std::string>& argu
   return ParseNumber<float>(argument);
 }
 
+// The text form of a position: [x, y] or [x, y, z], as scene data writes it.
+template <>
+std::optional<Vec3> ParseArgument<Vec3>(const std::optional<std::string>& argument) {
+  if (!argument) return std::nullopt;
+  const Json parsed = Json::parse(*argument, nullptr, false);
+  if (!parsed.is_array() || parsed.size() < 2 || parsed.size() > 3) return std::nullopt;
+  float n[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < parsed.size(); ++i) {
+    if (!parsed[i].is_number()) return std::nullopt;
+    n[i] = parsed[i].get<float>();
+  }
+  return Vec3{n[0], n[1], n[2]};
+}
+
 }  // namespace detail
 }  // namespace tales

@@ -34,7 +34,9 @@ void LoadAddressable::OnEnter() {
 }
 
 std::string LoadAddressable::GetSummary() const {
-  std::string name = _sceneName.Summary();
+  // A variable-backed key shows the value the command would open now.
+  const std::string name =
+      _sceneName.IsVariable() ? _sceneName.Value(GetFlowchart()) : _sceneName.literal();
   return name.empty() ? "Error: No scene name selected" : name;
 }
 

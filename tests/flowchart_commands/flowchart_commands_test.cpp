@@ -128,14 +128,17 @@ const SummaryCase kSummaries[] = {
     {R"({"type": "FlowLoad", "targetObject": "Door"})", "Door"},
     {R"({"type": "FlowLoad"})", "Error: No target object specified"},
     {R"({"type": "LoadAddressable", "_sceneName": "Tales-Kolobok"})", "Tales-Kolobok"},
-    {R"({"type": "LoadAddressable", "_sceneName": {"variable": "next"}})", "{next}"},
+    {R"({"type": "LoadAddressable", "_sceneName": {"variable": "next"}})", "Tales-Teremok"},
+    {R"({"type": "LoadAddressable", "_sceneName": {"variable": "none"}})",
+     "Error: No scene name selected"},
     {R"({"type": "LoadAddressable"})", "Error: No scene name selected"},
     {R"({"type": "StartParticles41"})", ""},
 };
 
 TEST_F(FlowchartCommandsTest, SummariesAndButtonColoursForTheAuthoringTools) {
   for (const SummaryCase& c : kSummaries) {
-    Load(R"({"name": "Door"}, {"name": "Story", "components": [{"type": "Flowchart"}],
+    Load(R"({"name": "Door"}, {"name": "Story", "components": [{"type": "Flowchart",
+      "variables": {"next": "Tales-Teremok", "none": ""}}],
       "children": [{"name": "Send", "components": [{"type": "Block"}, )" +
          std::string(c.command) + "]}]}");
     const Command& command = *BlockAt("Story/Send").Commands().at(0);
@@ -161,6 +164,21 @@ TEST_F(FlowchartCommandsTest, FlowLoadAsksTheBundleLoaderToLoadAndGoesOnWithoutO
   }
 }
 
+TEST_F(FlowchartCommandsTest, FlowLoadWithADelayAsksForTheLoadThatMuchGameTimeLater) {
+  Load(R"({"name": "Loader", "components": [{"type": "LoadSceneScript"}]},
+    {"name": "Story", "components": [{"type": "Flowchart"}], "children": [
+      {"name": "Send", "components": [{"type": "Block"},
+        {"type": "FlowLoad", "targetObject": "Loader", "delay": 1.5},
+        {"type": "SetText", "target": "Label", "text": "sent"}]}]})");
+  LogCapture log;
+  Get<Flowchart>("Story").ExecuteBlock("Send");
+  EXPECT_EQ(Label(), "sent");
+  world.Step(89);
+  EXPECT_FALSE(log.Contains("Load from Addressable"));
+  world.Step();
+  EXPECT_TRUE(log.Contains("Load from Addressable"));
+}
+
 const char* kManager = R"({"name": "AddressablesManager", "components": [
   {"type": "AddressablesManager"}]})";
 
@@ -181,6 +199,21 @@ TEST_F(FlowchartCommandsTest, LoadAddressableAsksTheManagerForTheKeyAndLeavesThe
   Get<AddressablesManager>("AddressablesManager").CloseWindow();
   world.Step(3);
   EXPECT_EQ(BlockAt("Story/Open").ActiveCommand(), &command);
+  EXPECT_EQ(Label(), "");
+}
+
+TEST_F(FlowchartCommandsTest, AnEmptyKeyStillGoesToTheManagerAndTheBlockStaysOnTheCommand) {
+  Load(std::string(kManager) + R"(, {"name": "Story",
+    "components": [{"type": "Flowchart"}], "children": [
+      {"name": "Open", "components": [{"type": "Block"}, {"type": "LoadAddressable"},
+        {"type": "SetText", "target": "Label", "text": "left"}]}]})");
+  auto& manager = Get<AddressablesManager>("AddressablesManager");
+  manager._sceneName = manager.currentLoadingScene = "Tales-Kolobok";
+  BlockAt("Story/Open").Execute();
+  EXPECT_EQ(manager._sceneName, "");
+  EXPECT_EQ(manager.currentLoadingScene, "");
+  world.Step(3);
+  EXPECT_EQ(BlockAt("Story/Open").ActiveCommand(), &Get<LoadAddressable>("Story/Open"));
   EXPECT_EQ(Label(), "");
 }
 

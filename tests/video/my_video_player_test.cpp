@@ -90,6 +90,9 @@ class Masterclass : public ::testing::Test {
   }
   void Tap(const std::string& path) { testing::TapWhere(world.engine, path); }
 
+  std::string State() const {
+    return world.engine.Find("Cinema")->GetComponent<MyVideoPlayer>()->DumpState();
+  }
   Vec2 KnobAt() const { return ObjectAt(world.engine, "Controls/Bar/Knob").WorldPosition().xy(); }
   float KnobX() const {
     return ObjectAt(world.engine, "Controls/Bar/Knob").transform.localPosition.x;
@@ -191,6 +194,40 @@ TEST_F(Masterclass, ForTwoSecondsAfterAReleaseTheBarKeepsTheKnobsPlace) {
   const float c = static_cast<float>(player->frame()) / 60;
   EXPECT_FLOAT_EQ(KnobX(), -5 + c * 10);
   EXPECT_FLOAT_EQ(BarScale(), c * 10);
+}
+
+TEST_F(Masterclass, OfSeveralReleasesWithinTwoSecondsTheFirstToSettleLetsTheBarFollowAgain) {
+  Load({.frames = 60});
+  DragKnob({-5, -4});  // released at 0 s
+  EXPECT_EQ(State(), "playing, jumping");
+  world.Play(1.0);
+  DragKnob({-5, -4});  // seven frames on, released at about 1.12 s
+  EXPECT_EQ(State(), "playing, jumping");
+  world.Play(43.0 / 60);  // 1.83 s after the first release
+  EXPECT_EQ(State(), "playing, jumping");
+  world.Play(20.0 / 60);  // 2.17 s after the first, 1.05 s after the second
+  EXPECT_EQ(State(), "playing");
+  world.Play(0.2);
+  const float c = static_cast<float>(player->frame()) / 60;
+  EXPECT_GT(c, 0);
+  EXPECT_FLOAT_EQ(KnobX(), -5 + c * 10);
+}
+
+TEST_F(Masterclass, ATapOnTheKnobPlaysFromItsPlaceAndTheBarFollowsAtOnce) {
+  Load({.frames = 120});
+  world.Step();
+  const float knob = KnobX();
+  Press(KnobAt());
+  EXPECT_EQ(State(), "paused");
+  Release(KnobAt());
+  EXPECT_EQ(State(), "playing");
+  EXPECT_TRUE(ActiveAt(world.engine, "Controls/Pause"));
+  EXPECT_FLOAT_EQ(KnobX(), knob);
+  EXPECT_NEAR(static_cast<double>(player->frame()), 100, 1);
+  world.Play(0.5);
+  const float c = static_cast<float>(player->frame()) / 120;
+  EXPECT_GT(player->frame(), 101);
+  EXPECT_FLOAT_EQ(KnobX(), -5 + c * 10);
 }
 
 TEST_F(Masterclass, AVideoWithoutFramesLeavesTheBarAndTheKnobAlone) {

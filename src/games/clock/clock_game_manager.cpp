@@ -9,12 +9,16 @@
 namespace tales {
 namespace {
 
-// Steps a digit by one within [0, highest], wrapping round at both ends.
-int Stepped(int digit, int step, int highest) {
-  digit += step;
-  if (digit > highest) return 0;
-  if (digit < 0) return highest;
-  return digit;
+// One step up within [0, highest]: past the highest comes 0, also when the digit was already
+// above it (27 steps up to 20).
+int SteppedUp(int digit, int highest) {
+  return digit + 1 > highest ? 0 : digit + 1;
+}
+
+// One step down: below 0 comes the highest; a digit above the highest just goes down by one (27
+// steps down to 26).
+int SteppedDown(int digit, int highest) {
+  return digit - 1 < 0 ? highest : digit - 1;
 }
 
 // The highest second hour digit: 23 is the last hour of a day.
@@ -60,6 +64,8 @@ void ClockGameManager::Describe(TypeBuilder<ClockGameManager>& type) {
 }
 
 void ClockGameManager::StartGame() {
+  // A fresh start replaces the result pauses still under way.
+  StopResultPauses();
   SetActive(ClockGameCanvas, true);
   currentWin = 0;
   SetActive(WinWindow, false);
@@ -68,9 +74,6 @@ void ClockGameManager::StartGame() {
 }
 
 void ClockGameManager::NextLevel() {
-  // A fresh start replaces a result pause that is still under way.
-  if (pendingResult_ != 0) StopRoutine(pendingResult_);
-  pendingResult_ = 0;
   GenerateRandonTime();
   SetClockTime(whatHour, whatMinute);
   ClearTime();
@@ -132,42 +135,42 @@ void ClockGameManager::SetDigit(const ObjectRef& digitBlock, int digit) {
 }
 
 void ClockGameManager::ControlH1Up() {
-  current_hour_1 = Stepped(current_hour_1, 1, 2);
+  current_hour_1 = SteppedUp(current_hour_1, 2);
   SetDigit(hour_1, current_hour_1);
 }
 
 void ClockGameManager::ControlH1Down() {
-  current_hour_1 = Stepped(current_hour_1, -1, 2);
+  current_hour_1 = SteppedDown(current_hour_1, 2);
   SetDigit(hour_1, current_hour_1);
 }
 
 void ClockGameManager::ControlH2Up() {
-  current_hour_2 = Stepped(current_hour_2, 1, HighestSecondHour(current_hour_1));
+  current_hour_2 = SteppedUp(current_hour_2, HighestSecondHour(current_hour_1));
   SetDigit(hour_2, current_hour_2);
 }
 
 void ClockGameManager::ControlH2Down() {
-  current_hour_2 = Stepped(current_hour_2, -1, HighestSecondHour(current_hour_1));
+  current_hour_2 = SteppedDown(current_hour_2, HighestSecondHour(current_hour_1));
   SetDigit(hour_2, current_hour_2);
 }
 
 void ClockGameManager::ControlM1Up() {
-  current_minute_1 = Stepped(current_minute_1, 1, 5);
+  current_minute_1 = SteppedUp(current_minute_1, 5);
   SetDigit(minute_1, current_minute_1);
 }
 
 void ClockGameManager::ControlM1Down() {
-  current_minute_1 = Stepped(current_minute_1, -1, 5);
+  current_minute_1 = SteppedDown(current_minute_1, 5);
   SetDigit(minute_1, current_minute_1);
 }
 
 void ClockGameManager::ControlM2Up() {
-  current_minute_2 = Stepped(current_minute_2, 1, 9);
+  current_minute_2 = SteppedUp(current_minute_2, 9);
   SetDigit(minute_2, current_minute_2);
 }
 
 void ClockGameManager::ControlM2Down() {
-  current_minute_2 = Stepped(current_minute_2, -1, 9);
+  current_minute_2 = SteppedDown(current_minute_2, 9);
   SetDigit(minute_2, current_minute_2);
 }
 
@@ -190,24 +193,24 @@ void ClockGameManager::SubmitBtn() {
       return;
     }
     RunBlock("SuccessWindow");
-    WaitThenNextLevel(kDelayAfterRight);
+    // Every answer has its own pause: a second submit during one leaves the first running.
+    StartRoutine(DelayRusults(kDelayAfterRight));
   } else {
     SetActive(ErrorWindow, true);
     SetText(CorrectTime, TimeText(whatHour, whatMinute));
     RunBlock("ErrorWindow");
-    WaitThenNextLevel(delayAfterWrong);
+    StartRoutine(DelayRusults(delayAfterWrong));
   }
-}
-
-void ClockGameManager::WaitThenNextLevel(float seconds) {
-  if (pendingResult_ != 0) StopRoutine(pendingResult_);
-  pendingResult_ = StartRoutine(DelayRusults(seconds));
 }
 
 Routine ClockGameManager::DelayRusults(float seconds) {
   co_await WaitSeconds(seconds);
-  pendingResult_ = 0;
   NextLevel();
+}
+
+void ClockGameManager::StopResultPauses() {
+  // The result pauses are the manager's only routines.
+  StopAllRoutines();
 }
 
 void ClockGameManager::ContinueTale() {
@@ -226,8 +229,7 @@ void ClockGameManager::CloseSkipWindow() {
 
 void ClockGameManager::SkipGame() {
   // A result pause of the game left behind must not bring the clock back later.
-  if (pendingResult_ != 0) StopRoutine(pendingResult_);
-  pendingResult_ = 0;
+  StopResultPauses();
   StopBlock("OwlEyeBlink");
   RunBlock("ClockWin");
   SetActive(SkipWindow, false);

@@ -70,7 +70,7 @@ class ClockGameManager : public Component {
   void ClearTime();
   void SetDigit(const ObjectRef& digitBlock, int digit);
   Routine DelayRusults(float seconds);
-  void WaitThenNextLevel(float seconds);
+  void StopResultPauses();
   void RunBlock(const char* name);
   void StopBlock(const char* name);
 
@@ -84,7 +84,6 @@ class ClockGameManager : public Component {
   ObjectRef currentClock;
   ObjectRef hourArrow;
   ObjectRef minuteArrow;
-  RoutineId pendingResult_ = 0;  // the result pause under way, 0 when none
 };
 
 }  // namespace tales

@@ -52,6 +52,13 @@ class StartCookieGameManager : public Component {
   std::vector<SpriteRef> menuTypesSpriteOff;
   std::vector<ObjectRef> menuItems;
   std::vector<ObjectRef> blockItems;
+  // Kept from scene data; the item buttons' looks are the scene's.
+  std::vector<SpriteRef> glazeSpriteOn;
+  std::vector<SpriteRef> glazeSpriteOff;
+  std::vector<SpriteRef> spaySpriteOn;
+  std::vector<SpriteRef> spraySpriteOff;
+  std::vector<SpriteRef> patternSpriteOn;
+  std::vector<SpriteRef> patternSpriteOff;
 
   void SetType(int type);
   void SetGlaze(int num);

@@ -38,6 +38,12 @@ void BoardCookie::OnStart() {
   isInit = true;
 }
 
+void BoardCookie::OnDisable() {
+  // A hidden cookie's collider leaves the world and its contacts end unheard: a deal that brings
+  // it back must not find it still on the plates it scored on.
+  enteredObjects.clear();
+}
+
 void BoardCookie::OnTriggerBegin(Collider2D& other) {
   GameObject& object = other.gameObject();
   if (object.name != kTargetName) return;
@@ -50,7 +56,10 @@ void BoardCookie::OnTriggerBegin(Collider2D& other) {
 void BoardCookie::OnTriggerEnd(Collider2D& other) {
   GameObject& object = other.gameObject();
   if (object.name != kTargetName) return;
-  std::erase(enteredObjects, object.ref());
+  // One ended contact takes one entry: a target with two colliders is left only when both end.
+  if (auto entry = std::find(enteredObjects.begin(), enteredObjects.end(), object.ref());
+      entry != enteredObjects.end())
+    enteredObjects.erase(entry);
 }
 
 void BoardCookie::OnPointerUp(const PointerEvent& /*event*/) {

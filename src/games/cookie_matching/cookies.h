@@ -13,6 +13,8 @@
 #include "engine/object_ref.h"
 #include "engine/type_registry.h"
 #include "flowchart/flowchart.h"
+#include "ui/sprite_renderer.h"
+#include "ui/widgets.h"
 
 namespace tales {
 
@@ -30,6 +32,10 @@ class BoardCookie : public Component {
   std::int32_t blockNum = 0;              // names its blocks: OnEnteredCorrect_<blockNum>
   bool isInit = false;
   Vec3 startPosition;
+  // Kept from scene data; the cookie shows its picture on its own renderer and the board writes
+  // the score.
+  ComponentRef<SpriteRenderer> spriteRenderer;
+  ComponentRef<Text> scoreLabel;
 
   // Deals the cookie a new number and look.
   virtual void RandNum() = 0;
@@ -37,6 +43,7 @@ class BoardCookie : public Component {
   void ResetBlock();
 
   void OnStart() override;
+  void OnDisable() override;
   void OnTriggerBegin(Collider2D& other) override;
   void OnTriggerEnd(Collider2D& other) override;
   void OnPointerUp(const PointerEvent& event) override;
@@ -54,6 +61,10 @@ class BoardCookie : public Component {
     type.Field("flowchart", &BoardCookie::flowchart)
         .Field("biscuitManager", &BoardCookie::biscuitManager)
         .Field("blockNum", &BoardCookie::blockNum)
+        .Field("spriteRenderer", &BoardCookie::spriteRenderer)
+        .Hidden()
+        .Field("scoreLabel", &BoardCookie::scoreLabel)
+        .Hidden()
         .Method("RandNum", &BoardCookie::RandNum)
         .Method("ResetBlock", &BoardCookie::ResetBlock);
   }

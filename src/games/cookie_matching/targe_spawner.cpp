@@ -18,7 +18,7 @@ void TargeSpawner::RandTarget() {
 void TargeSpawner::PlayParticles() {
   GameObject* object = particles.get();
   if (object == nullptr) return;
-  if (auto* system = object->GetComponentInChildren<ParticleSystem>(true)) system->Play();
+  if (auto* system = object->GetComponent<ParticleSystem>()) system->Play();
 }
 
 void TargeSpawner::Describe(TypeBuilder<TargeSpawner>& type) {
@@ -26,6 +26,8 @@ void TargeSpawner::Describe(TypeBuilder<TargeSpawner>& type) {
           "A target of the cookie board: dealt one of its pictures, whose index is its number. "
           "Its object is named DragTargetSprite and has a sprite renderer and a trigger collider.")
       .Field("SpriteTarget", &TargeSpawner::SpriteTarget)
+      .Field("flowchart", &TargeSpawner::flowchart)
+      .Hidden()
       .Field("particles", &TargeSpawner::particles)
       .Method("RandTarget", &TargeSpawner::RandTarget)
       .Method("PlayParticles", &TargeSpawner::PlayParticles);

@@ -10,6 +10,7 @@
 #include "engine/component.h"
 #include "engine/object_ref.h"
 #include "engine/type_registry.h"
+#include "flowchart/flowchart.h"
 
 namespace tales {
 
@@ -20,6 +21,7 @@ class TargeSpawner : public Component {
  public:
   std::vector<SpriteRef> SpriteTarget;  // a picture's index is the number it stands for
   std::int32_t rand = 0;
+  ComponentRef<Flowchart> flowchart;  // kept from scene data; a target runs no block
   ObjectRef particles;
   std::int32_t currentNum = 0;
 

@@ -19,7 +19,14 @@ float NewSpeed() {
 }  // namespace
 
 void FishGameFish::Describe(TypeBuilder<FishGameFish>& type) {
-  type.Help("A fish of the fish game: swims inside the view and is caught on the aim.");
+  type.Help("A fish of the fish game: swims inside the view and is caught on the aim.")
+      .Method("SetPosition", &FishGameFish::SetPosition);
+}
+
+void FishGameFish::SetPosition(Vec3 position) {
+  Log(FieldCodec<Vec3>::Show(position));
+  gameObject().transform.localPosition = position;
+  Log(FieldCodec<Vec3>::Show(gameObject().transform.localPosition));
 }
 
 void FishGameFish::SetParameters(const std::string& figure, const std::string& color, int type) {

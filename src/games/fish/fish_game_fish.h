@@ -16,6 +16,8 @@ class FishGameFish : public Component {
  public:
   // Gives the fish its variant and shows that variant's picture.
   void SetParameters(const std::string& figure, const std::string& color, int type);
+  // Puts the fish at a place under the camera, noting the place asked for and the one taken.
+  void SetPosition(Vec3 position);
 
   const std::string& figure() const { return fishFigure; }
   const std::string& color() const { return fishColor; }

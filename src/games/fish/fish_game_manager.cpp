@@ -34,10 +34,12 @@ void FishGameManager::Describe(TypeBuilder<FishGameManager>& type) {
 }
 
 ViewBounds FishGameManager::OrthographicBounds(const Camera& camera) {
-  const Rect view = camera.ViewRect();
-  const Vec2 center = view.Center();
-  const Vec2 size = view.Size();
-  return {{center.x, center.y, 0}, {size.x, size.y, 0}};
+  const ScreenInfo& screen = camera.engine().screen;
+  const float height = 2 * camera.orthographicSize;
+  // The screen's aspect first, as a float of its own: multiplying first can end a step away.
+  const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+  const Vec2 center = camera.gameObject().WorldPosition().xy();
+  return {{center.x, center.y, 0}, {height * aspect, height, 0}};
 }
 
 int FishGameManager::mostFrequent(std::vector<int> values) {
@@ -69,9 +71,10 @@ void FishGameManager::OnStart() {
       DoubleText(maxY_));
   SetText(scoreLabelMax, std::to_string(maxScore));
   fishVariants = BuildFishVariants();
-  Log(std::to_string(fishVariants.size()));
-  for (int i = 0; i < kSwarmSize; ++i)
+  for (int i = 0; i < kSwarmSize; ++i) {
+    Log(std::to_string(fishVariants.size()));  // a line for each fish of the starting swarm
     CreateFish();
+  }
   AimAtMostFrequent();
 }
 

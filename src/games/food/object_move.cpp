@@ -7,8 +7,10 @@
 namespace tales {
 
 void ObjectMove::OnFixedUpdate() {
-  Vec3& position = gameObject().transform.localPosition;
+  // The bottom is a world height, whatever the item's parent.
+  Vec3 position = gameObject().WorldPosition();
   position = {position.x, position.y - kStep, 0};
+  gameObject().SetWorldPosition(position);
   if (position.y > kBottom) return;
   if (gameObject().tag == "Food")
     if (auto* manager = engine().FindObjectOfType<FoodManager>())

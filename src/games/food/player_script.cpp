@@ -21,12 +21,13 @@ void PlayerScript::OnUpdate() {
 }
 
 void PlayerScript::Move(float posX) {
-  Vec3& position = gameObject().transform.localPosition;
+  // The finger's x is a world x, so the catcher steps and keeps its line in the world.
+  const Vec3 position = gameObject().WorldPosition();
   float step = 0;
   if (posX < position.x) step = -kStep;
   if (posX > position.x) step = kStep;
   if (step == 0) return;
-  position = {position.x + step, kHeight, 0};
+  gameObject().SetWorldPosition({position.x + step, kHeight, 0});
 }
 
 void PlayerScript::OnTriggerBegin(Collider2D& other) {

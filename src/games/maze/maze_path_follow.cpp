@@ -26,6 +26,10 @@ void MazePathFollow::Describe(TypeBuilder<MazePathFollow>& type) {
       .Field("endOfPathInstruction", &MazePathFollow::endOfPathInstruction)
       .Field("distanceTravelled", &MazePathFollow::distanceTravelled)
       .Field("isEnemy", &MazePathFollow::isEnemy)
+      .Field("speed", &MazePathFollow::speed)
+      .Hidden()
+      .Field("flowchart", &MazePathFollow::flowchart)
+      .Hidden()
       .Tooltip("holds the character still until the opening dialog is closed");
 }
 

@@ -11,6 +11,7 @@
 #include "engine/component.h"
 #include "engine/object_ref.h"
 #include "engine/type_registry.h"
+#include "flowchart/flowchart.h"
 #include "paths/bezier_path.h"
 
 namespace tales {
@@ -28,6 +29,9 @@ class MazePathFollow : public Component {
   Vec3 oldPlayerPosition;
   Vec3 newPlayerPosition;
   bool isEnemy = false;  // holds the character still while true
+  // Kept from scene data; the character steps at kStepSpeed and runs no block.
+  float speed = 5;
+  ComponentRef<Flowchart> flowchart;
 
   // Puts the character on the point and takes it as the last accepted one.
   void MoveToCheckPoint(Vec3 checkpoint);

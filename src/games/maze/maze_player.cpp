@@ -17,7 +17,11 @@ void MazePlayer::Describe(TypeBuilder<MazePlayer>& type) {
       .Field("winSound", &MazePlayer::winSound)
       .Field("prizeSound", &MazePlayer::prizeSound)
       .Field("chekpoint", &MazePlayer::chekpoint)
-      .Field("isCheckpoint", &MazePlayer::isCheckpoint);
+      .Field("isCheckpoint", &MazePlayer::isCheckpoint)
+      .Field("flowchart", &MazePlayer::flowchart)
+      .Hidden()
+      .Field("follower", &MazePlayer::follower)
+      .Hidden();
 }
 
 void MazePlayer::OnTriggerBegin(Collider2D& other) {

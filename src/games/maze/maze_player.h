@@ -8,6 +8,7 @@
 #include "engine/component.h"
 #include "engine/object_ref.h"
 #include "engine/type_registry.h"
+#include "flowchart/flowchart.h"
 #include "sound/sound.h"
 
 namespace tales {
@@ -24,6 +25,9 @@ class MazePlayer : public Component {
   ComponentRef<AudioSource> prizeSound;
   Vec3 chekpoint{-5.227f, 0.779f, 0};  // where the camera heads
   bool isCheckpoint = false;           // a checkpoint has been reached
+  // Kept from scene data; the character's meetings need neither.
+  ComponentRef<Flowchart> flowchart;
+  ObjectRef follower;
 
   void OnTriggerBegin(Collider2D& other) override;
   void OnUpdate() override;

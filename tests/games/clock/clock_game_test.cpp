@@ -12,8 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/all_types.h"
+#include "flowchart/flowchart.h"
 #include "games/clock/clock_face.h"
 #include "games/clock/clock_game_manager.h"
+#include "games/cookie_matching/board_scene.h"
 #include "support/object_path.h"
 #include "support/screen_tap.h"
 #include "support/world.h"
@@ -27,9 +29,11 @@ namespace fs = std::filesystem;
 class ClockGame : public ::testing::Test {
  protected:
   // The book's own scene, copied beside its art with the manager's fields changed by `fields`,
-  // started and its game opened with the play button.
+  // started and its game opened with the play button. Every block of its flowchart notes its
+  // runs in the journal, and "OwlEyeBlink" blinks on until it is stopped.
   void Open(const nlohmann::json& fields = nlohmann::json::object()) {
-    app::RegisterAllTypes();
+    RegisterBoardTypes();
+    JournalBlock::runs.clear();
     worlds.reset();
     World& opened = worlds.emplace();
     const fs::path book = opened.dir / "Games-Clock";
@@ -38,6 +42,14 @@ class ClockGame : public ::testing::Test {
     nlohmann::json scene = nlohmann::json::parse(ReadFile(book / "Clock.json"));
     for (auto& object : scene["objects"])
       if (object["name"] == "ClockGame") object["components"][0].update(fields);
+    for (auto& object : scene["objects"])
+      if (object["name"] == "Story")
+        for (auto& block : object["children"]) {
+          auto& commands = block["components"];
+          commands.insert(commands.begin() + 1, nlohmann::json{{"type", "JournalBlock"}});
+          if (block["name"] == "OwlEyeBlink")
+            commands.push_back(nlohmann::json{{"type", "Wait"}, {"duration", 1e6}});
+        }
     WriteFile(book / "Clock.json", scene.dump());
     opened.engine.RegisterScene({"Clock", "Books/Games-Clock/Clock", book / "Clock.json"});
     opened.engine.LoadSceneNow("Clock");
@@ -48,6 +60,17 @@ class ClockGame : public ::testing::Test {
   Engine& engine() { return world().engine; }
   void Seconds(double seconds) { world().Step(static_cast<int>(seconds * 60 + 0.5)); }
   bool Shows(const std::string& path) { return ActiveAt(engine(), path); }
+  bool Blinks() {
+    return ObjectAt(engine(), "Story/OwlEyeBlink").GetComponent<Block>()->IsExecuting();
+  }
+  // The journal's runs since the last call, "Play" and "Start" left out.
+  std::vector<std::string> Runs() {
+    std::vector<std::string> runs;
+    for (const std::string& run : JournalBlock::runs)
+      if (run != "Play" && run != "Start") runs.push_back(run);
+    JournalBlock::runs.clear();
+    return runs;
+  }
   void Submit() { TapWhere(engine(), "ClockGameCanvas/Clock/Submit"); }
   void AnswerRight() {
     ShownTime shown = ReadClock(engine());
@@ -73,6 +96,9 @@ TEST_F(ClockGame, TheWheelsRunFrom00To23AndFrom00To59) {
       {{{"Hour1Up", 1}, {"Hour2Up", 10}}, "10:00"},
       {{{"Hour1Up", 1}, {"Hour2Down", 1}}, "19:00"},
       {{{"Hour2Up", 7}, {"Hour1Up", 2}}, "27:00"},
+      {{{"Hour2Up", 7}, {"Hour1Up", 2}, {"Hour2Down", 1}}, "26:00"},
+      {{{"Hour2Up", 4}, {"Hour1Up", 2}, {"Hour2Down", 1}}, "23:00"},
+      {{{"Hour2Up", 7}, {"Hour1Up", 2}, {"Hour2Up", 1}}, "20:00"},
       {{{"Hour1Up", 3}}, "00:00"},
       {{{"Hour1Down", 1}}, "20:00"},
       {{{"Minute1Up", 5}, {"Minute2Up", 9}}, "00:59"},
@@ -195,6 +221,75 @@ TEST_F(ClockGame, TimesComeFromOneToTenWithTheMinutesOfTheDifficultyOnTheFaceOfT
     EXPECT_EQ(hours, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10})) << c.hard;
     EXPECT_EQ(minutes, c.minutes) << c.hard;
   }
+}
+
+TEST_F(ClockGame, TheFlowchartHearsOfTheBlinkingOwlAndOfEveryWindowShown) {
+  using Runs = std::vector<std::string>;
+  Open({{"CorrectToWin", 2}});
+  EXPECT_EQ(this->Runs(), Runs{"OwlEyeBlink"});
+  EXPECT_TRUE(Blinks());
+  Submit();  // 00:00 is never a time the clock shows
+  EXPECT_EQ(this->Runs(), Runs{"ErrorWindow"});
+  Seconds(3.1);
+  AnswerRight();
+  EXPECT_EQ(this->Runs(), Runs{"SuccessWindow"});
+  Seconds(3.1);
+  AnswerRight();
+  EXPECT_EQ(this->Runs(), Runs{"WinWindow"});
+  EXPECT_TRUE(Shows("ClockGameCanvas/WinWindow"));
+  EXPECT_TRUE(Blinks());
+  TapWhere(engine(), "ClockGameCanvas/WinWindow/Continue");
+  EXPECT_EQ(this->Runs(), Runs{"ClockWin"});
+  EXPECT_FALSE(Blinks());
+
+  Open();
+  ASSERT_TRUE(Blinks());
+  TapWhere(engine(), "ClockGameCanvas/Skip");
+  TapWhere(engine(), "ClockGameCanvas/SkipWindow/Yes");
+  EXPECT_EQ(this->Runs(), (Runs{"OwlEyeBlink", "ClockWin"}));
+  EXPECT_FALSE(Blinks());
+}
+
+TEST_F(ClockGame, ThePauseAfterAWrongAnswerIsTheScenes) {
+  Open({{"delayAfterWrong", 1.5}});
+  Submit();
+  Seconds(1.4);
+  EXPECT_TRUE(Shows("ClockGameCanvas/ErrorWindow"));
+  Seconds(0.2);
+  EXPECT_FALSE(Shows("ClockGameCanvas/ErrorWindow"));
+  EXPECT_TRUE(Shows("ClockGameCanvas/Clock"));
+}
+
+TEST_F(ClockGame, EverySubmitHasItsOwnPauseAndALaterOneDoesNotPutTheFirstOff) {
+  Open();
+  Submit();
+  Seconds(1);
+  // The submit button hides with the clock; the flowchart can still press it.
+  ObjectAt(engine(), "ClockGame").GetComponent<ClockGameManager>()->SubmitBtn();
+  Seconds(2.1);
+  EXPECT_FALSE(Shows("ClockGameCanvas/ErrorWindow"));
+  ASSERT_TRUE(Shows("ClockGameCanvas/Clock"));
+  TapArrow(engine(), "Minute2Up", 1);
+  // The second pause ends too and starts a level of its own.
+  Seconds(1);
+  EXPECT_EQ(ReadWheels(engine()), "00:00");
+}
+
+TEST_F(ClockGame, ARestartDuringAResultPauseStartsAfreshAndThePauseBringsNoLevelLater) {
+  Open();
+  AnswerRight();
+  Seconds(1);
+  ASSERT_TRUE(ObjectAt(engine(), "Story").GetComponent<Flowchart>()->ExecuteBlock("Play"));
+  EXPECT_TRUE(Shows("ClockGameCanvas/Clock"));
+  EXPECT_FALSE(Shows("ClockGameCanvas/SuccessWindow"));
+  TapArrow(engine(), "Hour2Up", 1);
+  Seconds(2.5);
+  EXPECT_EQ(ReadWheels(engine()), "01:00");
+  EXPECT_NE(ObjectAt(engine(), "ClockGame")
+                .GetComponent<ClockGameManager>()
+                ->DumpState()
+                .find("right 0 of 5"),
+            std::string::npos);
 }
 
 TEST(ClockGameRules, TheRightTimeIsWrittenWithTwoDigitsOnEachSideOfTheColon) {

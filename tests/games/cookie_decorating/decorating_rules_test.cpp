@@ -237,6 +237,9 @@ TEST_F(DecoratingRules, TapsOnTheBoardShowWhatTheRulesSay) {
       {"a restart clears and puts every cookie back", Then(kFourDone, {"RestartGame"}),
        "cookies 0:-/-/-@-6.00,-3.00 | menu 0 with 0 | marked 0 | board | ran WinLevel WinLevel "
        "WinLevel"},
+      {"a restart in the middle of a cookie shows the first menu again",
+       {"T2", "G1", "SetMenuItemsNext", "SetMenuItemsNext", "RestartGame"},
+       "cookies 0:-/-/-@-6.00,-3.00 | menu 0 with 0 | marked 0 | board | ran"},
       {"after a restart the other cookies are bare too", Then(kFourDone, {"RestartGame", "T3"}),
        "cookies 3:-/-/-@6.00,-3.00 | menu 0 with 0 | marked 3 | board | ran WinLevel WinLevel "
        "WinLevel"},

@@ -147,6 +147,30 @@ TEST_F(CookieBoardTest, ALetGoScoresOnceWhenATargetUnderItMatches) {
   }
 }
 
+TEST_F(CookieBoardTest, ACookieStillInsideATargetsOuterColliderScoresThere) {
+  // The inner box spans 1.2..2.8 across, the outer one 0.4..3.6: at 3.5 the cookie has left the
+  // inner one only.
+  const BoardSpec board{.cookies = {{kHome, 1}}, .targets = {{{2, 1}, 1, 3.2f}}};
+  Open({board});
+  DragAlong(world.engine, {kHome, {2, -3}, {2, 1}, {3.5f, 1}});
+  EXPECT_THAT(JournalBlock::runs,
+              ElementsAre("OnEnteredCorrect_1", "OnEnteredCorrect_1", "OnCompleteCorrect_1"));
+  EXPECT_EQ(Label(), "1");
+}
+
+TEST_F(CookieBoardTest, TheStartDealsHiddenCookiesAndTargetsToo) {
+  // Under a first deal that matches already, so that no deal again brings the hidden ones out.
+  Open({{.cookies = {{kHome, 3}, {{-1, -3}, 3, 2, true}},
+         .targets = {{{2, 1}, 3}, {{-2, 1}, 3, 0, true}}}},
+       [&] { return world.engine.Find("Cookie1") == nullptr; });
+  const auto& manager = *world.engine.Find("aBoard")->GetComponent<BiscuitManager>();
+  for (const GameObject* object : {manager.objects[1].get(), manager.target[1].get()}) {
+    ASSERT_NE(object, nullptr);
+    EXPECT_FALSE(object->activeSelf()) << object->name;
+    EXPECT_NE(Shown(*object), "") << object->name;
+  }
+}
+
 TEST_F(CookieBoardTest, EveryEntryIntoItsNumberIsHeardAndOtherTargetsAreListedSilently) {
   const BoardSpec board{.cookies = {{kHome, 3}}, .targets = {{{-1, 1}, 3}, {{3, 1}, 3}}};
   Open({board}, [&] {
@@ -250,6 +274,32 @@ TEST_F(CookieBoardTest, ABoardThatCanNeverMatchGivesUpWithALine) {
   EXPECT_TRUE(
       log.Contains("aBoard: no cookie matches a target after 1000 deals; the pictures of "
                    "the board cannot match"));
+}
+
+TEST(TargeSpawner, PlaysTheParticleSystemOnItsParticlesObjectAndNoneBelowIt) {
+  RegisterBoardTypes();
+  struct Case {
+    const char* particles;  // what the target's particles field names
+    bool childActive;
+    bool plays;
+  };
+  for (const Case& c : {Case{"Holder/Sparks", true, true}, Case{"Holder", true, false},
+                        Case{"Holder", false, false}}) {
+    SCOPED_TRACE(c.particles);
+    World world;
+    world.LoadScene("Target", std::string(R"({"objects": [
+      {"name": "Holder", "children": [{"name": "Sparks", "active": )") +
+                                  (c.childActive ? "true" : "false") + R"(,
+        "components": [{"type": "ParticleSystem", "playOnStart": false}]}]},
+      {"name": "DragTargetSprite", "components": [{"type": "SpriteRenderer"},
+        {"type": "TargeSpawner", "particles": ")" +
+                                  c.particles + R"("}]}]})");
+    world.Step();
+    world.engine.Find("DragTargetSprite")->SendMessage("PlayParticles");
+    EXPECT_EQ(
+        world.engine.Find("Holder")->Child("Sparks")->GetComponent<ParticleSystem>()->IsPlaying(),
+        c.plays);
+  }
 }
 
 struct HitCase {

@@ -73,6 +73,7 @@ std::string BoardSceneJson(const std::vector<BoardSpec>& boards) {
       }
       objects.push_back({{"name", "Cookie" + std::to_string(i)},
                          {"id", id},
+                         {"active", !c.hidden},
                          {"position", {c.at.x, c.at.y, 0}},
                          {"children", children},
                          {"components",
@@ -91,21 +92,25 @@ std::string BoardSceneJson(const std::vector<BoardSpec>& boards) {
     for (std::size_t i = 0; i < board.targets.size(); ++i) {
       const TargetSpec& t = board.targets[i];
       const std::string id = board.id + "target" + std::to_string(i);
+      Json components = {{{"type", "SpriteRenderer"}, {"sortingOrder", 1}},
+                         {{"type", "BoxCollider2D"}, {"size", {1.6, 1.6}}, {"isTrigger", true}},
+                         {{"type", "TargeSpawner"},
+                          {"SpriteTarget", Sprites("t", t.pictures)},
+                          {"particles", "#" + id + "sparks"}}};
+      if (t.outerRing > 0)
+        components.push_back(
+            {{"type", "BoxCollider2D"}, {"size", {t.outerRing, t.outerRing}}, {"isTrigger", true}});
       objects.push_back(
           {{"name", "DragTargetSprite"},
            {"id", id},
+           {"active", !t.hidden},
            {"position", {t.at.x, t.at.y, 0}},
            {"children",
             {{{"name", "Sparks"},
               {"id", id + "sparks"},
               {"components",
                {{{"type", "ParticleSystem"}, {"playOnStart", false}, {"looping", false}}}}}}},
-           {"components",
-            {{{"type", "SpriteRenderer"}, {"sortingOrder", 1}},
-             {{"type", "BoxCollider2D"}, {"size", {1.6, 1.6}}, {"isTrigger", true}},
-             {{"type", "TargeSpawner"},
-              {"SpriteTarget", Sprites("t", t.pictures)},
-              {"particles", "#" + id + "sparks"}}}}});
+           {"components", components}});
       targets.push_back("#" + id);
     }
     objects.push_back({{"name", board.id + "Score"},

@@ -16,11 +16,14 @@ struct CookieSpec {
   Vec2 at;
   int pictures = 3;
   int blockNum = 1;
+  bool hidden = false;  // starts inactive
 };
 
 struct TargetSpec {
   Vec2 at;
   int pictures = 3;
+  float outerRing = 0;  // the side of a second, larger trigger box round the target; 0 for none
+  bool hidden = false;
 };
 
 struct BoardSpec {

@@ -52,6 +52,34 @@ class CookieBookTest : public ContentTest {
     return found;
   }
   std::string Score() { return Object("Score").GetComponent<Text>()->text; }
+  // The corner of the screen farthest from every plate, whatever the deal.
+  Vec2 Away() {
+    Vec2 away{0, 0};
+    float farthest = -1;
+    for (Vec2 corner : {Vec2{-7.5f, -4}, Vec2{7.5f, -4}, Vec2{-7.5f, 3.5f}, Vec2{7.5f, 3.5f}}) {
+      float nearest = 1e9f;
+      for (auto [plate, plateNumber] : Shown("DragTargetSprite", "target")) {
+        const Vec2 at = plate->WorldPosition().xy();
+        nearest = std::min(
+            nearest, (at.x - corner.x) * (at.x - corner.x) + (at.y - corner.y) * (at.y - corner.y));
+      }
+      if (nearest > farthest) {
+        farthest = nearest;
+        away = corner;
+      }
+    }
+    return away;
+  }
+  // Drags a cookie that fits a plate onto it; false when the board shows none.
+  bool PlaceAMatchingCookie() {
+    for (auto [cookie, number] : Shown("Cookie", "cookie"))
+      for (auto [plate, plateNumber] : Shown("DragTargetSprite", "target"))
+        if (number == plateNumber) {
+          DragWorldPoints(world->engine, cookie->WorldPosition().xy(), plate->WorldPosition().xy());
+          return true;
+        }
+    return false;
+  }
   void Picture(const std::string& name) {
     fs::create_directories(kPictures);
     OffscreenRenderer renderer(1280, 720);
@@ -72,22 +100,7 @@ TEST_F(CookieBookTest, ACookieOnThePlateOfItsNumberScoresUntilTheTwentiethWins) 
   // A cookie let go away from the plates goes back to its place and scores nothing.
   GameObject& first = *Shown("Cookie", "cookie").front().first;
   const Vec2 home = first.WorldPosition().xy();
-  // The corner of the screen farthest from every plate, whatever the deal.
-  Vec2 away{0, 0};
-  float farthest = -1;
-  for (Vec2 corner : {Vec2{-7.5f, -4}, Vec2{7.5f, -4}, Vec2{-7.5f, 3.5f}, Vec2{7.5f, 3.5f}}) {
-    float nearest = 1e9f;
-    for (auto [plate, plateNumber] : Shown("DragTargetSprite", "target")) {
-      const Vec2 at = plate->WorldPosition().xy();
-      nearest = std::min(
-          nearest, (at.x - corner.x) * (at.x - corner.x) + (at.y - corner.y) * (at.y - corner.y));
-    }
-    if (nearest > farthest) {
-      farthest = nearest;
-      away = corner;
-    }
-  }
-  DragWorldPoints(world->engine, home, away);
+  DragWorldPoints(world->engine, home, Away());
   EXPECT_EQ(first.WorldPosition().xy(), home);
   EXPECT_EQ(Score(), "0");
 
@@ -110,6 +123,24 @@ TEST_F(CookieBookTest, ACookieOnThePlateOfItsNumberScoresUntilTheTwentiethWins) 
   EXPECT_GE(deals, 1);  // four cookies do not last for twenty points
   world->Step(30);
   Picture("cookies-win");
+}
+
+TEST_F(CookieBookTest, CookiesDealtAgainScoreOnlyWhereTheyAreLetGo) {
+  ASSERT_TRUE(opened);
+  for (int deals = 0, drag = 0; deals < 3 && drag < 200 && !Active("WinPage"); ++drag) {
+    ASSERT_TRUE(PlaceAMatchingCookie()) << "the board shows no cookie that fits a plate";
+    if (!Active("NewDeal")) continue;
+    ++deals;
+    world->Step(120);  // the news of the deal goes away
+    // Every cookie, those that scored before the deal too, let go on the empty table.
+    log.Clear();
+    const std::string before = Score();
+    for (auto [cookie, number] : Shown("Cookie", "cookie"))
+      DragWorldPoints(world->engine, cookie->WorldPosition().xy(), Away());
+    for (const std::string& line : log.lines())
+      EXPECT_EQ(line.find(" ---- "), std::string::npos) << "after deal " << deals << ": " << line;
+    EXPECT_EQ(Score(), before) << "after deal " << deals;
+  }
 }
 
 }  // namespace

@@ -124,6 +124,8 @@ TEST_F(FishGame, StartMakesTenFishUnderTheCameraAndAimsAtTheirMostCommonVariant)
   EXPECT_EQ(AimRow(), expected);
   EXPECT_EQ(Label("Target"), "5");
   EXPECT_EQ(Label("Score"), "none yet");
+  EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "36"), 10)
+      << "the number of variants, once for each fish made at start";
 }
 
 TEST_F(FishGame, TheViewRectangleIsTheCamerasViewCentredOnIt) {
@@ -135,6 +137,18 @@ TEST_F(FishGame, TheViewRectangleIsTheCamerasViewCentredOnIt) {
   EXPECT_FLOAT_EQ(bounds.size.y, 10);
   EXPECT_FLOAT_EQ(bounds.size.x, 10.0f * 1280 / 720);
   EXPECT_FLOAT_EQ(bounds.size.z, 0);
+}
+
+TEST_F(FishGame, TheViewsWidthIsItsHeightTimesTheScreensAspectTakenAsAFloat) {
+  Open(5);
+  const Camera& camera = *ObjectAt(engine(), "Main Camera").GetComponent<Camera>();
+  for (auto [width, height] : {std::pair{1024, 768}, {800, 600}, {2340, 1080}, {1280, 720}}) {
+    engine().screen.width = width;
+    engine().screen.height = height;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    EXPECT_EQ(FishGameManager::OrthographicBounds(camera).size.x, 10.0f * aspect)
+        << width << "x" << height;
+  }
 }
 
 TEST_F(FishGame, TheSwarmKeepsInsideTheViewForMinutesOfSwimming) {
@@ -167,6 +181,60 @@ TEST_F(FishGame, AFishPastAnEdgeTurnsBackAtOnce) {
   const float y = fish.transform.localPosition.y;
   world.Step(30);
   EXPECT_LE(fish.transform.localPosition.y, y);
+}
+
+TEST_F(FishGame, AFishTurnsByItselfAfterFiveSecondsAndThenEveryTenToTwentySeconds) {
+  Open(5);
+  GameObject& fish = *Swarm().front();
+  std::vector<double> turns;
+  float facing = fish.transform.localScale.x;
+  for (int frame = 1; frame <= 60 * 80; ++frame) {
+    fish.transform.localPosition = {0, 0, 1};  // far from every edge
+    world.Step(1);
+    if (fish.transform.localScale.x != facing) {
+      facing = fish.transform.localScale.x;
+      turns.push_back(frame / 60.0);
+    }
+  }
+  ASSERT_GE(turns.size(), 4u);
+  EXPECT_NEAR(turns[0], 5, 0.05);
+  for (std::size_t i = 1; i < turns.size(); ++i) {
+    EXPECT_GE(turns[i] - turns[i - 1], 10 - 0.05) << i;
+    EXPECT_LE(turns[i] - turns[i - 1], 20 + 0.05) << i;
+  }
+}
+
+TEST_F(FishGame, TwoFishThatBumpIntoEachOtherSwimOnAtNewSpeeds) {
+  Open(5);
+  GameObject* pair[] = {Swarm()[0], Swarm()[1]};
+  // Puts the two fish at those places for a few physics steps, then tells how far each goes in
+  // one frame.
+  auto strides = [&](Vec2 first, Vec2 second) {
+    std::vector<float> went;
+    for (int frame = 0; frame < 4; ++frame) {
+      pair[0]->SetWorldPosition({first.x, first.y, 1});
+      pair[1]->SetWorldPosition({second.x, second.y, 1});
+      world.Step(1);
+    }
+    const float x[] = {pair[0]->WorldPosition().x, pair[1]->WorldPosition().x};
+    world.Step(1);
+    for (int i = 0; i < 2; ++i)
+      went.push_back(std::abs(pair[i]->WorldPosition().x - x[i]));
+    return went;
+  };
+  const std::vector<float> apart = strides({-3, -4.6f}, {3, 3.8f});
+  const std::vector<float> bumped = strides({0, -4.6f}, {0.5f, -4.6f});
+  for (int i = 0; i < 2; ++i)
+    EXPECT_GT(std::abs(bumped[i] - apart[i]), 1e-5f) << i;
+}
+
+TEST_F(FishGame, AFlowchartCanPutAFishAtAPlaceByName) {
+  Open(5);
+  GameObject& fish = *Swarm().front();
+  fish.SendMessage("SetPosition", "[1.5, -2, 1]");
+  EXPECT_EQ(fish.transform.localPosition, (Vec3{1.5f, -2, 1}));
+  EXPECT_EQ(std::count(log.lines().begin(), log.lines().end(), "[1.5,-2.0,1.0]"), 2)
+      << "the place asked for and the place taken";
 }
 
 TEST_F(FishGame, OnlyAFishOfTheAimsVariantReleasedOnTheAimIsCaught) {

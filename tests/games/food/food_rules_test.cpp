@@ -15,6 +15,7 @@
 #include "games/cookie_matching/board_scene.h"
 #include "games/food/food_manager.h"
 #include "games/food/food_scene.h"
+#include "shell/game_pause.h"
 #include "support/object_path.h"
 #include "support/screen_tap.h"
 #include "support/world.h"
@@ -127,6 +128,23 @@ TEST_F(FoodGame, TheSupplyDropsOneItemAndCallsAgainInSixSecondsUntilTheFiftiethC
   EXPECT_EQ(engine().SecondsUntilDue(), std::numeric_limits<double>::infinity());
 }
 
+TEST_F(FoodGame, TheSupplyAndTheFallStandStillWhileTheTaleIsPaused) {
+  engine().Find("FoodManager")->SendMessage("CreateObjects");
+  PauseTimeAndSound(engine());
+  world.Step(600);
+  ASSERT_EQ(Copies("Apple").size(), 1u);
+  EXPECT_EQ(Copies("Apple").front()->WorldPosition().y, FoodManager::kDropHeight);
+  ResumeTimeAndSound(engine());
+  // The first apple falls out of the game on the way: what was dropped is on screen or lost.
+  auto dropped = [&] {
+    return Copies("Apple").size() + static_cast<std::size_t>(manager().LostFood());
+  };
+  world.Step(359);
+  EXPECT_EQ(dropped(), 1u);
+  world.Step(1);
+  EXPECT_EQ(dropped(), 2u) << "six seconds of play after the first drop";
+}
+
 TEST_F(FoodGame, DropsSpreadOverTheWholeRangeAndNoFurther) {
   Random::InitState(3);
   float lowest = 100, highest = -100;
@@ -211,6 +229,27 @@ TEST_F(FoodGame, TheHeldFingerDrawsTheCatcherATenthAFrameUnlessItIsOverACollider
     EXPECT_EQ(at.y, c.x == 28 ? -2.0f : -3.0f) << "a step puts it on its line";
     ReleaseWorldPoint(engine(), c.finger);
   }
+}
+
+TEST_F(FoodGame, UnderAMovedParentTheCatcherAndTheFallGoByTheWorld) {
+  GameObject& shelf = engine().CreateObject("Shelf");
+  shelf.transform.localPosition = {5, 2, 0};
+  GameObject& basket = catcher();
+  basket.SetParent(&shelf);
+  basket.transform.localPosition = {23, -5, 0};  // at 28, -3 in the world
+  PressWorldPoint(engine(), {27, -4.5f});
+  EXPECT_FLOAT_EQ(basket.WorldPosition().x, 27.9f) << "the finger is left of it";
+  EXPECT_FLOAT_EQ(basket.WorldPosition().y, -3.0f);
+  ReleaseWorldPoint(engine(), {27, -4.5f});
+
+  GameObject& apple = Drop("Apple", {0, 0});
+  apple.SetParent(&shelf);
+  apple.transform.localPosition = {17, -6, 0};  // at 22, -4 in the world, well above the bottom
+  const ObjectRef ref = apple.ref();
+  PhysicsSteps(1);
+  ASSERT_NE(ref.get(), nullptr);
+  EXPECT_FLOAT_EQ(apple.WorldPosition().y, -4.05f);
+  EXPECT_EQ(manager().LostFood(), 0);
 }
 
 TEST_F(FoodGame, TheCatcherFollowsAFingerHeldStillAcrossTheScreen) {

@@ -16,6 +16,7 @@
 #include "engine/engine.h"
 #include "games/lamp/lamp_manager.h"
 #include "services/prefs.h"
+#include "shell/game_pause.h"
 #include "sound/sound.h"
 #include "support/object_path.h"
 #include "support/screen_tap.h"
@@ -132,6 +133,18 @@ TEST_F(Lamp, TheCountdownDimsTheGlowTheMusicAndAtLastTheRoomsLight) {
   EXPECT_EQ(light(), 0);
   EXPECT_TRUE(tune(1).isPlaying());
   EXPECT_EQ(tune(1).volume, 0);
+}
+
+TEST_F(Lamp, TheCountdownStandsStillWhileTheTaleIsPaused) {
+  Open(5);
+  SwellToTheFull();
+  StepUntilLeft(290);
+  PauseTimeAndSound(world.engine);
+  world.Step(400, kFrame);
+  EXPECT_EQ(lamp().leftTime, 290);
+  ResumeTimeAndSound(world.engine);
+  world.Step(4, kFrame);
+  EXPECT_EQ(lamp().leftTime, 289) << "a second of play later";
 }
 
 TEST_F(Lamp, TheTimerButtonPicksTheLengthAboveTheTimeLeft) {

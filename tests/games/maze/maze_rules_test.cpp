@@ -241,5 +241,23 @@ TEST(Maze, ADraggedBlockFollowsTheFingerUntilItMeetsAWall) {
   maze.Finger({0, -3}, 1.0 / 60, false);
 }
 
+TEST(Maze, ADraggedBlockLetGoAwayFromTheWallsStaysWhereItWasLetGo) {
+  MazeWorld maze;
+  GameObject& block = maze.Object("Block");
+  maze.Finger({-4, -3});
+  for (float y = -3; y <= 0; y += 0.25f)
+    maze.Finger({-4, y});
+  maze.Finger({-4, 0}, 1.0 / 60, false);
+  EXPECT_FALSE(block.GetComponent<MazeDraggable>()->dragging);
+  EXPECT_NEAR(block.WorldPosition().y, 0, 1e-4f);
+  // The finger goes on, up and then down again beside it: the block waits where it is.
+  maze.Finger({-6, 2}, 1.0 / 60, false);
+  maze.Finger({-6, 2});
+  maze.Finger({-6, 1});
+  maze.Finger({-6, 1}, 1.0 / 60, false);
+  EXPECT_NEAR(block.WorldPosition().x, -4, 1e-4f);
+  EXPECT_NEAR(block.WorldPosition().y, 0, 1e-4f);
+}
+
 }  // namespace
 }  // namespace tales::testing

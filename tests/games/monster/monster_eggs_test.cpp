@@ -160,5 +160,18 @@ TEST(Eggs, EachEggStandsAtOneOfTheTenPlacesAndRestartDealsThemAgainClosed) {
   EXPECT_FALSE(world.Shown("Game/Monsters/Monster0/Egg"));
 }
 
+TEST(Eggs, StartGameAloneLaysTheEggsOutAgainAndKeepsBothCounters) {
+  MonsterWorld world;
+  world.OpenEggs(4);
+  ASSERT_EQ(world.Manager().correctNum, 4);
+  world.Manager().correctCookie = 2;
+  const std::vector<Vec3> first = Places(world);
+  world.Object("Game/MonsterGameManager").SendMessage("StartGame");
+  EXPECT_NE(Places(world), first);
+  EXPECT_TRUE(world.Shown("Game/Monsters/Monster3/Egg"));
+  EXPECT_EQ(world.Manager().correctNum, 4);
+  EXPECT_EQ(world.Manager().correctCookie, 2);
+}
+
 }  // namespace
 }  // namespace tales::testing

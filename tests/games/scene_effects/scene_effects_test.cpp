@@ -158,5 +158,15 @@ TEST_F(SceneEffectsTest, LightOnSetsTheIntensityToExactlyOneWhateverItWas) {
   }
 }
 
+TEST_F(SceneEffectsTest, LightOnLightsTheLightOfItsOwnObjectWhateverTheSceneNamed) {
+  Load(R"({"name": "Moon", "components": [{"type": "Light2D", "intensity": 0.5}]},
+      {"name": "Sun", "components": [{"type": "globallightintensity", "globallight2d": "Moon"},
+        {"type": "Light2D", "intensity": 0.25}]}, )" +
+       ButtonAt("Rise", 0, "Sun", "LightOn"));
+  Tap("Rise");
+  EXPECT_EQ(Get<Light2D>("Sun").intensity, 1.0f);
+  EXPECT_EQ(Get<Light2D>("Moon").intensity, 0.5f);
+}
+
 }  // namespace
 }  // namespace tales
