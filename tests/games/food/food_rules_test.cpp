@@ -129,15 +129,17 @@ TEST_F(FoodGame, TheSupplyDropsOneItemAndCallsAgainInSixSecondsUntilTheFiftiethC
 }
 
 TEST_F(FoodGame, TheSupplyAndTheFallStandStillWhileTheTaleIsPaused) {
+  Random::InitState(5);
   engine().Find("FoodManager")->SendMessage("CreateObjects");
   PauseTimeAndSound(engine());
   world.Step(600);
   ASSERT_EQ(Copies("Apple").size(), 1u);
   EXPECT_EQ(Copies("Apple").front()->WorldPosition().y, FoodManager::kDropHeight);
   ResumeTimeAndSound(engine());
-  // The first apple falls out of the game on the way: what was dropped is on screen or lost.
+  // The first apple leaves the game on the way: what was dropped is on screen, caught or lost.
   auto dropped = [&] {
-    return Copies("Apple").size() + static_cast<std::size_t>(manager().LostFood());
+    return Copies("Apple").size() +
+           static_cast<std::size_t>(manager().Score() + manager().LostFood());
   };
   world.Step(359);
   EXPECT_EQ(dropped(), 1u);
