@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "games/common/flowchart_blocks.h"
 
 namespace tales {
 namespace {
@@ -69,7 +70,7 @@ void ClockGameManager::StartGame() {
   SetActive(ClockGameCanvas, true);
   currentWin = 0;
   SetActive(WinWindow, false);
-  RunBlock("OwlEyeBlink");
+  RunBlock(flowchart, "OwlEyeBlink");
   NextLevel();
 }
 
@@ -188,17 +189,17 @@ void ClockGameManager::SubmitBtn() {
     SetActive(SuccessWindow, true);
     ++currentWin;
     if (currentWin >= CorrectToWin) {
-      RunBlock("WinWindow");
+      RunBlock(flowchart, "WinWindow");
       SetActive(WinWindow, true);
       return;
     }
-    RunBlock("SuccessWindow");
+    RunBlock(flowchart, "SuccessWindow");
     // Every answer has its own pause: a second submit during one leaves the first running.
     StartRoutine(DelayRusults(kDelayAfterRight));
   } else {
     SetActive(ErrorWindow, true);
     SetText(CorrectTime, TimeText(whatHour, whatMinute));
-    RunBlock("ErrorWindow");
+    RunBlock(flowchart, "ErrorWindow");
     StartRoutine(DelayRusults(delayAfterWrong));
   }
 }
@@ -214,8 +215,8 @@ void ClockGameManager::StopResultPauses() {
 }
 
 void ClockGameManager::ContinueTale() {
-  StopBlock("OwlEyeBlink");
-  RunBlock("ClockWin");
+  StopBlock(flowchart, "OwlEyeBlink");
+  RunBlock(flowchart, "ClockWin");
   SetActive(ClockGameCanvas, false);
 }
 
@@ -230,18 +231,10 @@ void ClockGameManager::CloseSkipWindow() {
 void ClockGameManager::SkipGame() {
   // A result pause of the game left behind must not bring the clock back later.
   StopResultPauses();
-  StopBlock("OwlEyeBlink");
-  RunBlock("ClockWin");
+  StopBlock(flowchart, "OwlEyeBlink");
+  RunBlock(flowchart, "ClockWin");
   SetActive(SkipWindow, false);
   SetActive(ClockGameCanvas, false);
-}
-
-void ClockGameManager::RunBlock(const char* name) {
-  if (Flowchart* chart = flowchart.get()) chart->ExecuteBlock(name);
-}
-
-void ClockGameManager::StopBlock(const char* name) {
-  if (Flowchart* chart = flowchart.get()) chart->StopBlock(name);
 }
 
 std::string ClockGameManager::DumpState() const {

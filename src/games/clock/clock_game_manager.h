@@ -71,8 +71,6 @@ class ClockGameManager : public Component {
   void SetDigit(const ObjectRef& digitBlock, int digit);
   Routine DelayRusults(float seconds);
   void StopResultPauses();
-  void RunBlock(const char* name);
-  void StopBlock(const char* name);
 
   int currentWin = 0;
   int current_hour_1 = 0;

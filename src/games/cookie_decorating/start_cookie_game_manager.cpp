@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "engine/game_object.h"
+#include "games/common/flowchart_blocks.h"
 #include "ui/widgets.h"
 
 namespace tales {
@@ -188,7 +189,7 @@ void StartCookieGameManager::FinishLevel() {
   if (!Playing("FinishLevel")) return;
   const StarCookieData& data = starCookieData_[static_cast<std::size_t>(currentType)];
   if (data.glaze == 0 || data.spray == 0 || data.pattern == 0) {
-    RunBlock("Error");
+    RunBlock(flowchart, "Error");
     return;
   }
   ++currentType;
@@ -197,7 +198,7 @@ void StartCookieGameManager::FinishLevel() {
     FinishGame();
     return;
   }
-  RunBlock("WinLevel");
+  RunBlock(flowchart, "WinLevel");
   UpdateItemsMenu();
   UpdateBoard();
 }
@@ -235,12 +236,8 @@ void StartCookieGameManager::OpenGame() {
 }
 
 void StartCookieGameManager::CloseGame() {
-  RunBlock("WinGame");
+  RunBlock(flowchart, "WinGame");
   SetActive(cookieGame, false);
-}
-
-void StartCookieGameManager::RunBlock(const char* name) {
-  if (Flowchart* chart = flowchart.get()) chart->ExecuteBlock(name);
 }
 
 std::string StartCookieGameManager::DumpState() const {

@@ -90,7 +90,6 @@ class StartCookieGameManager : public Component {
   // Sets one of the current cookie's choices when `num` is a variant or 0.
   void Choose(int StarCookieData::*choice, int num, const char* operation);
   void MarkType(int type, const std::vector<SpriteRef>& sprites);
-  void RunBlock(const char* name);
 
   std::vector<StarCookieData> starCookieData_;
 };

@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "engine/game_object.h"
+#include "games/common/flowchart_blocks.h"
 #include "games/cookie_matching/cookies.h"
 #include "games/cookie_matching/targe_spawner.h"
 
@@ -34,7 +35,7 @@ bool BiscuitBoard::CheckPossibility() {
   for (int deal = 0; deal < kMostDeals; ++deal) {
     GenerateBoard();
     if (HasMatch()) {
-      if (Flowchart* chart = flowchart.get()) chart->ExecuteBlock("OnRestartBard");
+      RunBlock(flowchart, "OnRestartBard");
       return false;
     }
   }

@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "games/common/flowchart_blocks.h"
 #include "games/common/random_tools.h"
 #include "games/cookie_matching/biscuit_board.h"
 #include "games/cookie_matching/targe_spawner.h"
@@ -49,7 +50,7 @@ void BoardCookie::OnTriggerBegin(Collider2D& other) {
   if (object.name != kTargetName) return;
   const TargeSpawner* target = TargetOf(object);
   if (target != nullptr && target->currentNum == currentNum)
-    RunBlock("OnEnteredCorrect_" + std::to_string(blockNum));
+    RunBlock(flowchart, "OnEnteredCorrect_" + std::to_string(blockNum));
   enteredObjects.push_back(object.ref());
 }
 
@@ -81,19 +82,15 @@ void BoardCookie::OnPointerUp(const PointerEvent& /*event*/) {
 }
 
 void BoardCookie::Correct() {
-  RunBlock("OnCompleteCorrect_" + std::to_string(blockNum));
+  RunBlock(flowchart, "OnCompleteCorrect_" + std::to_string(blockNum));
   BiscuitBoard* manager = Manager();
   if (manager == nullptr) {
     Log(gameObject().name + ": biscuitManager carries no manager of its board");
     return;
   }
   manager->SetScore(manager->Score() + 1);
-  if (manager->Score() == BiscuitBoard::kWinningScore) RunBlock("Win");
+  if (manager->Score() == BiscuitBoard::kWinningScore) RunBlock(flowchart, "Win");
   manager->CheckPossibility();
-}
-
-void BoardCookie::RunBlock(const std::string& name) const {
-  if (Flowchart* chart = flowchart.get()) chart->ExecuteBlock(name);
 }
 
 void BoardCookie::ShowPicture(std::int32_t index) {

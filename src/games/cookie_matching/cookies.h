@@ -70,7 +70,6 @@ class BoardCookie : public Component {
   }
 
  private:
-  void RunBlock(const std::string& name) const;
   void Correct();
 };
 

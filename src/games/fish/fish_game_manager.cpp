@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
+#include "games/common/flowchart_blocks.h"
 #include "games/fish/fish_game_aim.h"
 #include "games/fish/fish_game_fish.h"
 
@@ -105,11 +106,10 @@ void FishGameManager::AimAtMostFrequent() {
 }
 
 void FishGameManager::Correct(int fishType) {
-  if (Flowchart* chart = flowchart.get()) chart->ExecuteBlock("Correct");
+  RunBlock(flowchart, "Correct");
   ++currentScore;
   SetText(scoreLabelCurrent, std::to_string(currentScore));
-  if (currentScore >= maxScore)
-    if (Flowchart* chart = flowchart.get()) chart->ExecuteBlock("Win");
+  if (currentScore >= maxScore) RunBlock(flowchart, "Win");
   // One entry for the one fish caught, so every entry left is a fish still swimming.
   if (auto caught = std::find(activeFishes.begin(), activeFishes.end(), fishType);
       caught != activeFishes.end())

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "games/common/flowchart_blocks.h"
 #include "games/food/food_manager.h"
 #include "physics2d/colliders.h"
 #include "ui/camera.h"
@@ -36,17 +37,13 @@ void PlayerScript::OnTriggerBegin(Collider2D& other) {
   if (object.tag == "Food") {
     FoodManager* manager = engine().FindObjectOfType<FoodManager>();
     if (manager != nullptr) manager->SetScore(manager->Score() + 1);
-    RunBlock("Food");
+    RunBlock(flowchart, "Food");
     engine().Destroy(object);
-    if (FoodManager::score == FoodManager::kLastCatch) RunBlock("GetFood");
+    if (FoodManager::score == FoodManager::kLastCatch) RunBlock(flowchart, "GetFood");
   } else if (object.tag == "Finish") {
     engine().Destroy(object);
-    RunBlock("Finish");
+    RunBlock(flowchart, "Finish");
   }
-}
-
-void PlayerScript::RunBlock(const char* name) const {
-  if (Flowchart* chart = flowchart.get()) chart->ExecuteBlock(name);
 }
 
 void PlayerScript::Validate(std::vector<std::string>& problems) const {

@@ -28,7 +28,6 @@ class PlayerScript : public Component {
 
  private:
   void Move(float posX);
-  void RunBlock(const char* name) const;
 };
 
 }  // namespace tales

@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "base/log.h"
 #include "engine/game_object.h"
+#include "games/common/flowchart_blocks.h"
 
 namespace tales {
 
@@ -37,7 +38,7 @@ void LabirintGameManager::Win() {
   const int level = currentLevel;
   currentLevel = level + 1;
   if (totalLevel < level + 1) {
-    if (Flowchart* chart = flowchart.get()) chart->ExecuteBlock("Win");
+    RunBlock(flowchart, "Win");
     return;
   }
   SetActive(Maze(level), false);

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "flowchart/flowchart.h"
+#include "games/common/flowchart_blocks.h"
 #include "games/common/random_tools.h"
 #include "games/monster/monster.h"
 #include "sound/sound.h"
@@ -80,7 +81,7 @@ void MonsterGameManager::OpenEgg() {
 void MonsterGameManager::CorrectCookie() {
   ++correctCookie;
   if (correctCookie != kPlates) return;
-  if (Flowchart* chart = flowchart.get()) chart->ExecuteBlock("Win");
+  RunBlock(flowchart, "Win");
   PlayAllEggsSound();
   SetActive(cookieBoard, false);
 }

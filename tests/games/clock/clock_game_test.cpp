@@ -15,7 +15,7 @@
 #include "flowchart/flowchart.h"
 #include "games/clock/clock_face.h"
 #include "games/clock/clock_game_manager.h"
-#include "games/cookie_matching/board_scene.h"
+#include "games/common/journal_block.h"
 #include "support/object_path.h"
 #include "support/screen_tap.h"
 #include "support/world.h"
@@ -32,7 +32,7 @@ class ClockGame : public ::testing::Test {
   // started and its game opened with the play button. Every block of its flowchart notes its
   // runs in the journal, and "OwlEyeBlink" blinks on until it is stopped.
   void Open(const nlohmann::json& fields = nlohmann::json::object()) {
-    RegisterBoardTypes();
+    RegisterTypesWithJournal();
     JournalBlock::runs.clear();
     worlds.reset();
     World& opened = worlds.emplace();

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "games/common/journal_block.h"
 #include "games/cookie_decorating/start_cookie_game_manager.h"
-#include "games/cookie_matching/board_scene.h"
 #include "support/object_path.h"
 #include "support/screen_tap.h"
 #include "support/world.h"
@@ -126,7 +126,7 @@ std::string SmallBoardJson() {
 class DecoratingRules : public ::testing::Test {
  protected:
   DecoratingRules() {
-    RegisterBoardTypes();
+    RegisterTypesWithJournal();
     world.LoadScene("Board", SmallBoardJson());
     world.Step(2);
     JournalBlock::runs.clear();

@@ -26,7 +26,7 @@ constexpr Vec2 kHome{-5, -3};
 
 class CookieBoardTest : public ::testing::Test {
  protected:
-  CookieBoardTest() { RegisterBoardTypes(); }
+  CookieBoardTest() { RegisterTypesWithJournal(); }
 
   // Opens the boards under successive seeds until `wanted` holds of what they show, then
   // forgets what the start ran.
@@ -277,7 +277,7 @@ TEST_F(CookieBoardTest, ABoardThatCanNeverMatchGivesUpWithALine) {
 }
 
 TEST(TargeSpawner, PlaysTheParticleSystemOnItsParticlesObjectAndNoneBelowIt) {
-  RegisterBoardTypes();
+  RegisterTypesWithJournal();
   struct Case {
     const char* particles;  // what the target's particles field names
     bool childActive;
@@ -309,7 +309,7 @@ struct HitCase {
 };
 
 TEST(DestroyAllObjectsThatHitThis, ADraggedSquareRunIntoASquareIsTakenAway) {
-  RegisterBoardTypes();
+  RegisterTypesWithJournal();
   for (const HitCase& c :
        {HitCase{"dragSquare", "square", true}, HitCase{"dragSquare", "Untagged", false},
         HitCase{"Untagged", "square", false}}) {

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/all_types.h"
 #include "ui/sprite_renderer.h"
 
 namespace tales::testing {
@@ -26,11 +25,6 @@ Json Block(const std::string& name, Json extra = Json::array()) {
 }
 
 }  // namespace
-
-void JournalBlock::OnEnter() {
-  runs.push_back(GetBlock()->BlockName());
-  Continue();
-}
 
 std::string BoardSceneJson(const std::vector<BoardSpec>& boards) {
   Json sprites = Json::object();
@@ -130,11 +124,6 @@ std::string BoardSceneJson(const std::vector<BoardSpec>& boards) {
                      {"components", {{{"type", "Flowchart"}}}},
                      {"children", blocks}});
   return Json{{"sprites", sprites}, {"objects", objects}}.dump();
-}
-
-void RegisterBoardTypes() {
-  app::RegisterAllTypes();
-  TypeRegistry::Global().Register<JournalBlock>("JournalBlock", TypeKind::Command);
 }
 
 std::string Shown(const GameObject& object) {

@@ -1,7 +1,7 @@
 #pragma once
 // Cookie boards written as scene files: cookies and targets drawn as labelled squares ("c2" is
 // the plain cookie picture of number 2, "t2" the target picture), one flowchart whose blocks
-// write their names into a journal, and a score label per board.
+// write their names into the journal, and a score label per board.
 
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "base/math.h"
 #include "engine/engine.h"
 #include "flowchart/flowchart.h"
+#include "games/common/journal_block.h"
 
 namespace tales::testing {
 
@@ -36,17 +37,6 @@ struct BoardSpec {
 };
 
 std::string BoardSceneJson(const std::vector<BoardSpec>& boards);
-
-// Notes each block it runs in, in order.
-class JournalBlock : public Command {
- public:
-  static inline std::vector<std::string> runs;
-  static void Describe(TypeBuilder<JournalBlock>& type) { DescribeCommand(type, {}); }
-  void OnEnter() override;
-};
-
-// Registers the game's and the journal's types.
-void RegisterBoardTypes();
 
 // The name of the sprite an object shows, "" without one.
 std::string Shown(const GameObject& object);

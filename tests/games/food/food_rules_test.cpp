@@ -12,7 +12,7 @@
 
 #include "base/log.h"
 #include "engine/random.h"
-#include "games/cookie_matching/board_scene.h"
+#include "games/common/journal_block.h"
 #include "games/food/food_manager.h"
 #include "games/food/food_scene.h"
 #include "shell/game_pause.h"
@@ -33,7 +33,7 @@ constexpr char kJournal[] = R"(, {"type": "JournalBlock"})";
 class FoodGame : public ::testing::Test {
  protected:
   FoodGame() {
-    RegisterBoardTypes();
+    RegisterTypesWithJournal();
     JournalBlock::runs.clear();
     world.LoadScene("Food", FoodScene(kJournal));
     world.Step(2);
@@ -310,7 +310,7 @@ struct SceneProblemCase {
 };
 
 TEST(FoodScenes, WhatTheGameCannotPlayWithIsNamedWhenTheSceneIsChecked) {
-  RegisterBoardTypes();
+  RegisterTypesWithJournal();
   for (const SceneProblemCase& c : std::vector<SceneProblemCase>{
            {R"({"type": "FoodManager"})",
             {"objects: the game needs things to drop",
