@@ -4,7 +4,8 @@
 // is dropped or padded to the picture's clock. Playback follows scaled game time, so the global
 // time scale (and the in-tale menu's pause) stops it, and waits for pictures decoded late. A
 // file that cannot be played shows a message on the plane and logs one line; the scene goes on.
-// Decoding runs on a thread of its own while the player is switched on, and ends with it.
+// Decoding runs on a thread of its own while the player is switched on, and ends with it. It
+// knows no lesson: a masterclass's controls are `MyVideoPlayer`'s (lessons/), which drives it.
 
 #include <cstdint>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "video/my_video_player.h"
+#include "lessons/my_video_player.h"
 
 #include "base/log.h"
 #include "engine/engine.h"
+#include "lessons/knob.h"
 #include "physics2d/colliders.h"
 #include "ui/camera.h"
 #include "ui/sprite_renderer.h"
-#include "video/knob.h"
 #include "video/video_player.h"
 
 namespace tales {

@@ -1,6 +1,6 @@
-#include "video/knob.h"
+#include "lessons/knob.h"
 
-#include "video/my_video_player.h"
+#include "lessons/my_video_player.h"
 
 namespace tales {
 

@@ -1,7 +1,8 @@
 #pragma once
-// A masterclass's video with its play/pause toggle and a progress bar whose knob scrubs through
-// the video. It sits on the object of the engine's video player; the knob's `Knob` forwards the
-// knob's pointer events to it.
+// The lesson's player, the one a child works: a masterclass's video with its play/pause toggle
+// and a progress bar whose knob scrubs through the video. It drives the engine's `VideoPlayer`
+// (video/), which decodes and shows the picture on the same object; the knob's `Knob` forwards
+// the knob's pointer events to it.
 
 #include <string>
 #include <vector>

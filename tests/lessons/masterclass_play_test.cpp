@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "lessons/lessons_types.h"
 #include "support/object_path.h"
 #include "support/packed_book.h"
 #include "support/picture.h"
@@ -18,6 +19,7 @@ constexpr float kBarY = -3.75f;  // the bar runs from x -5 to 5 below the lesson
 
 TEST(MasterclassFromTheShelf, PlaysFromItsCoverAndPreviewAndItsKnobTakesItBack) {
   RegisterVideoTypes();
+  RegisterLessonsTypes();
   testing::PackedBook book("bundles", "video");
   Engine& engine = book.engine();
   book.OpenFromMenu("ClayRu", "EventPreviewWindow/Play");

@@ -1,4 +1,4 @@
-#include "video/my_video_player.h"
+#include "lessons/my_video_player.h"
 
 #include <gtest/gtest.h>
 
@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "base/log.h"
+#include "lessons/lessons_types.h"
 #include "support/object_path.h"
 #include "support/screen_tap.h"
 #include "support/video_files.h"
 #include "ui/camera.h"
 #include "video/video_player.h"
-#include "video_world.h"
+#include "video/video_world.h"
 
 namespace tales {
 namespace {
@@ -58,6 +59,7 @@ std::string MasterclassScene(const std::string& file) {
 
 class Masterclass : public ::testing::Test {
  protected:
+  Masterclass() { RegisterLessonsTypes(); }
   void Load(const testing::NumberedVideo& video) {
     testing::MakeNumberedVideo(world.dir / "lesson.webm", video);
     world.LoadScene("Masterclass", MasterclassScene("lesson.webm"));
