@@ -201,12 +201,15 @@ Json WithBook(Json menu, const NewBook& book, const std::string& file) {
   for (const std::string& cover : {coverRu, coverEn})
     if (sprites.contains(cover))
       throw UsageError("the menu scene already has a sprite " + cover + " for a cover");
-  if (!catalogue.contains("books")) catalogue["books"] = Json::array();
-  Json& books = catalogue["books"];
-  const std::string colour = kCoverColours[books.size() % std::size(kCoverColours)];
+  // At the end of `games`, not of `books`: the tale shelf pads only the tales of `books` to a
+  // row of three, so a tale added there would leave empty slots before the later entries, while
+  // one of `games` (not a game) joins the tale shelf last and leaves none.
+  if (!catalogue.contains("games")) catalogue["games"] = Json::array();
+  Json& games = catalogue["games"];
+  const std::string colour = kCoverColours[games.size() % std::size(kCoverColours)];
   sprites[coverRu] = Cover(book.titleRu, colour);
   sprites[coverEn] = Cover(book.titleEn, colour);
-  books.push_back({{"bookName", book.key},
+  games.push_back({{"bookName", book.key},
                    {"m_Sprite", coverRu},
                    {"m_SpriteEn", coverEn},
                    {"objectType", "Tale"},
