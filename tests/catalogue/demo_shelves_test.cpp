@@ -73,7 +73,8 @@ TEST(DemoShelves, ATaleAddedByNewBookJoinsTheTaleShelfLastWithoutAHole) {
   const fs::path content = dir / "content";
   fs::copy(fs::path(TALES_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
   for (const char* key : {"Owl", "Hedgehog"}) {
-    const ProgramResult made = RunProgram({TALES_BINARY, "new-book", key, "--content", content.string()});
+    const ProgramResult made =
+        RunProgram({TALES_BINARY, "new-book", key, "--content", content.string()});
     ASSERT_EQ(made.exitCode, 0) << made.err;
     ExpectNoHoles(content, std::string("the menu with ") + key);
   }
