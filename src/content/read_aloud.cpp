@@ -14,7 +14,7 @@ void ReadAloud::OnCreate() {
   Source();
 }
 
-void ReadAloud::OnStart() {
+void ReadAloud::OnEnable() {
   speakNext_ = speakOnShow;
 }
 
@@ -93,7 +93,7 @@ void ReadAloud::Describe(TypeBuilder<ReadAloud>& type) {
           "silences the other speakers; tales pack-content makes the voices with espeak-ng.")
       .Note("text", "the object whose Text is read out")
       .Note("volume", "from 0 to 1")
-      .Note("speakOnShow", "speaks once by itself, the first time its object shows")
+      .Note("speakOnShow", "speaks by itself each time its object shows")
       .Field("text", &ReadAloud::text)
       .Field("volume", &ReadAloud::volume)
       .Field("speakOnShow", &ReadAloud::speakOnShow)

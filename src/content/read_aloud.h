@@ -3,8 +3,8 @@
 // text in the current language, from the voices packed beside the scene file (see voices.h).
 // Tapping again while it speaks starts it over, and it silences any other ReadAloud; switching
 // its object off (leaving the page or the scene) stops it. With `speakOnShow` it also speaks by
-// itself the first time its object shows (a game's instruction as the game opens, its praise on
-// the win page). It sits on an object with a Button, and plays through an AudioSource of its
+// itself each time its object shows (a game's instruction as the game opens, its praise on the
+// win page). It sits on an object with a Button, and plays through an AudioSource of its
 // object, added when there is none.
 
 #include <filesystem>
@@ -24,14 +24,14 @@ class ReadAloud : public Component {
  public:
   ComponentRef<Text> text;   // the text read out
   float volume = 1;          // 0 to 1
-  bool speakOnShow = false;  // speaks once, the first time its object shows
+  bool speakOnShow = false;  // speaks by itself each time its object shows
 
   // Speaks from the start. A voice that was not packed writes one log line and plays nothing.
   void Play();
   void Stop();
 
   void OnCreate() override;
-  void OnStart() override;
+  void OnEnable() override;
   void OnUpdate() override;
   void OnTap() override;
   void OnDisable() override;

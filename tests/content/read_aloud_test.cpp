@@ -134,25 +134,19 @@ TEST_F(ReadAloudTest, TheSpeakerPlaysThePageInTheCurrentLanguageAndStartsOverWhe
   EXPECT_FALSE(Speaker().isPlaying());
 }
 
-TEST_F(ReadAloudTest, APageSpeaksByItselfOnlyTheFirstTimeItShows) {
+TEST_F(ReadAloudTest, APageSpeaksByItselfEachTimeItShowsInTheLanguageInForce) {
   ASSERT_TRUE(opened);
   const std::string praise = "Pages/2/Praise/Speaker";
-  for (const char* language : {"ru", "en"}) {
-    SCOPED_TRACE(language);
-    if (std::string(language) == "en") {
-      Object("Pages/1").SetActive(true);
-      Object("Pages/2").SetActive(false);
-      Tap("LangEn");
-    }
-    Tap("Pages/1/Next");
-    ASSERT_TRUE(Active("Pages/2"));
-    const bool first = std::string(language) == "ru";
-    // Only the first showing speaks; after that it waits for a tap.
-    EXPECT_EQ(Playing(praise), first ? FileOf(Language::Russian, "Молодец!") : "nothing");
-    Seconds(3);
-    EXPECT_EQ(Playing(praise), "nothing");
-  }
-  Tap(praise);
+  Tap("Pages/1/Next");
+  ASSERT_TRUE(Active("Pages/2"));
+  EXPECT_EQ(Playing(praise), FileOf(Language::Russian, "Молодец!"));
+  Seconds(3);
+  EXPECT_EQ(Playing(praise), "nothing");
+  // Shown again after the language changed, it speaks again, in English.
+  Object("Pages/2").SetActive(false);
+  Tap("LangEn");
+  Object("Pages/2").SetActive(true);
+  world->Step();
   EXPECT_EQ(Playing(praise), FileOf(Language::English, "Well done!"));
 }
 
