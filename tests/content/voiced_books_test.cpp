@@ -20,6 +20,7 @@
 #include "engine/engine.h"
 #include "engine/scene_loader.h"
 #include "localisation/language_controller.h"
+#include "support/program.h"
 #include "support/temp_dir.h"
 #include "ui/widgets.h"
 
@@ -148,6 +149,26 @@ TEST(VoicedBooks, EveryTextOfEveryDemoBookHasItsVoiceInBothLanguages) {
   for (const std::string& text : unvoiced)
     list += "\n  " + text;
   EXPECT_TRUE(unvoiced.empty()) << "texts without a voice:" << list;
+}
+
+TEST(VoicedBooks, ATaleMadeByNewBookHasItsVoicesToo) {
+  app::RegisterAllTypes();
+  Engine engine;
+  TempDir dir;
+  const fs::path content = dir / "content";
+  fs::create_directories(content);
+  fs::copy(fs::path(TALES_SOURCE_DIR) / "content" / "scenes", content / "scenes",
+           fs::copy_options::recursive);
+  const ProgramResult made =
+      RunProgram({TALES_BINARY, "new-book", "Owl", "--title-ru", "Сова и звёзды", "--title-en",
+                  "The Owl and the Stars", "--content", content.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const std::vector<SceneEntry> scenes = app::FindContentScenes(content);
+  ASSERT_EQ(scenes.size(), 1u);
+  SceneBuilder builder(engine);
+  auto document = builder.Build(scenes.front());
+  EXPECT_EQ(Book(document->roots).Unvoiced(), std::vector<std::string>{});
+  builder.Discard(*document);
 }
 
 // The rule itself, on a page that holds each kind of text once.

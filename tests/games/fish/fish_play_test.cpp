@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "content/voices.h"
+#include "sound/sound.h"
 #include "support/object_path.h"
 #include "support/packed_book.h"
 #include "support/screen_tap.h"
@@ -22,6 +24,13 @@ std::string ShownVariant(const GameObject& object, const std::string& prefix) {
     if (child->activeSelf() && child->name.starts_with(prefix))
       return child->name.substr(prefix.size());
   return {};
+}
+
+// The voice a speaker is playing, as its file in the book; "" when it is silent.
+std::string Voice(const Engine& engine, const std::string& speaker) {
+  const AudioSource* source = ObjectAt(engine, speaker).GetComponent<AudioSource>();
+  if (source == nullptr || !source->isPlaying() || !source->clip) return {};
+  return "voices/" + source->clip->file.filename().string();
 }
 
 // The fish swimming now.
@@ -81,6 +90,9 @@ TEST(FishPlay, FishDraggedIntoTheCircleFromTheGamesShelfToTheWinPage) {
   ASSERT_TRUE(book.Shows("Game/Aim"));
   book.Seconds(1);
   book.Picture("fish-2-swimming");
+  // The instruction is heard as the game opens, for a child who cannot read it.
+  EXPECT_EQ(Voice(book.engine(), "Game/Hint/Speaker"),
+            VoiceFileName(Language::Russian, "Перетащи в кружок такую же рыбку!"));
   const Text& score = *ObjectAt(book.engine(), "Game/Score/Current").GetComponent<Text>();
   EXPECT_EQ(ObjectAt(book.engine(), "Game/Score/Max").GetComponent<Text>()->text, "6");
 
@@ -102,6 +114,9 @@ TEST(FishPlay, FishDraggedIntoTheCircleFromTheGamesShelfToTheWinPage) {
   ASSERT_TRUE(book.Shows("WinPage"));
   book.Seconds(0.5);
   book.Picture("fish-4-win");
+  EXPECT_EQ(Voice(book.engine(), "WinPage/Caption/Speaker"),
+            VoiceFileName(Language::Russian,
+                          "Молодец! Все друзья приплыли! Спасибо, говорит золотая рыбка."));
   TapWhere(book.engine(), "WinPage/ToMenu");
   EXPECT_TRUE(book.StepUntil([&] { return book.engine().ActiveScene().name == "MainMenuScene"; }));
 }
