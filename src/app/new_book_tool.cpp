@@ -1,9 +1,12 @@
 #include "app/new_book_tool.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <ostream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -86,6 +89,30 @@ Json MenuButton(const std::string& name, double y, const std::string& colour,
            {{{"name", "Caption"}, {"components", {TextOf("", 34, "#ffffff", {5, 1}, 63)}}}}}};
 }
 
+// Letters, not bytes, of a UTF-8 text.
+std::size_t Letters(const std::string& text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// A round button that reads the text of `path` aloud, placed left of where that text's letters
+// begin (at `fontSize`, in a box `width` wide): `shown` are its texts in both languages.
+Json Speaker(const std::string& path, const std::vector<std::string>& shown, int fontSize,
+             double width, bool speakOnShow) {
+  std::size_t longest = 0;
+  for (const std::string& text : shown)
+    longest = std::max(longest, Letters(text));
+  // Andika's letters are about six tenths of the size wide; 72 pixels make a unit.
+  const double letters = std::min(width, static_cast<double>(longest) * fontSize * 0.6 / 72);
+  Json reader = {{"type", "ReadAloud"}, {"text", path}};
+  if (speakOnShow) reader["speakOnShow"] = true;
+  return {{"name", "Speaker"},
+          {"position", {-letters / 2 - 0.55, 0}},
+          {"components", {ImageOf({0.7, 0.7}, 6, "speaker", ""), {{"type", "Button"}}, reader}},
+          {"children",
+           {{{"name", "Icon"}, {"components", {ImageOf({0.49, 0.49}, 6, "speakerIcon", "")}}}}}};
+}
+
 Json BookScene(const NewBook& book) {
   const std::string ink = "#3b2a1a";
   Json taleMenu = {{"name", "TaleMenu"},
@@ -113,12 +140,15 @@ Json BookScene(const NewBook& book) {
                         MenuButton("NewGame", -0.4, "#5b9bd5", "ToMainBook"),
                         MenuButton("ToMain", -1.7, "#e98a5b", "ToMainMenu")}}}}}};
   const std::string caption = "Здесь начинается новая сказка.";
+  const std::string captionEn = "A new tale begins here.";
   return {
       {"sprites",
        {{"page", {{"file", kDrawing}, {"size", {17.8, 10}}}},
         {"rounded", {{"shape", "rounded"}}},
         {"pause",
-         {{"shape", "circle"}, {"color", "#5b9bd5"}, {"label", "II"}, {"labelColor", "#ffffff"}}}}},
+         {{"shape", "circle"}, {"color", "#5b9bd5"}, {"label", "II"}, {"labelColor", "#ffffff"}}},
+        {"speaker", {{"shape", "circle"}, {"color", "#3c668d"}}},
+        {"speakerIcon", {{"drawing", "office/megaphone_nicu_buculei_01.svg"}, {"size", {1, 1}}}}}},
       {"objects",
        {{{"name", "Main Camera"},
          {"tag", "MainCamera"},
@@ -128,10 +158,12 @@ Json BookScene(const NewBook& book) {
          {"components", {{{"type", "SpriteRenderer"}, {"sprite", "page"}, {"sortingOrder", -10}}}}},
         {{"name", "Title"},
          {"position", {0, 4.2}},
-         {"components", {TextOf(book.titleRu, 56, ink, {12, 1.2}, 5)}}},
+         {"components", {TextOf(book.titleRu, 56, ink, {12, 1.2}, 5)}},
+         {"children", {Speaker("Title", {book.titleRu, book.titleEn}, 56, 12, false)}}},
         {{"name", "Caption"},
          {"position", {0, -3.2}},
-         {"components", {TextOf(caption, 36, ink, {14, 1}, 5)}}},
+         {"components", {TextOf(caption, 36, ink, {14, 1}, 5)}},
+         {"children", {Speaker("Caption", {caption, captionEn}, 36, 14, true)}}},
         {{"name", "ToMenu"},
          {"position", {0, -4.35}},
          {"components",
@@ -151,7 +183,7 @@ Json BookScene(const NewBook& book) {
           {{{"type", "LanguageController"},
             {"texts",
              {{{"text", "Title"}, {"ruText", book.titleRu}, {"enText", book.titleEn}},
-              {{"text", "Caption"}, {"ruText", caption}, {"enText", "A new tale begins here."}},
+              {{"text", "Caption"}, {"ruText", caption}, {"enText", captionEn}},
               {{"text", "ToMenu/Caption"},
                {"ruText", "В меню"},
                {"enText", "To the menu"}}}}}}}}}}};
@@ -201,12 +233,15 @@ Json WithBook(Json menu, const NewBook& book, const std::string& file) {
   for (const std::string& cover : {coverRu, coverEn})
     if (sprites.contains(cover))
       throw UsageError("the menu scene already has a sprite " + cover + " for a cover");
-  if (!catalogue.contains("books")) catalogue["books"] = Json::array();
-  Json& books = catalogue["books"];
-  const std::string colour = kCoverColours[books.size() % std::size(kCoverColours)];
+  // At the end of `games`, not of `books`: the tale shelf pads only the tales of `books` to a
+  // row of three, so a tale added there would leave empty slots before the later entries, while
+  // one of `games` (not a game) joins the tale shelf last and leaves none.
+  if (!catalogue.contains("games")) catalogue["games"] = Json::array();
+  Json& games = catalogue["games"];
+  const std::string colour = kCoverColours[games.size() % std::size(kCoverColours)];
   sprites[coverRu] = Cover(book.titleRu, colour);
   sprites[coverEn] = Cover(book.titleEn, colour);
-  books.push_back({{"bookName", book.key},
+  games.push_back({{"bookName", book.key},
                    {"m_Sprite", coverRu},
                    {"m_SpriteEn", coverEn},
                    {"objectType", "Tale"},

@@ -14,6 +14,16 @@ void ReadAloud::OnCreate() {
   Source();
 }
 
+void ReadAloud::OnEnable() {
+  speakNext_ = speakOnShow;
+}
+
+void ReadAloud::OnUpdate() {
+  if (!speakNext_) return;
+  speakNext_ = false;
+  Play();
+}
+
 AudioSource& ReadAloud::Source() {
   if (auto* source = gameObject().GetComponent<AudioSource>()) return *source;
   AudioSource& source = gameObject().AddComponent<AudioSource>();
@@ -83,8 +93,10 @@ void ReadAloud::Describe(TypeBuilder<ReadAloud>& type) {
           "silences the other speakers; tales pack-content makes the voices with espeak-ng.")
       .Note("text", "the object whose Text is read out")
       .Note("volume", "from 0 to 1")
+      .Note("speakOnShow", "speaks by itself each time its object shows")
       .Field("text", &ReadAloud::text)
       .Field("volume", &ReadAloud::volume)
+      .Field("speakOnShow", &ReadAloud::speakOnShow)
       .Method("Play", &ReadAloud::Play)
       .Method("Stop", &ReadAloud::Stop);
 }

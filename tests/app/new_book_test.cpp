@@ -193,7 +193,7 @@ TEST_F(NewBookTest, TheMenuKeepsEverythingElseItHeld) {
   for (nlohmann::json& object : after["objects"])
     if (object["name"] == "Menu") catalogue = &object["components"][0];
   ASSERT_NE(catalogue, nullptr);
-  ASSERT_EQ((*catalogue)["books"].back(), (nlohmann::json{{"bookName", "Owl"},
+  ASSERT_EQ((*catalogue)["games"].back(), (nlohmann::json{{"bookName", "Owl"},
                                                           {"m_Sprite", "OwlRu"},
                                                           {"m_SpriteEn", "OwlEn"},
                                                           {"objectType", "Tale"},
@@ -201,7 +201,7 @@ TEST_F(NewBookTest, TheMenuKeepsEverythingElseItHeld) {
                                                           {"addressableName", "Owl"},
                                                           {"isActive", true}}));
   EXPECT_EQ(after["sprites"]["OwlEn"]["label"], "Owl");
-  (*catalogue)["books"].erase((*catalogue)["books"].size() - 1);
+  (*catalogue)["games"].erase((*catalogue)["games"].size() - 1);
   after["sprites"].erase("OwlRu");
   after["sprites"].erase("OwlEn");
   EXPECT_EQ(after, before);

@@ -39,17 +39,25 @@ constexpr const char* kBook = R"({"objects": [
       {"name": "Next", "position": [7.6, 0],
        "components": [{"type": "Image", "size": [1, 1]},
                       {"type": "Button", "onClick": [{"target": "Story", "method": "ExecuteBlock",
-                                                      "argument": "Leave"}]}]}]}]},
+                                                      "argument": "Leave"}]}]}]},
+    {"name": "2", "active": false, "children": [
+      {"name": "Praise", "components": [{"type": "Text", "text": "Молодец!", "size": [6, 1]}],
+       "children": [{"name": "Speaker", "position": [-3.5, 0],
+                     "components": [{"type": "Image", "size": [0.8, 0.8]}, {"type": "Button"},
+                                    {"type": "ReadAloud", "text": "Pages/2/Praise",
+                                     "speakOnShow": true}]}]}]}]},
   {"name": "LangEn", "position": [7.6, 4],
    "components": [{"type": "Image", "size": [1, 1]},
                   {"type": "Button", "onClick": [{"target": "Language",
                                                   "method": "SetCurrentLanguage", "argument": "en"}]}]},
   {"name": "Story", "components": [{"type": "Flowchart"}], "children": [
     {"name": "Leave", "components": [{"type": "Block"},
-                                     {"type": "SetActive", "target": "Pages/1", "active": false}]}]},
+                                     {"type": "SetActive", "target": "Pages/1", "active": false},
+                                     {"type": "SetActive", "target": "Pages/2", "active": true}]}]},
   {"name": "Language", "components": [{"type": "LanguageController", "texts": [
     {"text": "Pages/1/Caption", "ruText": "Жили-были старик со старухой.",
-     "enText": "Once there lived an old man and an old woman."}]}]}
+     "enText": "Once there lived an old man and an old woman."},
+    {"text": "Pages/2/Praise", "ruText": "Молодец!", "enText": "Well done!"}]}]}
 ]})";
 
 class ReadAloudTest : public ContentTest {
@@ -75,9 +83,11 @@ class ReadAloudTest : public ContentTest {
     world->engine.input().Report(false, at);
     world->Step();
   }
-  AudioSource& Speaker() { return *Object("Pages/1/Speaker").GetComponent<AudioSource>(); }
-  std::string Playing() {
-    AudioSource& source = Speaker();
+  AudioSource& Speaker(const std::string& path = "Pages/1/Speaker") {
+    return *Object(path).GetComponent<AudioSource>();
+  }
+  std::string Playing(const std::string& path = "Pages/1/Speaker") {
+    AudioSource& source = Speaker(path);
     return source.isPlaying() && source.clip ? source.clip->file.filename().string() : "nothing";
   }
   static std::string FileOf(Language language, const std::string& text) {
@@ -122,6 +132,22 @@ TEST_F(ReadAloudTest, TheSpeakerPlaysThePageInTheCurrentLanguageAndStartsOverWhe
   Tap("Pages/1/Next");
   EXPECT_FALSE(Active("Pages/1"));
   EXPECT_FALSE(Speaker().isPlaying());
+}
+
+TEST_F(ReadAloudTest, APageSpeaksByItselfEachTimeItShowsInTheLanguageInForce) {
+  ASSERT_TRUE(opened);
+  const std::string praise = "Pages/2/Praise/Speaker";
+  Tap("Pages/1/Next");
+  ASSERT_TRUE(Active("Pages/2"));
+  EXPECT_EQ(Playing(praise), FileOf(Language::Russian, "Молодец!"));
+  Seconds(3);
+  EXPECT_EQ(Playing(praise), "nothing");
+  // Shown again after the language changed, it speaks again, in English.
+  Object("Pages/2").SetActive(false);
+  Tap("LangEn");
+  Object("Pages/2").SetActive(true);
+  world->Step();
+  EXPECT_EQ(Playing(praise), FileOf(Language::English, "Well done!"));
 }
 
 TEST_F(ReadAloudTest, AMissingVoiceIsToldOnceAndPlaysNothing) {

@@ -7,6 +7,7 @@
 
 #include "app/pack_tool.h"
 #include "content/addressables_manager.h"
+#include "content/load_scene_script.h"
 #include "render/renderer.h"
 #include "sound/sound.h"
 #include "support/object_path.h"
@@ -77,6 +78,13 @@ void PackedBook::OpenByKey(const std::string& key, const std::string& shown) {
   engine().Find("AddressablesManager")->GetComponent<AddressablesManager>()->LoadSceneByName(key);
   ASSERT_TRUE(StepUntil([&] { return engine().Find(shown) != nullptr; })) << shown;
   ASSERT_TRUE(StepUntil([&] { return engine().Find("AddressablesManager/Window") == nullptr; }));
+}
+
+void PackedBook::OpenByScene(const std::string& scene, const std::string& shown) {
+  app_->Start();
+  ASSERT_TRUE(StepUntil([&] { return engine().Find("BookLoader") != nullptr; }));
+  engine().Find("BookLoader")->GetComponent<LoadSceneScript>()->LoadScene(scene);
+  ASSERT_TRUE(StepUntil([&] { return engine().Find(shown) != nullptr; })) << shown;
 }
 
 void PackedBook::Seconds(double seconds) {

@@ -28,6 +28,8 @@ class PackedBook {
   void OpenFromMenu(const std::string& cover, const std::string& shown);
   // Starts and opens the book by its content key, as a flowchart's LoadAddressable would.
   void OpenByKey(const std::string& key, const std::string& shown);
+  // Starts and opens a book of the older path by its scene name, from its bundle.
+  void OpenByScene(const std::string& scene, const std::string& shown);
 
   Engine& engine() { return app_->engine(); }
   // Frames of 1/60 s for that many seconds of game time.

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "content/voices.h"
+#include "sound/sound.h"
 #include "support/object_path.h"
 #include "support/packed_book.h"
 #include "support/screen_tap.h"
 #include "ui/camera.h"
+#include "ui/sprite_renderer.h"
 #include "ui/widgets.h"
 
 namespace tales::testing {
@@ -22,12 +26,27 @@ std::string ShownVariant(const GameObject& object, const std::string& prefix) {
   return {};
 }
 
-// A fish showing `variant` that no other fish and not the score's panel lies over, so a press
-// lands on it. Fish keep their height, so any height they swim at must be allowed.
-GameObject* FreeFishOf(const Engine& engine, const std::string& variant) {
-  const auto& swimming = ObjectAt(engine, "Main Camera").children();
+// The voice a speaker is playing, as its file in the book; "" when it is silent.
+std::string Voice(const Engine& engine, const std::string& speaker) {
+  const AudioSource* source = ObjectAt(engine, speaker).GetComponent<AudioSource>();
+  if (source == nullptr || !source->isPlaying() || !source->clip) return {};
+  return "voices/" + source->clip->file.filename().string();
+}
+
+// The fish swimming now.
+std::vector<GameObject*> Swarm(const Engine& engine) {
+  std::vector<GameObject*> fish;
+  for (GameObject* child : ObjectAt(engine, "FishWater").children())
+    if (child->name == "fish") fish.push_back(child);
+  return fish;
+}
+
+// A fish showing `variant` (or, `unlike`, any other variant) that no other fish lies over,
+// so a press lands on it.
+GameObject* FreeFishOf(const Engine& engine, const std::string& variant, bool unlike = false) {
+  const std::vector<GameObject*> swimming = Swarm(engine);
   for (GameObject* fish : swimming) {
-    if (fish->name != "fish" || ShownVariant(*fish, "fish-") != variant) continue;
+    if ((ShownVariant(*fish, "fish-") == variant) == unlike) continue;
     const Vec3 at = fish->WorldPosition();
     bool covered = false;
     for (const GameObject* other : swimming)
@@ -35,8 +54,7 @@ GameObject* FreeFishOf(const Engine& engine, const std::string& variant) {
         const Vec3 there = other->WorldPosition();
         covered = covered || (std::abs(there.x - at.x) < 1.7f && std::abs(there.y - at.y) < 1.1f);
       }
-    const bool underScore = at.x > 4.4f && at.y > 2.2f;
-    if (!covered && !underScore) return fish;
+    if (!covered) return fish;
   }
   return nullptr;
 }
@@ -72,6 +90,9 @@ TEST(FishPlay, FishDraggedIntoTheCircleFromTheGamesShelfToTheWinPage) {
   ASSERT_TRUE(book.Shows("Game/Aim"));
   book.Seconds(1);
   book.Picture("fish-2-swimming");
+  // The instruction is heard as the game opens, for a child who cannot read it.
+  EXPECT_EQ(Voice(book.engine(), "Game/Hint/Speaker"),
+            VoiceFileName(Language::Russian, "Перетащи в кружок такую же рыбку!"));
   const Text& score = *ObjectAt(book.engine(), "Game/Score/Current").GetComponent<Text>();
   EXPECT_EQ(ObjectAt(book.engine(), "Game/Score/Max").GetComponent<Text>()->text, "6");
 
@@ -93,8 +114,58 @@ TEST(FishPlay, FishDraggedIntoTheCircleFromTheGamesShelfToTheWinPage) {
   ASSERT_TRUE(book.Shows("WinPage"));
   book.Seconds(0.5);
   book.Picture("fish-4-win");
+  EXPECT_EQ(Voice(book.engine(), "WinPage/Caption/Speaker"),
+            VoiceFileName(Language::Russian,
+                          "Молодец! Все друзья приплыли! Спасибо, говорит золотая рыбка."));
   TapWhere(book.engine(), "WinPage/ToMenu");
   EXPECT_TRUE(book.StepUntil([&] { return book.engine().ActiveScene().name == "MainMenuScene"; }));
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+TEST(FishPlay, TheFishSwimWhollyOnTheScreenClearOfThePlatesAndAWrongFishSwimsBack) {
+  PackedBook book("books/Games-Fish");
+  book.OpenFromMenu("FishRu", "Intro/Play");
+  TapWhere(book.engine(), "Intro/Play");
+  ASSERT_TRUE(book.Shows("Game/Aim"));
+  Engine& engine = book.engine();
+  const Rect screen = Camera::main(engine)->ViewRect();
+  std::vector<std::pair<std::string, Rect>> plates;
+  for (const char* plate : {"TitlePlate", "Game/HintPlate", "Game/Score"})
+    plates.emplace_back(plate, ObjectAt(engine, plate).GetComponent<Image>()->Bounds());
+  EXPECT_FALSE(Overlap(plates[0].second, plates[1].second)) << "the title plate covers the hint";
+
+  // Two minutes of swimming, each fish turning at the edges many times over.
+  for (int frame = 0; frame < 120 * 60; ++frame) {
+    engine.Step(1.0 / 60);
+    for (const GameObject* fish : Swarm(engine))
+      for (const GameObject* picture : fish->children()) {
+        if (!picture->activeSelf()) continue;
+        const Rect drawn = picture->GetComponent<SpriteRenderer>()->Bounds();
+        ASSERT_TRUE(screen.Contains(drawn.min) && screen.Contains(drawn.max))
+            << "a fish at x " << drawn.min.x << " to " << drawn.max.x << " after " << frame;
+        for (const auto& [name, plate] : plates)
+          ASSERT_FALSE(Overlap(drawn, plate)) << "a fish swims under " << name;
+      }
+  }
+
+  // A fish unlike the one in the circle, brought in and let go, swims back from where it was.
+  const std::string wanted = ShownVariant(ObjectAt(engine, "Game/Aim"), "figure-");
+  GameObject* wrong = nullptr;
+  for (int wait = 0; wait < 40 && wrong == nullptr; ++wait) {
+    wrong = FreeFishOf(engine, wanted, /*unlike=*/true);
+    if (wrong == nullptr) book.Seconds(0.5);
+  }
+  ASSERT_NE(wrong, nullptr);
+  const Vec2 taken = wrong->WorldPosition().xy();
+  const Vec2 aim = ObjectAt(engine, "Game/Aim").WorldPosition().xy();
+  DragTo(engine, taken, aim);
+  const Vec2 after = wrong->WorldPosition().xy();
+  EXPECT_LT(std::hypot(after.x - taken.x, after.y - taken.y), 0.5f);
+  EXPECT_GT(std::hypot(after.x - aim.x, after.y - aim.y), 2.0f);
+  EXPECT_EQ(ObjectAt(engine, "Game/Score/Current").GetComponent<Text>()->text, "0");
 }
 
 }  // namespace
