@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "app/data_layout.h"
 #include "app/desktop_frames.h"
 #include "app/desktop_pointer.h"
 #include "app/headless.h"
@@ -168,6 +169,7 @@ int RunDesktop(const std::vector<std::string>& words, std::ostream& err) {
   StartOptions options;
   if (auto dir = args.Value("data-dir")) options.dataDir = *dir;
   options.contentDir = args.Value("content").value_or(DefaultContentDir().string());
+  if (!args.Value("content")) options.demoPack = OwnDataLayout().demoPack;
   options.scene = args.Value("scene");
   if (auto dir = args.Value("serve-content")) options.serveContent = *dir;
   options.realClock = std::make_shared<RealClock>(RealClock{
