@@ -59,6 +59,13 @@ build-fuzz: deps
 fuzz: build-fuzz
 	tools/run-fuzzers.sh $(FUZZ_SECONDS)
 
+# The Debian package, for those who only want to play: build/tales_VERSION_ARCH.deb.
+package: build-app
+	@tools/quietly.sh build/logs/build-package.log cmake --build --preset release -j $(JOBS) \
+	  --target tales_package_files
+	@cd build && ../tools/quietly.sh logs/package.log cpack -G DEB
+	@echo "The package is $$(ls build/tales_*.deb); install it with: sudo apt install ./$$(ls build/tales_*.deb)"
+
 bench: build
 	for program in build/bin/*_bench; do $$program; done
 
