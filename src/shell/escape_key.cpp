@@ -1,0 +1,55 @@
+#include "shell/escape_key.h"
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "localisation/language.h"
+#include "localisation/texts.h"
+#include "services/prefs.h"
+#include "shell/modal_window.h"
+#include "shell/tale_menu.h"
+
+namespace tales {
+namespace {
+
+constexpr Color kInk = Rgb(0x3b2a1a);
+constexpr Color kLeave = Rgb(0xa8403d);
+constexpr Color kStay = Rgb(0x2e7d32);
+constexpr Color kWhite = Rgb(0xffffff);
+
+void AskBeforeQuitting(Engine& engine) {
+  const Language language = ReadStoredLanguage(engine.Service<PreferenceStore>()).language;
+  GameObject& window = MakeModalWindow(engine, kQuitQuestionName, {9.6f, 4.6f});
+  AddModalText(window, "Question", texts::kQuitQuestion.In(language),
+               {.position = {0, 1.1f}, .size = {8.6f, 1.2f}, .fontSize = 50, .color = kInk});
+  // Staying is the big button on the right, where a child's hand lands first.
+  AddModalButton(window, "Leave", texts::kQuitLeave.In(language),
+                 {.position = {-2.35f, -1.0f},
+                  .size = {3.9f, 1.4f},
+                  .fill = kLeave,
+                  .fontSize = 40,
+                  .captionColor = kWhite},
+                 [&engine] { engine.Quit(); });
+  AddModalButton(window, "Stay", texts::kQuitStay.In(language),
+                 {.position = {2.35f, -1.0f},
+                  .size = {3.9f, 1.4f},
+                  .fill = kStay,
+                  .fontSize = 40,
+                  .captionColor = kWhite},
+                 [&window] { CloseModalWindow(window); });
+}
+
+}  // namespace
+
+void AnswerEscape(Engine& engine) {
+  if (GameObject* open = OpenModalWindow(engine)) {
+    if (open->name == kQuitQuestionName) CloseModalWindow(*open);
+    return;
+  }
+  if (TaleMenu* menu = engine.FindObjectOfType<TaleMenu>(); menu != nullptr && menu->enabled()) {
+    menu->PauseGame();
+    return;
+  }
+  AskBeforeQuitting(engine);
+}
+
+}  // namespace tales
