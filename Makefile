@@ -17,7 +17,7 @@ FUZZ_SECONDS ?= 600
 # build and the tour keep what they print in build/logs/, shown only when they fail.
 run: build-app
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
-	  echo "Opening the demo in a window (its log: build/logs/window.log); Escape quits."; \
+	  echo "Opening the demo in a window (its log: build/logs/window.log); F11 toggles full screen."; \
 	  build/bin/tales run --data-dir $(DATA_DIR) --serve-content $(CONTENT_DIR) 2>build/logs/window.log; \
 	else \
 	  mkdir -p $(TOUR_RUNS) && tour_data=$$(mktemp -d $(TOUR_RUNS)/data-XXXXXX) && \

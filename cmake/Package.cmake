@@ -4,6 +4,9 @@
 include(GNUInstallDirs)
 # Packing installs what the build made; the Makefile builds only what the package holds.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+# Folders the install makes are readable by all, whatever the umask of the build.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(TALES_SCREENSHOT_URL "https://tales.example.org/screenshots/" CACHE STRING
     "Where the package's screenshots (shipped in share/tales/screenshots) are published")
@@ -74,8 +77,6 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DAT
 install(DIRECTORY ${CMAKE_BINARY_DIR}/demo-content/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tales/demo-content)
 
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tales)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
