@@ -5,6 +5,7 @@
 #include "localisation/language.h"
 #include "localisation/texts.h"
 #include "services/prefs.h"
+#include "shell/exit_window.h"
 #include "shell/modal_window.h"
 #include "shell/tale_menu.h"
 
@@ -18,24 +19,37 @@ constexpr Color kWhite = Rgb(0xffffff);
 
 void AskBeforeQuitting(Engine& engine) {
   const Language language = ReadStoredLanguage(engine.Service<PreferenceStore>()).language;
-  GameObject& window = MakeModalWindow(engine, kQuitQuestionName, {9.6f, 4.6f});
+  GameObject& window = MakeModalWindow(engine, kQuitQuestionName, {10.4f, 4.6f});
   AddModalText(window, "Question", texts::kQuitQuestion.In(language),
-               {.position = {0, 1.1f}, .size = {8.6f, 1.2f}, .fontSize = 50, .color = kInk});
+               {.position = {0, 1.1f}, .size = {9.4f, 1.2f}, .fontSize = 50, .color = kInk});
   // Staying is the big button on the right, where a child's hand lands first.
   AddModalButton(window, "Leave", texts::kQuitLeave.In(language),
-                 {.position = {-2.35f, -1.0f},
-                  .size = {3.9f, 1.4f},
+                 {.position = {-2.5f, -1.0f},
+                  .size = {4.5f, 1.4f},
                   .fill = kLeave,
                   .fontSize = 40,
                   .captionColor = kWhite},
                  [&engine] { engine.Quit(); });
   AddModalButton(window, "Stay", texts::kQuitStay.In(language),
-                 {.position = {2.35f, -1.0f},
-                  .size = {3.9f, 1.4f},
+                 {.position = {2.5f, -1.0f},
+                  .size = {4.5f, 1.4f},
                   .fill = kStay,
                   .fontSize = 40,
                   .captionColor = kWhite},
                  [&window] { CloseModalWindow(window); });
+}
+
+// The book's own exit confirmation that shows, if one does.
+ExitWindow* ShownExitConfirmation(const Engine& engine) {
+  ExitWindow* shown = nullptr;
+  engine.VisitActive([&](GameObject& object) {
+    for (ExitWindow* exit : object.GetComponents<ExitWindow>()) {
+      const GameObject* confirm = engine.Resolve(exit->confirmWindow);
+      if (confirm != nullptr && confirm->activeInHierarchy()) shown = exit;
+    }
+    return shown == nullptr;
+  });
+  return shown;
 }
 
 }  // namespace
@@ -43,6 +57,11 @@ void AskBeforeQuitting(Engine& engine) {
 void AnswerEscape(Engine& engine) {
   if (GameObject* open = OpenModalWindow(engine)) {
     if (open->name == kQuitQuestionName) CloseModalWindow(*open);
+    return;
+  }
+  // Escape answers a book's "Continue game?" as its "Yes!" would.
+  if (ExitWindow* exit = ShownExitConfirmation(engine)) {
+    exit->continueBtnClick();
     return;
   }
   if (TaleMenu* menu = engine.FindObjectOfType<TaleMenu>(); menu != nullptr && menu->enabled()) {

@@ -284,14 +284,14 @@ TEST(Desktop, AClickRunsAButtonEscapeAsksBeforeQuittingAndF11IsKept) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     start.stillOpen = waitpid(child, &start.status, WNOHANG) == 0;
     if (!start.leave) kill(child, SIGTERM);
-    // "Leave" is at (-2.35, -1) of the question: window pixel (235, 216).
+    // "Leave" is at (-2.5, -1) of the question: window pixel (230, 216).
     for (auto deadline = Clock::now() + std::chrono::seconds(20);
          start.found && Clock::now() < deadline;) {
       if (!start.leave) {
         if (waitpid(child, &start.status, 0) == child) return;
         break;
       }
-      Output({"xdotool", "mousemove", "--window", window, "235", "216", "click", "1"});
+      Output({"xdotool", "mousemove", "--window", window, "230", "216", "click", "1"});
       if (waitpid(child, &start.status, WNOHANG) == child) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "shell/exit_window.h"
 #include "shell/parental_gate.h"
 #include "shell/tale_menu.h"
 #include "shell_world.h"
@@ -24,8 +25,12 @@ constexpr const char* kMenu = R"({"objects": [
 
 constexpr const char* kTale = R"({"objects": [
   {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+  {"name": "Story"},
   {"name": "Menu", "components": [{"type": "TaleMenu", "menuBlock": "Menu/Block"}],
-   "children": [{"name": "Block", "active": false}]}]})";
+   "children": [{"name": "Block", "active": false}]},
+  {"name": "Exit", "components": [{"type": "ExitWindow", "confirmWindow": "Exit/Confirm",
+     "hiddenObject": "Story"}],
+   "children": [{"name": "Confirm", "active": false}]}]})";
 
 class EscapeKeyTest : public ::testing::Test {
  protected:
@@ -110,6 +115,20 @@ TEST_F(EscapeKeyTest, InABookItPausesAndResumesAndNeverAsksToQuit) {
   EXPECT_FALSE(Shown("Menu/Block"));
   EXPECT_EQ(world.engine.time().timeScale, 1);
   EXPECT_FALSE(world.engine.quitRequested());
+}
+
+TEST_F(EscapeKeyTest, ABooksExitQuestionIsAnsweredContinueAndNoMenuOpensOverIt) {
+  Open("Tale", kTale);
+  world.engine.Find("Exit")->GetComponent<ExitWindow>()->exitBtnClick();
+  world.Step();
+  ASSERT_TRUE(Shown("Exit/Confirm"));
+  Escape();
+  EXPECT_FALSE(Shown("Exit/Confirm"));
+  EXPECT_TRUE(Shown("Story"));
+  EXPECT_FALSE(world.engine.Find("Menu")->GetComponent<TaleMenu>()->paused());
+  EXPECT_FALSE(Shown("QuitQuestion"));
+  Escape();  // with nothing else showing, the next one pauses
+  EXPECT_TRUE(world.engine.Find("Menu")->GetComponent<TaleMenu>()->paused());
 }
 
 TEST_F(EscapeKeyTest, AnotherWindowOpenStaysAloneOnTheScreen) {
