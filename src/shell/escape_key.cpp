@@ -52,6 +52,17 @@ ExitWindow* ShownExitConfirmation(const Engine& engine) {
   return shown;
 }
 
+// The main menu's preview of a book that shows, if one does; the menu's own layer knows it by
+// its type's name.
+GameObject* ShownPreview(const Engine& engine) {
+  GameObject* shown = nullptr;
+  engine.VisitActive([&](GameObject& object) {
+    if (object.GetComponent("PreviewWindow") != nullptr) shown = &object;
+    return shown == nullptr;
+  });
+  return shown;
+}
+
 }  // namespace
 
 void AnswerEscape(Engine& engine) {
@@ -62,6 +73,11 @@ void AnswerEscape(Engine& engine) {
   // Escape answers a book's "Continue game?" as its "Yes!" would.
   if (ExitWindow* exit = ShownExitConfirmation(engine)) {
     exit->continueBtnClick();
+    return;
+  }
+  // A preview closes as its close button closes it, back to the shelves.
+  if (GameObject* preview = ShownPreview(engine)) {
+    preview->SetActive(false);
     return;
   }
   if (TaleMenu* menu = engine.FindObjectOfType<TaleMenu>(); menu != nullptr && menu->enabled()) {
