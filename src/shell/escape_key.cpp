@@ -22,7 +22,7 @@ void AskBeforeQuitting(Engine& engine) {
   GameObject& window = MakeModalWindow(engine, kQuitQuestionName, {10.4f, 4.6f});
   AddModalText(window, "Question", texts::kQuitQuestion.In(language),
                {.position = {0, 1.1f}, .size = {9.4f, 1.2f}, .fontSize = 50, .color = kInk});
-  // Staying is the big button on the right, where a child's hand lands first.
+  // Staying is the green button on the right, the side a reader of either language ends on.
   AddModalButton(window, "Leave", texts::kQuitLeave.In(language),
                  {.position = {-2.5f, -1.0f},
                   .size = {4.5f, 1.4f},
