@@ -121,6 +121,13 @@ TEST(Desktop, WithoutADisplayItRunsHeadless) {
             0);
   EXPECT_EQ(err.str(),
             "tales run: no display (DISPLAY and WAYLAND_DISPLAY are unset), running headless\n");
+  // The desktop entry's command line too: without a window there is no full screen to refuse.
+  err.str("");
+  EXPECT_EQ(RunApp({"--fullscreen", "--frames", "2", "--content", (dir / "content").string(),
+                    "--data-dir", (dir / "data").string()},
+                   out, err),
+            0)
+      << err.str();
 }
 
 // The standard output of a program, or nullopt when it failed.
