@@ -6,6 +6,7 @@
 #include "app/all_types.h"
 #include "app/build_scenes.h"
 #include "app/content_scenes.h"
+#include "app/data_layout.h"
 #include "delivery/addressables.h"
 #include "delivery/bundles.h"
 #include "delivery/patcher.h"
@@ -47,7 +48,7 @@ std::string FolderName(const std::filesystem::path& folder) {
 }  // namespace
 
 std::filesystem::path DefaultContentDir() {
-  return TALES_CONTENT_DIR;
+  return OwnDataLayout().content;
 }
 
 Application::Application(const StartOptions& options) {
@@ -56,8 +57,9 @@ Application::Application(const StartOptions& options) {
   // What runs killed mid-write left behind; a run still going keeps its own.
   for (const auto* folder : {&folders.config, &folders.data, &folders.cache})
     SweepStaleTemporaries(*folder);
-  auto settings = std::make_shared<Settings>(
-      LoadSettings(options.contentDir / "settings.json", UserSettingsFile(folders)));
+  const std::filesystem::path shippedSettings = options.contentDir / "settings.json";
+  auto settings =
+      std::make_shared<Settings>(LoadSettings(shippedSettings, UserSettingsFile(folders)));
 
   auto prefs = std::make_shared<PreferenceStore>(folders.config / "prefs.json");
   AnalyticsSettings analytics;
@@ -76,7 +78,11 @@ Application::Application(const StartOptions& options) {
 
   RegisterAllTypes();
   auto scenes = FindBuildScenes(options.contentDir / "scenes");
-  AddContentDelivery(services, options, *settings, folders);
+  StartOptions delivery = options;
+  if (!delivery.serveContent && delivery.demoPack &&
+      settings->ContentUrl() == LoadSettings(shippedSettings).ContentUrl())
+    delivery.serveContent = delivery.demoPack;
+  AddContentDelivery(services, delivery, *settings, folders);
   std::optional<SceneEntry> sourceScene;
   if (options.scene && std::none_of(scenes.begin(), scenes.end(), [&](const SceneEntry& scene) {
         return scene.name == *options.scene;

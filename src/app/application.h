@@ -28,13 +28,16 @@ struct StartOptions {
   // A packed content folder served on loopback inside the application, in place of the
   // settings' "contentUrl".
   std::optional<std::filesystem::path> serveContent;
+  // The packed demo books, served in the same way when there is no serveContent and the user's
+  // own settings keep the shipped "contentUrl".
+  std::optional<std::filesystem::path> demoPack;
   // Told of each analytics event once it is stored (the headless runner prints them).
   std::function<void(const AnalyticsEvent&)> onAnalyticsEvent;
   // The engine's real time since start-up; none: the stepped frames count (the headless runs).
   std::shared_ptr<RealClock> realClock;
 };
 
-// The demo content beside the sources.
+// The shipped content: installed beside the executable, else the source tree's.
 std::filesystem::path DefaultContentDir();
 
 class Application {

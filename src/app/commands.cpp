@@ -48,23 +48,28 @@ int RunServeFolder(const std::vector<std::string>& words, std::ostream&, std::os
 
 constexpr Subcommand kSubcommands[] = {
     {"run",
-     "run [--size WxH] [--data-dir DIR] [--scene NAME] [--content DIR] [--serve-content DIR]\n"
+     "run [--size WxH] [--fullscreen] [--data-dir DIR] [--scene NAME] [--content DIR] "
+     "[--serve-content DIR]\n"
      "run --headless [--frames N] [--dt SECONDS] [--script FILE] [--dump] [--data-dir DIR] "
      "[--scene NAME] [--content DIR] [--serve-content DIR] [--screenshot-dir DIR] [--size WxH]",
      "plays the application in a window, or headless",
-     "Without --headless it opens a window (Escape quits); without a display it runs headless.\n"
+     "Without --headless it opens a window; without a display it runs headless. In the window\n"
+     "Escape pauses a book or asks before quitting, and F11 toggles full screen, which the next\n"
+     "start keeps; --fullscreen starts in full screen until F11 has chosen.\n"
      "Headless, it steps N frames (default 60) of SECONDS each (default 1/60), plays the script\n"
      "and prints the debug log, and the scene tree at the end with --dump.\n"
      "  --scene NAME          start at this scene: one of content/scenes, or a book's scene of\n"
      "                        the content folder's books/, bundles/ or packages/\n"
-     "  --content DIR         the content folder (default content/)\n"
-     "  --serve-content DIR   download the books from this packed folder\n"
+     "  --content DIR         the content folder (default: the shipped one, installed in\n"
+     "                        ../share/tales beside the executable or in the source tree)\n"
+     "  --serve-content DIR   download the books from this packed folder (default without\n"
+     "                        --content: the packed demo books found beside the executable)\n"
      "  --data-dir DIR        keep preferences, saves and downloads under DIR\n"
      "  --screenshot-dir DIR  where the script's shot steps write their pictures\n"
      "Script lines: wait 30 | wait 1.5s | at 120 | call OBJECT METHOD [TEXT] | tap OBJECT |\n"
      "press X Y [screen] | drag X Y [screen] | release [X Y [screen]] | shot NAME |\n"
      "await [60s] [no] OBJECT (gives up after 30 s of real time unless told otherwise) |\n"
-     "seed N (the random draws after it are the same every run)",
+     "seed N (the random draws after it are the same every run) | key escape",
      RunApp},
     {"shot",
      "shot [--scene NAME] [--script FILE] [--frames N] [--dt SECONDS] [--size WxH] "

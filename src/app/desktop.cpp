@@ -12,13 +12,16 @@
 #include <string>
 #include <thread>
 
+#include "app/data_layout.h"
 #include "app/desktop_frames.h"
 #include "app/desktop_pointer.h"
 #include "app/headless.h"
+#include "base/log.h"
 #include "engine/share_sheet.h"
 #include "render/renderer.h"
 #include "render/screen_capture.h"
 #include "services/prefs.h"
+#include "shell/escape_key.h"
 #include "shell/share_window.h"
 #include "sound/sound.h"
 
@@ -35,6 +38,8 @@ constexpr double kLongestFrame = 0.1;
 // every frame.
 constexpr int kQuietAfter = 30;
 constexpr double kQuietLook = kLongestFrame;
+// The window's own choice, kept with the preferences: 1 in full screen, 0 in a window.
+constexpr const char* kFullScreenKey = "fullScreen";
 
 bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -70,9 +75,12 @@ class AudioDevice {
 
 class Window {
  public:
-  Window(int width, int height) {
+  // A window of WIDTHxHEIGHT, which full screen covers the display with until it is left.
+  Window(int width, int height, bool fullScreen) {
     window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                               height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window_ != nullptr) target_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (target_ == nullptr) {
       std::string problem = SDL_GetError();
@@ -88,6 +96,13 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   SDL_Window* window() const { return window_; }
+  bool fullScreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
+  // Full screen at the display's own size, the picture letterboxed as in a resized window.
+  bool SetFullScreen(bool on) {
+    return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  }
   SDL_Renderer* target() const { return target_; }
   // Whether presenting waits for the display's refresh.
   bool synchronised() const {
@@ -106,9 +121,20 @@ class Window {
   SDL_Renderer* target_ = nullptr;
 };
 
-// Reads the window's events; false once the person asked to quit. `redraw` turns true when the
-// window's picture was lost or its size changed.
-bool ReadEvents(const Window& window, PointerFeed& pointer, bool& redraw) {
+// F11 goes in and out of full screen, and the choice is kept for the next start.
+void ToggleFullScreen(Window& window, PreferenceStore& prefs) {
+  const bool on = !window.fullScreen();
+  if (window.SetFullScreen(on)) {
+    prefs.SetInt(kFullScreenKey, on ? 1 : 0);
+    Log(on ? "Full screen." : "In a window.");
+  } else {
+    Log(std::string("Full screen cannot be changed: ") + SDL_GetError());
+  }
+}
+
+// Reads the window's events into the engine; false once the person closed the window. `redraw`
+// turns true when the window's picture was lost or its size changed.
+bool ReadEvents(Window& window, Engine& engine, PointerFeed& pointer, bool& redraw) {
   int width = 0, height = 0;
   SDL_GetWindowSize(window.window(), &width, &height);
   auto at = [&](float x, float y) {
@@ -120,7 +146,11 @@ bool ReadEvents(const Window& window, PointerFeed& pointer, bool& redraw) {
       case SDL_QUIT:
         return false;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE) return false;
+        // A key held down repeats; it counts once.
+        if (event.key.repeat != 0) break;
+        if (event.key.keysym.sym == SDLK_ESCAPE) AnswerEscape(engine);
+        if (event.key.keysym.sym == SDLK_F11)
+          ToggleFullScreen(window, engine.Service<PreferenceStore>());
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -163,11 +193,12 @@ bool ReadEvents(const Window& window, PointerFeed& pointer, bool& redraw) {
 int RunDesktop(const std::vector<std::string>& words, std::ostream& err) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point started = Clock::now();
-  Arguments args(words, {"data-dir", "scene", "content", "serve-content", "size"}, {});
+  Arguments args(words, {"data-dir", "scene", "content", "serve-content", "size"}, {"fullscreen"});
   if (!args.positional().empty()) throw UsageError("unexpected " + args.positional().front());
   StartOptions options;
   if (auto dir = args.Value("data-dir")) options.dataDir = *dir;
   options.contentDir = args.Value("content").value_or(DefaultContentDir().string());
+  if (!args.Value("content")) options.demoPack = OwnDataLayout().demoPack;
   options.scene = args.Value("scene");
   if (auto dir = args.Value("serve-content")) options.serveContent = *dir;
   options.realClock = std::make_shared<RealClock>(RealClock{
@@ -181,8 +212,13 @@ int RunDesktop(const std::vector<std::string>& words, std::ostream& err) {
   Engine& engine = application.engine();
   auto [width, height] = args.Value("size") ? ParsePictureSize(*args.Value("size"))
                                             : std::pair(engine.screen.width, engine.screen.height);
-  Window window(width, height);
+  // The choice F11 made last, or before any, what the command line asks.
+  const PreferenceStore& prefs = engine.Service<PreferenceStore>();
+  const bool fullScreen =
+      prefs.HasKey(kFullScreenKey) ? prefs.GetInt(kFullScreenKey) == 1 : args.Has("fullscreen");
+  Window window(width, height, fullScreen);
   Renderer renderer(window.target());
+  Log("The window is open" + std::string(fullScreen ? " in full screen" : "") + ".");
   PointerFeed pointer;
   // Pictures of the screen come from the window, and shared ones show in a window of our own.
   engine.Service<ScreenCapture>().SetReader(WindowScreenReader(renderer, window.target()));
@@ -200,7 +236,7 @@ int RunDesktop(const std::vector<std::string>& words, std::ostream& err) {
   bool redraw = true;
   while (!engine.quitRequested()) {
     pointer.SetLayout(window.InputLayout(engine.screen));
-    if (!ReadEvents(window, pointer, redraw)) break;
+    if (!ReadEvents(window, engine, pointer, redraw)) break;
     pointer.Report(engine.input());
     if (engine.sleepTimeout == kSleepTimeoutNever)
       SDL_DisableScreenSaver();
@@ -241,9 +277,12 @@ int RunApp(const std::vector<std::string>& words, std::ostream& out, std::ostrea
   if (!HasDisplay()) {
     // A command line that cannot be used is reported before anything else is said.
     return ReportingErrors("run", err, [&] {
-      HeadlessArguments(words);
+      // Without a window there is no full screen to start in.
+      std::vector<std::string> headless = words;
+      std::erase(headless, "--fullscreen");
+      HeadlessArguments(headless);
       err << "tales run: no display (DISPLAY and WAYLAND_DISPLAY are unset), running headless\n";
-      return RunHeadless(words, out, err);
+      return RunHeadless(headless, out, err);
     });
   }
   return ReportingErrors("run", err, [&] { return RunDesktop(words, err); });

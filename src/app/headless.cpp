@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/data_layout.h"
 #include "app/numbers.h"
 #include "app/scene_dump.h"
 #include "app/script.h"
@@ -108,6 +109,8 @@ HeadlessOptions ReadHeadlessOptions(const Arguments& args) {
   if (auto size = args.Value("size")) options.pictureSize = ParsePictureSize(*size);
   if (auto dir = args.Value("data-dir")) options.start.dataDir = *dir;
   options.start.contentDir = args.Value("content").value_or(DefaultContentDir().string());
+  // The shipped content comes with its books packed.
+  if (!args.Value("content")) options.start.demoPack = OwnDataLayout().demoPack;
   options.start.scene = args.Value("scene");
   if (auto dir = args.Value("serve-content")) options.start.serveContent = *dir;
   return options;

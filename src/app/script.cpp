@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/type_registry.h"
+#include "shell/escape_key.h"
 #include "ui/camera.h"
 #include "ui/pointer.h"
 
@@ -139,6 +140,8 @@ Script Script::Parse(std::string_view text, std::string fileName) {
       if (!value || std::floor(*value) != *value)
         fail("seed: expected a whole number from 0 to " + ShowNumber(kLargestSeed));
       action.amount = *value;
+    } else if (verb == "key" && words.size() == 2 && words[1] == "escape") {
+      action.kind = Kind::EscapeKey;
     } else if (verb == "release") {
       action.kind = Kind::Release;
       point(1);
@@ -243,6 +246,9 @@ void Script::Play(Engine& engine, const Action& action) {
       break;
     case Kind::Seed:
       Random::InitState(static_cast<int>(action.amount));
+      break;
+    case Kind::EscapeKey:
+      AnswerEscape(engine);
       break;
     default:
       break;

@@ -9,6 +9,7 @@
 //   shot NAME                                a picture of the screen (needs a picture folder)
 //   seed 7                                   seeds the engine's random numbers, so the draws
 //                                            that follow are the same every run
+//   key escape                               the Escape key, as the window answers it
 //   await NAME           await no NAME       until an active object NAME exists, or no longer
 //                                            does (downloads); these frames are not counted
 //   await 60s NAME       await 60s no NAME   the same, giving up after 60 s of real time
@@ -76,7 +77,8 @@ class Script {
     Drag,
     Release,
     Shot,
-    Seed
+    Seed,
+    EscapeKey
   };
   struct Action {
     int line = 0;

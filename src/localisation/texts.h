@@ -43,6 +43,11 @@ inline constexpr Phrase kNewGame{"Новая игра", "New Game"};
 inline constexpr Phrase kToMainMenu{"Выйти в меню", "To main menu"};
 inline constexpr Phrase kContinue{"Продолжить", "Continue"};
 
+// The question Escape asks before the application quits.
+inline constexpr Phrase kQuitQuestion{"Выйти из игры?", "Leave the game?"};
+inline constexpr Phrase kQuitLeave{"Выйти", "Leave"};
+inline constexpr Phrase kQuitStay{"Играть дальше", "Keep playing"};
+
 // The parental gate: a task for an adult before anything leaves the application.
 inline constexpr Phrase kGateTitle{"Для взрослых", "For grown-ups"};
 inline constexpr Phrase kGateTask{"Нажмите цифры по порядку:", "Tap the numbers in this order:"};

@@ -44,6 +44,7 @@ using tales::testing::ScopedEnv;
 using tales::testing::TempDir;
 using tales::testing::WriteFile;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Clock = std::chrono::steady_clock;
 
 TEST(PointerFeed, ChangesReachTheEngineOneAFrameAtTheirScreenPoints) {
@@ -120,6 +121,13 @@ TEST(Desktop, WithoutADisplayItRunsHeadless) {
             0);
   EXPECT_EQ(err.str(),
             "tales run: no display (DISPLAY and WAYLAND_DISPLAY are unset), running headless\n");
+  // The desktop entry's command line too: without a window there is no full screen to refuse.
+  err.str("");
+  EXPECT_EQ(RunApp({"--fullscreen", "--frames", "2", "--content", (dir / "content").string(),
+                    "--data-dir", (dir / "data").string()},
+                   out, err),
+            0)
+      << err.str();
 }
 
 // The standard output of a program, or nullopt when it failed.
@@ -202,7 +210,7 @@ class Keeper : public Component {
   }
 };
 
-TEST(Desktop, AClickOnAButtonInTheWindowRunsItsActionAndEscapeSavesAndQuits) {
+TEST(Desktop, AClickRunsAButtonEscapeAsksBeforeQuittingAndF11IsKept) {
   if (!HasProgram("Xvfb")) GTEST_SKIP() << "Xvfb (Debian's xvfb) is not installed";
   ASSERT_TRUE(HasProgram("xdotool")) << "xdotool is needed to click in the window";
   TempDir dir;
@@ -219,61 +227,114 @@ TEST(Desktop, AClickOnAButtonInTheWindowRunsItsActionAndEscapeSavesAndQuits) {
       {"type": "Image", "size": [2, 1], "color": "#30c030"},
       {"type": "Button", "onClick": [{"target": "Keeper", "method": "Accept"}]}]}]})");
   auto prefsFile = dir / "data/config/prefs.json";
-
   RegisterEngineTypes();
   TypeRegistry::Global().Register<Keeper>("DesktopTestKeeper");
-  // The window runs in a child, so a window that never closes cannot hang the tests.
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::ofstream log(dir / "desktop.log");
-    log << std::unitbuf;  // the test reads the log while the window is open
-    int status = RunApp({"--size", "640x360", "--content", (dir / "content").string(), "--data-dir",
-                         (dir / "data").string()},
-                        log, log);
-    log.flush();
-    // Leaves without the store's own save at its end: the file shows the front end's.
-    _exit(status);
-  }
 
-  std::string window;
-  for (auto deadline = Clock::now() + std::chrono::seconds(30);
-       window.empty() && Clock::now() < deadline;) {
-    if (waitpid(child, nullptr, WNOHANG) == child) FAIL() << ReadFile(dir / "desktop.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    auto found = Output({"xdotool", "search", "--onlyvisible", "--name", "^Tales$"});
-    if (found) window = found->substr(0, found->find('\n'));
-  }
-  // The 640x360 window shows the design at half size; (3, 2) is design point (856, 504),
-  // 108 pixels below the window's top.
-  // A window just mapped may miss a click on a busy machine, so it clicks until one lands.
-  bool clicked = false;
-  for (auto deadline = Clock::now() + std::chrono::seconds(15);
-       !window.empty() && !clicked && Clock::now() < deadline;) {
-    Output({"xdotool", "mousemove", "--window", window, "428", "108", "click", "1"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    clicked = ReadFile(dir / "desktop.log").find("accepted") != std::string::npos;
-  }
-  bool escaped =
-      !window.empty() && Output({"xdotool", "windowfocus", "--sync", window, "key", "Escape"});
+  // One start of the window: the keys pressed in it, then "Leave" clicked until it has quit,
+  // or else the window closed as the desktop closes it at logout (SIGTERM, which SDL turns into
+  // the same quit event as the close button). Without a window manager full screen has no
+  // size of its own, so no click follows F11.
+  struct Start {
+    // Each key, and the log line that shows the window took it (none: go straight on).
+    std::vector<std::pair<std::string, std::string>> keys;
+    bool clickAccept = false;
+    bool leave = false;
+    int status = -1;
+    bool found = false, clicked = false, stillOpen = false;
+  };
+  auto play = [&](Start& start) {
+    // The window runs in a child, so a window that never closes cannot hang the tests.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::ofstream log(dir / "desktop.log");
+      log << std::unitbuf;  // the test reads the log while the window is open
+      int status = RunApp({"--size", "640x360", "--content", (dir / "content").string(),
+                           "--data-dir", (dir / "data").string()},
+                          log, log);
+      log.flush();
+      // Leaves without the store's own save at its end: the file shows the front end's.
+      _exit(status);
+    }
+    // The window SDL settles on is open once the log says so; one it made on the way may show
+    // for a moment before.
+    std::string window;
+    auto logSays = [&](const char* line) {
+      return ReadFile(dir / "desktop.log").find(line) != std::string::npos;
+    };
+    for (auto deadline = Clock::now() + std::chrono::seconds(30);
+         window.empty() && Clock::now() < deadline;) {
+      if (waitpid(child, &start.status, WNOHANG) == child) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (!logSays("The window is open")) continue;
+      auto found = Output({"xdotool", "search", "--onlyvisible", "--name", "^Tales$"});
+      if (found) window = found->substr(0, found->find('\n'));
+    }
+    start.found = !window.empty();
+    // The 640x360 window shows the design at half size; (3, 2) is design point (856, 504),
+    // 108 pixels below the window's top. A window just mapped may miss a click on a busy
+    // machine, so it clicks until one lands.
+    for (auto deadline = Clock::now() + std::chrono::seconds(15);
+         start.clickAccept && start.found && !start.clicked && Clock::now() < deadline;) {
+      Output({"xdotool", "mousemove", "--window", window, "428", "108", "click", "1"});
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      start.clicked = ReadFile(dir / "desktop.log").find("accepted") != std::string::npos;
+    }
+    for (const auto& [key, answer] : start.keys) {
+      if (!start.found) break;
+      Output({"xdotool", "windowfocus", "--sync", window, "key", key});
+      for (auto deadline = Clock::now() + std::chrono::seconds(10);
+           !answer.empty() && !logSays(answer.c_str()) && Clock::now() < deadline;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    // Escape only asks: the window is still there a while later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    start.stillOpen = waitpid(child, &start.status, WNOHANG) == 0;
+    if (!start.leave) kill(child, SIGTERM);
+    // "Leave" is at (-2.5, -1) of the question: window pixel (230, 216).
+    for (auto deadline = Clock::now() + std::chrono::seconds(20);
+         start.found && Clock::now() < deadline;) {
+      if (!start.leave) {
+        if (waitpid(child, &start.status, 0) == child) return;
+        break;
+      }
+      Output({"xdotool", "mousemove", "--window", window, "230", "216", "click", "1"});
+      if (waitpid(child, &start.status, WNOHANG) == child) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    if (waitpid(child, &start.status, WNOHANG) != child) {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+      start.status = -1;
+    }
+  };
 
-  int status = -1;
-  for (auto deadline = Clock::now() + std::chrono::seconds(20); Clock::now() < deadline;) {
-    if (waitpid(child, &status, WNOHANG) == child) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  if (status == -1) {
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-  }
-  ASSERT_FALSE(window.empty()) << "no window appeared on " << x->display() << "\n"
-                               << ReadFile(dir / "desktop.log") << ReadFile(dir / "xvfb.log");
-  EXPECT_TRUE(clicked);
-  EXPECT_TRUE(escaped);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir / "desktop.log");
-  ASSERT_TRUE(std::filesystem::exists(prefsFile)) << ReadFile(dir / "desktop.log");
-  EXPECT_THAT(ReadFile(prefsFile), HasSubstr(R"("accepted": "yes")"))
+  Start first{.keys = {{"Escape", ""}}, .clickAccept = true, .leave = true};
+  play(first);
+  ASSERT_TRUE(first.found) << "no window appeared on " << x->display() << "\n"
+                           << ReadFile(dir / "desktop.log") << ReadFile(dir / "xvfb.log");
+  EXPECT_TRUE(first.clicked);
+  EXPECT_TRUE(first.stillOpen) << "Escape quit without asking";
+  ASSERT_TRUE(WIFEXITED(first.status) && WEXITSTATUS(first.status) == 0)
       << ReadFile(dir / "desktop.log");
+  ASSERT_TRUE(std::filesystem::exists(prefsFile)) << ReadFile(dir / "desktop.log");
+  EXPECT_THAT(ReadFile(prefsFile), HasSubstr(R"("accepted": "yes")"));
+  EXPECT_THAT(ReadFile(prefsFile), Not(HasSubstr("fullScreen")));
+
+  // F11 goes to full screen and closing keeps it; the next start is in full screen, so F11
+  // leaves it.
+  for (int kept : {1, 0}) {
+    Start start{.keys = {{"F11", kept == 1 ? "Full screen." : "In a window."}}};
+    play(start);
+    ASSERT_TRUE(start.found) << ReadFile(dir / "desktop.log");
+    EXPECT_EQ(ReadFile(dir / "desktop.log").find("The window is open in full screen.") !=
+                  std::string::npos,
+              kept == 0);
+    ASSERT_TRUE(WIFEXITED(start.status) && WEXITSTATUS(start.status) == 0)
+        << ReadFile(dir / "desktop.log");
+    EXPECT_THAT(ReadFile(prefsFile), HasSubstr("\"fullScreen\": " + std::to_string(kept)));
+    EXPECT_THAT(ReadFile(prefsFile), HasSubstr(R"("accepted": "yes")"));
+  }
 }
 
 // Turns its object's image red when its button is tapped.

@@ -20,6 +20,7 @@ namespace {
 using tales::testing::TempDir;
 using tales::testing::WriteFile;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Says what it was told and counts its taps, so scripts can be checked through the dump.
 class Parrot : public Text {
@@ -107,6 +108,15 @@ TEST_F(HeadlessTest, ASeededScriptDrawsTheSameNumbersEveryRun) {
   EXPECT_NE(rolled("8"), first);
 }
 
+TEST_F(HeadlessTest, EscapeInTheScriptIsAnsweredAsInTheWindow) {
+  // A scene without a pause menu asks before quitting, and a second Escape takes it away.
+  EXPECT_EQ(Run({"--headless", "--frames", "4", "--dump"}, "wait 1\nkey escape\n"), 0) << err.str();
+  EXPECT_THAT(out.str(), HasSubstr("  QuitQuestion"));
+  EXPECT_EQ(Run({"--headless", "--frames", "4", "--dump"}, "key escape\nwait 1\nkey escape\n"), 0)
+      << err.str();
+  EXPECT_THAT(out.str(), Not(HasSubstr("QuitQuestion")));
+}
+
 TEST_F(HeadlessTest, ScriptErrorsNameTheirLine) {
   struct Case {
     std::string script;
@@ -136,6 +146,8 @@ TEST_F(HeadlessTest, ScriptErrorsNameTheirLine) {
       {"seed -1\n", "script.txt:1: seed: expected a whole number from 0 to 2147483647"},
       {"seed 3000000000\n", "script.txt:1: seed: expected a whole number from 0 to 2147483647"},
       {"seed\n", "script.txt:1: cannot read \"seed\""},
+      {"key f11\n", "script.txt:1: cannot read \"key f11\""},
+      {"key escape now\n", "script.txt:1: cannot read \"key escape now\""},
       {"wait 1\nawait 0.05s Nobody\n", "script.txt:2: Nobody did not appear within 0.05 s"},
       {"await 0s no Bird\n", "script.txt:1: Bird was still there after 0 s"},
       {"await 1e7s Bird\n", "script.txt:1: await: expected a time limit such as 60s"},

@@ -16,6 +16,7 @@
 #include "app/application.h"
 #include "engine/engine.h"
 #include "services/system.h"
+#include "shell/escape_key.h"
 #include "shell/shell_world.h"
 #include "shell/tale_menu.h"
 #include "sound/sound.h"
@@ -187,6 +188,47 @@ TEST_F(MenuRoadTest, FromTheMenuThroughAPreviewIntoATaleThatPausesAndBackToTheMe
                           ContentView("MainMenu", "MainMenuScene", back),
                           OpenApp(back),
                       }));
+}
+
+TEST_F(MenuRoadTest, EscapeAsksOverThePolicyClosesAPreviewAndPausesTheTale) {
+  // Over the policy's question, the quit question alone takes taps.
+  Start();
+  StepUntilShown("PolicyWindow/AcceptButton");
+  AnswerEscape(engine());
+  engine().Step(1.0 / 60);
+  ASSERT_TRUE(Shown("QuitQuestion"));
+  EXPECT_EQ(TextOf("QuitQuestion/Question"), "Выйти из игры?");
+  Tap("QuitQuestion/Stay");
+  EXPECT_FALSE(Shown("QuitQuestion"));
+
+  // A preview goes back to the shelves first; only then is quitting asked.
+  Tap("PolicyWindow/AcceptButton");
+  Tap("MyBooks/0");
+  ASSERT_TRUE(Shown("PreviewWindow/Board/Kolobok/Block1"));
+  AnswerEscape(engine());
+  engine().Step(1.0 / 60);
+  EXPECT_FALSE(Shown("PreviewWindow"));
+  EXPECT_FALSE(Shown("QuitQuestion"));
+  AnswerEscape(engine());
+  engine().Step(1.0 / 60);
+  EXPECT_TRUE(Shown("QuitQuestion"));
+  AnswerEscape(engine());
+  engine().Step(1.0 / 60);
+
+  // In the tale the pause menu opens, and nothing asks to quit.
+  Tap("MyBooks/0");
+  Tap("PreviewWindow/Play");
+  StepUntilShown("Pages/1/Hint");
+  AnswerEscape(engine());
+  engine().Step(1.0 / 60);
+  EXPECT_TRUE(Shown("TaleMenu/Block"));
+  EXPECT_EQ(engine().time().timeScale, 0);
+  EXPECT_FALSE(Shown("QuitQuestion"));
+  AnswerEscape(engine());
+  engine().Step(1.0 / 60);
+  EXPECT_FALSE(Shown("TaleMenu/Block"));
+  EXPECT_EQ(engine().time().timeScale, 1);
+  EXPECT_FALSE(engine().quitRequested());
 }
 
 TEST_F(MenuRoadTest, WithTheServerDownTheWindowOffersRetryAndRetryOpensTheTaleOnceItIsBack) {
