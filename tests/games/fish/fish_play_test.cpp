@@ -151,16 +151,22 @@ TEST(FishPlay, TheFishSwimWhollyOnTheScreenClearOfThePlatesAndAWrongFishSwimsBac
       }
   }
 
-  // A fish unlike the one in the circle, brought in and let go, swims back from where it was.
+  // A fish unlike the one in the circle, taken from well away from it, brought in and let go,
+  // swims back from where it was.
   const std::string wanted = ShownVariant(ObjectAt(engine, "Game/Aim"), "figure-");
+  const Vec2 aim = ObjectAt(engine, "Game/Aim").WorldPosition().xy();
+  auto awayFromTheAim = [&](const GameObject* fish) {
+    const Vec2 at = fish->WorldPosition().xy();
+    return std::hypot(at.x - aim.x, at.y - aim.y) > 3.0f;
+  };
   GameObject* wrong = nullptr;
-  for (int wait = 0; wait < 40 && wrong == nullptr; ++wait) {
+  for (int wait = 0; wait < 80 && wrong == nullptr; ++wait) {
     wrong = FreeFishOf(engine, wanted, /*unlike=*/true);
+    if (wrong != nullptr && !awayFromTheAim(wrong)) wrong = nullptr;
     if (wrong == nullptr) book.Seconds(0.5);
   }
   ASSERT_NE(wrong, nullptr);
   const Vec2 taken = wrong->WorldPosition().xy();
-  const Vec2 aim = ObjectAt(engine, "Game/Aim").WorldPosition().xy();
   DragTo(engine, taken, aim);
   const Vec2 after = wrong->WorldPosition().xy();
   EXPECT_LT(std::hypot(after.x - taken.x, after.y - taken.y), 0.5f);
