@@ -133,7 +133,8 @@ const BrokenContent kBroken[] = {
       "and a last anchor (4, 7, 10, ...), not 5",
       "DIR/scenes/A.json: object 'Track': BezierPath: spacing: the spacing of a path must be "
       "above 0",
-      "DIR/scenes/A.json: object 'Levels': LabirintGameManager: currentLevel: the first level is 1",
+      "DIR/scenes/A.json: object 'Levels': LabirintGameManager: currentLevel: must be from 1 "
+      "to 100, not 0",
       "DIR/scenes/A.json: object 'Levels': LabirintGameManager: 3 levels but 1 mazes",
       "Checked 1 file: 4 problems, 0 warnings"},
      1},
@@ -174,6 +175,14 @@ const BrokenContent kBroken[] = {
      {"DIR/books/Tale/notes.doc: not a kind of file a content folder holds (scenes, "
       "settings.json, bundle.json, pictures, sounds)",
       "Checked 2 files: 1 problem, 0 warnings"},
+     1},
+    {"NumbersPastADouble",
+     {{"scenes/A.json", R"({"objects": [{"name": "A", "components": [
+        {"type": "SpriteRenderer", "sortingOrder": 1e999}]}]})"},
+      {"settings.json", R"({"designResolution": [1280, 1e999]})"}},
+     {"DIR/settings.json: not valid JSON: [json.exception.out_of_range.406] number overflow",
+      "DIR/scenes/A.json: not valid JSON: [json.exception.out_of_range.406] number overflow",
+      "Checked 2 files: 2 problems, 0 warnings"},
      1},
     {"BookWithTwoScenes",
      {{"books/Tale/Tale.json", kBookWithWayBack}, {"books/Tale/Other.json", kBookWithWayBack}},

@@ -54,6 +54,7 @@ class BoardCookie : public Component {
     type.Field("flowchart", &BoardCookie::flowchart)
         .Field("biscuitManager", &BoardCookie::biscuitManager)
         .Field("blockNum", &BoardCookie::blockNum)
+        .Range(0, 999)
         .Method("RandNum", &BoardCookie::RandNum)
         .Method("ResetBlock", &BoardCookie::ResetBlock);
   }
