@@ -176,6 +176,18 @@ const BrokenContent kBroken[] = {
       "settings.json, bundle.json, pictures, sounds)",
       "Checked 2 files: 1 problem, 0 warnings"},
      1},
+    {"SceneNamingFilesThatAreNotThere",
+     {{"scenes/A.json", R"({"sprites": {"sky": {"file": "art/sky.png"},
+          "sun": {"file": "art/sun.png"}, "fox": {"drawing": "animals/no-such-fox.svg"}},
+        "sounds": {"ding": {"file": "sounds/ding.wav"}},
+        "objects": [{"name": "Sky", "components": [{"type": "SpriteRenderer", "sprite": "sky"}]}]})"},
+      {"scenes/art/sun.png", "not looked at"}},
+     {"DIR/scenes/A.json: sprite 'fox': drawing animals/no-such-fox.svg is not among the drawings "
+      "of /usr/share/openclipart/svg",
+      "DIR/scenes/A.json: sprite 'sky': file art/sky.png does not exist",
+      "DIR/scenes/A.json: sound 'ding': file sounds/ding.wav does not exist",
+      "Checked 1 file (1 not checked: pictures, sounds, scripts): 3 problems, 0 warnings"},
+     1},
     {"NumbersPastADouble",
      {{"scenes/A.json", R"({"objects": [{"name": "A", "components": [
         {"type": "SpriteRenderer", "sortingOrder": 1e999}]}]})"},
