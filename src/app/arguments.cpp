@@ -1,6 +1,7 @@
 #include "app/arguments.h"
 
 #include "app/numbers.h"
+#include "base/nearest_names.h"
 
 #include <ostream>
 
@@ -34,7 +35,11 @@ Arguments::Arguments(const std::vector<std::string>& words, const std::set<std::
         throw UsageError(word + " needs a value");
       values_[name] = words[++i];
     } else {
-      throw UsageError("unknown option " + word);
+      std::vector<std::string> known;
+      for (const std::set<std::string>* names : {&options, &switches})
+        for (const std::string& knownName : *names)
+          known.push_back("--" + knownName);
+      throw UsageError("unknown option " + word + DidYouMean(word, known));
     }
   }
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/arguments.h"
 #include "app/describe_tool.h"
@@ -14,6 +16,7 @@
 #include "app/serve_tool.h"
 #include "app/shot_tool.h"
 #include "app/validate_tool.h"
+#include "base/nearest_names.h"
 
 namespace tales::app {
 namespace {
@@ -136,7 +139,10 @@ const Subcommand* Find(std::string_view name) {
 }
 
 int Unknown(const std::string& name) {
-  std::cerr << "tales: unknown command " << name << "\n\n";
+  std::vector<std::string> names;
+  for (const Subcommand& command : kSubcommands)
+    names.emplace_back(command.name);
+  std::cerr << "tales: unknown command " << name << DidYouMean(name, names) << "\n\n";
   PrintOverview(std::cerr);
   return 2;
 }

@@ -26,7 +26,7 @@ json ReadJson(const fs::path& file, ValidationReport& report) {
   text << in.rdbuf();
   try {
     return json::parse(text.str(), JsonDepthLimit(file.string()));
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
     report.Problem(file.string() + ": not valid JSON: " + e.what());
   } catch (const DataError& e) {
     report.Problem(e.what());

@@ -57,7 +57,8 @@ void PrintText(const std::vector<const TypeInfo*>& types, std::ostream& out) {
     if (type->hiddenFromComponentMenu) out << "  hidden from the component menu\n";
     for (const FieldInfo& field : type->fields) {
       out << "  field " << field.name << ' ' << field.type << " = "
-          << DefaultOf(*type, field, types) << (field.hidden ? " (hidden)" : "") << '\n';
+          << DefaultOf(*type, field, types) << (field.hidden ? " (hidden)" : "")
+          << (field.range ? " (" + field.range->Show() + ")" : "") << '\n';
       if (!field.tooltip.empty()) out << "    tooltip: " << field.tooltip << '\n';
     }
     for (const MethodInfo& method : type->methods)
@@ -79,12 +80,14 @@ void PrintJson(const std::vector<const TypeInfo*>& types, std::ostream& out) {
     entry["notes"] = notes;
     if (auto summary = FreshSummary(*type)) entry["summary"] = *summary;
     nlohmann::json fields = nlohmann::json::array();
-    for (const FieldInfo& field : type->fields)
+    for (const FieldInfo& field : type->fields) {
       fields.push_back({{"name", field.name},
                         {"type", field.type},
                         {"default", DefaultOf(*type, field, types)},
                         {"tooltip", field.tooltip},
                         {"hidden", field.hidden}});
+      if (field.range) fields.back()["range"] = {field.range->least, field.range->most};
+    }
     entry["fields"] = fields;
     nlohmann::json methods = nlohmann::json::array();
     for (const MethodInfo& method : type->methods)

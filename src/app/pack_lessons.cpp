@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/child_program.h"
+#include "base/json_depth.h"
 #include "content/voices.h"
 #include "render/svg_picture.h"
 #include "services/temporary_files.h"
@@ -95,8 +96,8 @@ std::vector<Title> ReadTitles(const fs::path& list, const json& data) {
 Lesson ReadLesson(const fs::path& list) {
   json data;
   try {
-    data = json::parse(ReadBytes(list));
-  } catch (const json::parse_error& e) {
+    data = ParseBoundedJson<json>(ReadBytes(list), list.string());
+  } catch (const json::exception& e) {
     Fail(list.string() + ": not valid JSON: " + e.what());
   }
   if (!data.is_object() || data.size() != (data.contains("title") ? 2u : 1u) ||

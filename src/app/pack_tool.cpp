@@ -167,7 +167,7 @@ class Packer {
   static json ParseJson(const fs::path& file) {
     try {
       return json::parse(ReadText(file), JsonDepthLimit(file.string()));
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
       Fail(file.string() + ": not valid JSON: " + e.what());
     }
   }

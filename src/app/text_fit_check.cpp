@@ -101,7 +101,7 @@ class Checker {
                        std::to_string(std::lround(request.boxWidth)) + "x" +
                        std::to_string(std::lround(request.boxHeight)) + " design pixels even at " +
                        std::to_string(layout.pixelSize) + " px";
-    if (seen_.insert(line).second) report_.Warning(std::move(line));
+    if (seen_.insert(line).second) report_.Problem(std::move(line));
   }
 
   render::Fonts& fonts_;

@@ -4,6 +4,7 @@
 
 #include "app/all_types.h"
 #include "app/arguments.h"
+#include "app/asset_files_check.h"
 #include "app/build_scenes.h"
 #include "app/component_check.h"
 #include "app/content_file_checks.h"
@@ -23,6 +24,7 @@ namespace fs = std::filesystem;
 // The checks of one scene, each adding what it finds to the report.
 void CheckScene(const ParsedScene& scene, ValidationReport& report) {
   CheckComponents(scene, report);
+  CheckAssetFiles(scene, report);
   CheckWayBack(scene, report);
   CheckStretchedPictures(scene, report);
   CheckTextFit(scene, report);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 #include "engine/game_object.h"
 
@@ -37,6 +38,40 @@ void ThrowExpected(const char* what, const Json& got) {
 }
 
 }  // namespace detail
+
+namespace {
+
+std::string ShowNumber(double number) {
+  if (number == std::floor(number) && std::abs(number) < 1e15)
+    return std::to_string(static_cast<long long>(number));
+  std::ostringstream text;
+  text << number;
+  return text.str();
+}
+
+}  // namespace
+
+void NumberRange::Check(const Json& value) const {
+  if (value.is_array()) {
+    for (std::size_t i = 0; i < value.size(); ++i)
+      if (value[i].is_number()) {
+        try {
+          Check(value[i]);
+        } catch (const DataError& e) {
+          throw e.Within("[" + std::to_string(i) + "]");
+        }
+      }
+    return;
+  }
+  if (!value.is_number()) return;
+  const double number = value.get<double>();
+  if (!(number >= least && number <= most))
+    throw DataError("must be from " + Show() + ", not " + value.dump());
+}
+
+std::string NumberRange::Show() const {
+  return ShowNumber(least) + " to " + ShowNumber(most);
+}
 
 namespace {
 

@@ -68,6 +68,17 @@ void LoadPart(LoadContext& context, std::string_view place, Load&& load) {
     outer->push_back(e.Within(place));
 }
 
+// The numbers a field takes, both ends included.
+struct NumberRange {
+  double least = 0;
+  double most = 0;
+
+  // Throws DataError for a number outside, or a list or vector holding one ("[2]: ..."); a value
+  // that holds no number is left to the field's own reading.
+  void Check(const Json& value) const;
+  std::string Show() const;  // "0 to 9"
+};
+
 // Maps references into a template to the matching objects of its copy.
 class RefRemap {
  public:

@@ -447,7 +447,7 @@ std::unique_ptr<SceneDocument> SceneBuilder::Open(const SceneEntry& entry,
     Json parsed;
     try {
       parsed = ParseBoundedJson<Json>(text, entry.file.string());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
       throw SceneError(entry.file.string() + ": not valid JSON: " + e.what());
     } catch (const DataError& e) {
       throw SceneError(e.what());

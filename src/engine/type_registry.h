@@ -32,6 +32,7 @@ struct FieldInfo {
   std::string defaultValue;  // shown on a fresh object; empty for a type that cannot be made
   std::string tooltip;       // what the authoring tools show beside the field
   bool hidden = false;       // kept in scene data but not offered to authors
+  std::optional<NumberRange> range;  // the numbers the field takes, when it has a range
 };
 
 struct MethodInfo {
@@ -147,6 +148,22 @@ class TypeBuilder {
   TypeBuilder& Tooltip(std::string text) {
     assert(!info_.fields.empty());
     info_.fields.back().tooltip = std::move(text);
+    return *this;
+  }
+
+  // The field described last takes numbers from `least` to `most` only (each one, for a list or
+  // a vector): a game never sees a count, index or time it cannot handle. A number outside is
+  // refused as the scene loads, and the field keeps its value.
+  TypeBuilder& Range(double least, double most) {
+    assert(!info_.fields.empty() && least <= most);
+    FieldInfo& field = info_.fields.back();
+    const NumberRange range{least, most};
+    field.range = range;
+    field.load = [load = std::move(field.load), range](void* object, const Json& value,
+                                                       LoadContext& context) {
+      range.Check(value);
+      load(object, value, context);
+    };
     return *this;
   }
 

@@ -43,7 +43,7 @@ nlohmann::json ReadObject(const std::filesystem::path& file) {
   nlohmann::json values;
   try {
     values = nlohmann::json::parse(text, limitDepth);
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {
     throw DataError(name + " is not valid JSON: " + error.what());
   }
   if (!values.is_object()) throw DataError(name + " does not hold a JSON object");

@@ -1,6 +1,7 @@
 // The authoring guide's commands, run as an author copies them: every `sh` box of
-// docs/authoring.md in order, in a fresh folder, with the built `tales` on the path. The server
-// of the last step is started on a free port, answers one download and is stopped.
+// docs/authoring.md in order, from a terminal opened in a copy of the project's folder, with a
+// home folder of its own and nothing of the project on the path. The server of the last step
+// is started on a free port, answers one download and is stopped.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "delivery/net/zip_archive.h"
 #include "support/picture.h"
 #include "support/program.h"
 #include "support/scoped_env.h"
@@ -36,18 +39,25 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The lines of the guide's `sh` boxes, in order.
+// The lines of the guide's `sh` boxes, in order; a line that ends in a backslash goes on in the
+// next.
 std::vector<std::string> ShellLines(const std::string& guide) {
   std::vector<std::string> lines;
   std::istringstream in(guide);
   bool inside = false;
+  bool continued = false;
   for (std::string line; std::getline(in, line);) {
     if (!inside && line == "```sh") {
       inside = true;
     } else if (inside && line == "```") {
       inside = false;
     } else if (inside) {
-      lines.push_back(line);
+      if (continued)
+        lines.back() += line;
+      else
+        lines.push_back(line);
+      continued = lines.back().ends_with('\\');
+      if (continued) lines.back().pop_back();
     }
   }
   return lines;
@@ -80,20 +90,55 @@ pid_t StartServer(std::vector<std::string> words, const fs::path& folder, const 
   return pid;
 }
 
+// The paths of the objects of a scene whose subtree names OBJECT ("TaleMenu/Block/ToMain").
+void PathsNaming(const nlohmann::json& objects, const std::string& object, const std::string& above,
+                 std::vector<std::string>& paths) {
+  for (const nlohmann::json& item : objects) {
+    const std::string path = above + item.value("name", "");
+    if (item.dump().find('"' + object + '"') != std::string::npos) paths.push_back(path);
+    if (item.contains("children")) PathsNaming(item["children"], object, path + "/", paths);
+  }
+}
+
+std::vector<std::string> PathsNaming(const fs::path& scene, const std::string& object) {
+  std::vector<std::string> paths;
+  PathsNaming(nlohmann::json::parse(ReadFile(scene))["objects"], object, "", paths);
+  return paths;
+}
+
+// The file a command line writes its output to with "> FILE".
+std::string OutputOf(const std::string& line) {
+  std::smatch file;
+  return std::regex_search(line, file, std::regex("> *([^ ]+)")) ? file[1].str() : "";
+}
+
 TEST(AuthoringGuide, EveryCommandOfTheGuideWorksAsWritten) {
   const fs::path source = TALES_SOURCE_DIR;
   const std::vector<std::string> lines = ShellLines(ReadFile(source / "docs/authoring.md"));
   ASSERT_FALSE(lines.empty());
 
+  // The project as an author has it: the content folder and the built program, anywhere.
   TempDir dir;
+  const fs::path project = dir / "project";
+  fs::create_directories(project / "build");
+  fs::copy(source / "content", project / "content", fs::copy_options::recursive);
+  fs::create_directory_symlink(fs::path(TALES_BINARY).parent_path(), project / "build/bin");
+  fs::create_directories(dir / "home");
   ScopedEnv env;
-  env.Set("TALES", source.string());
-  env.Set("PATH", fs::path(TALES_BINARY).parent_path().string() + ":" + std::getenv("PATH"));
+  env.Unset("TALES");
+  env.Set("HOME", (dir / "home").string());
   env.Unset("DISPLAY");
   env.Unset("WAYLAND_DISPLAY");
 
+  // What new-book writes, to hold the guide's own version of the tale against.
+  fs::copy(source / "content", dir / "fresh", fs::copy_options::recursive);
+  ASSERT_EQ(
+      RunProgram({TALES_BINARY, "new-book", "Fox", "--content", (dir / "fresh").string()}).exitCode,
+      0);
+
   // The server runs until it is stopped; it is started on its own after the rest.
   std::string script = "cd \"$1\"\n";
+  std::string menuRun;  // the output of the run that opens the tale from the menu
   std::vector<std::string> serve;
   for (const std::string& line : lines) {
     if (line.starts_with("tales serve ")) {
@@ -102,23 +147,53 @@ TEST(AuthoringGuide, EveryCommandOfTheGuideWorksAsWritten) {
       ASSERT_NE(std::find(serve.begin(), serve.end(), "0"), serve.end()) << line;
       continue;
     }
+    if (line.find("--serve-content") != std::string::npos && !OutputOf(line).empty())
+      menuRun = OutputOf(line);
     script += line + "\n";
   }
   script += "pwd > \"$2\"\n";
   WriteFile(dir / "guide.sh", script);
   const ProgramResult run = RunProgram({"bash", "-euo", "pipefail", (dir / "guide.sh").string(),
-                                        dir.path().string(), (dir / "last-folder").string()});
+                                        project.string(), (dir / "last-folder").string()});
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
   // What the guide says its steps leave behind.
   std::string last = ReadFile(dir / "last-folder");
   last.erase(last.find_last_not_of('\n') + 1);
   const fs::path work = last;
-  for (const char* picture : {"fox.png", "pictures/page-1.png", "pictures/page-2.png", "menu.png"})
+  EXPECT_FALSE(fs::exists(project / "my-content")) << "the work is done outside the project";
+  for (const char* picture : {"fox.png", "pictures/page-1.png", "pictures/page-2.png",
+                              "pictures/shelf.png", "pictures/fox-from-menu.png"})
     EXPECT_EQ(LoadPicture(work / picture).width, 1280) << picture;
   EXPECT_TRUE(fs::is_regular_file(work / "my-pack/catalog.json"));
 
+  // The tale was opened from its cover on the menu, downloaded from the pack.
+  ASSERT_FALSE(menuRun.empty()) << "no run from the menu with the packed tale";
+  EXPECT_THAT(ReadFile(work / menuRun), ::testing::HasSubstr("\nFox successfully loaded.\n"));
+
+  // The guide's tale keeps the pause button, the in-tale menu and every button into it.
+  const fs::path tale = work / "my-content/books/Fox/Fox.json";
+  std::vector<std::string> kept = PathsNaming(tale, "TaleMenu");
+  std::sort(kept.begin(), kept.end());
+  std::vector<std::string> wayOut = PathsNaming(dir / "fresh/books/Fox/Fox.json", "TaleMenu");
+  ASSERT_FALSE(wayOut.empty());
+  for (const std::string& path : wayOut)
+    EXPECT_TRUE(std::binary_search(kept.begin(), kept.end(), path)) << path << " was dropped";
+
+  // Its texts are read aloud: the packed tale carries their voices.
+  std::vector<std::string> voices;
+  for (const fs::directory_entry& file : fs::directory_iterator(work / "my-pack/addressables")) {
+    if (!file.path().filename().string().starts_with("Fox-")) continue;
+    auto archive = net::ZipReader::Open(file.path());
+    ASSERT_TRUE(archive) << archive.error();
+    for (const net::ZipEntry& entry : (*archive)->entries())
+      if (entry.name.starts_with("voices/")) voices.push_back(entry.name);
+  }
+  EXPECT_FALSE(voices.empty()) << "no voices in the packed tale";
+
   ASSERT_FALSE(serve.empty()) << "the guide has no server step";
+  // The guide's PATH, which leads to the project's program.
+  serve[0] = (project / "build/bin" / serve[0]).string();
   const pid_t server = StartServer(serve, work, dir / "serve.txt");
   ASSERT_GT(server, 0);
   // Gives up after a long while when the address never comes.

@@ -64,7 +64,12 @@ TEST(Commands, UnusableCommandLinesAreRefusedBeforeAnythingRuns) {
     std::vector<std::string> words;
     const char* message;
   } cases[] = {
-      {{"frobnicate"}, "tales: unknown command frobnicate"},
+      {{"frobnicate"}, "tales: unknown command frobnicate\n"},
+      {{"valdate", content.string()}, "tales: unknown command valdate; did you mean validate?\n"},
+      {{"run", "--headles", "--content", content.string(), "--data-dir", data},
+       "tales run: unknown option --headles; did you mean --headless?\n"},
+      {{"shot", "--contnet", content.string(), "--out", out + ".png"},
+       "tales shot: unknown option --contnet; did you mean --content?\n"},
       {{"help", "frobnicate"}, "tales: unknown command frobnicate"},
       {{"run", "--headless", "--content", content.string(), "--data-dir", data, "--fast"},
        "tales run: unknown option --fast"},

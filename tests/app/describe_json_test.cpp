@@ -114,6 +114,16 @@ TEST(DescribeJsonTest, TooltipsAndTheHiddenOlderFieldAsTextAndAsJson) {
                                    "    tooltip: Delay (in seconds) before the method will be "
                                    "called\n"));
   EXPECT_THAT(out.str(), HasSubstr("  field sceneName text = \"\" (hidden)\n"));
+
+  // A field with a range gives it, and one without none.
+  const nlohmann::json& num = TypeNamed(all, "Monster")["fields"][0];
+  EXPECT_EQ(num["name"], "num");
+  EXPECT_EQ(num["range"], nlohmann::json::array({0, 9}));
+  EXPECT_FALSE(fields[0].contains("range"));
+  EXPECT_THAT(out.str(), HasSubstr("component Monster\n"
+                                   "  help: A monster in its egg: taps crack the egg and put out "
+                                   "stars until it opens.\n"
+                                   "  field num int = 0 (0 to 9)\n"));
 }
 
 }  // namespace

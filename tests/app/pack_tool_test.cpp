@@ -43,7 +43,7 @@ constexpr const char* kBookScene = R"({"sprites": {
     "bug": {"drawing": "animals/bugs/ladybug_01.svg", "size": [1, 1], "label": "Bug"}},
   "objects": [
     {"name": "Sky", "components": [{"type": "SpriteRenderer", "sprite": "sky"}]},
-    {"name": "Caption", "components": [{"type": "Text", "text": "Колобок"}]},
+    {"name": "Caption", "components": [{"type": "Text", "text": "Колобок", "size": [4, 1]}]},
     {"name": "Speaker", "components": [{"type": "Image"}, {"type": "Button"},
                                        {"type": "ReadAloud", "text": "Caption"}]},
     {"name": "Language", "components": [{"type": "LanguageController", "texts": [

@@ -16,14 +16,14 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::vector<std::string> FitWarnings(const std::filesystem::path& folder) {
+std::vector<std::string> FitProblems(const std::filesystem::path& folder) {
   std::vector<std::string> fit;
-  for (const std::string& warning : ValidateFolder(folder).warnings)
-    if (warning.find("does not fit its box") != std::string::npos) fit.push_back(warning);
+  for (const std::string& problem : ValidateFolder(folder).problems)
+    if (problem.find("does not fit its box") != std::string::npos) fit.push_back(problem);
   return fit;
 }
 
-TEST(TextFitCheck, TextsThatCannotFitAreWarnedOfInBothLanguagesWithoutFailing) {
+TEST(TextFitCheck, TextsThatCannotFitAreProblemsInBothLanguages) {
   testing::TempDir dir;
   // 72 design pixels a unit: the title's box is 144 by 43 pixels.
   testing::WriteFile(dir / "Book.json", R"({"sprites": {
@@ -41,11 +41,11 @@ TEST(TextFitCheck, TextsThatCannotFitAreWarnedOfInBothLanguagesWithoutFailing) {
       {"name": "Language", "components": [{"type": "LanguageController",
         "texts": [{"text": "Page/Title", "ruText": "Репка", "enText": "The Enormous Turnip"}]}]}]})");
   std::ostringstream out, err;
-  EXPECT_EQ(RunValidate({(dir / "").string()}, out, err), 0) << err.str();
+  EXPECT_EQ(RunValidate({(dir / "").string()}, out, err), 1) << err.str();
   const std::string file = (dir / "Book.json").string();
-  std::vector<std::string> warnings = FitWarnings(dir.path());
+  std::vector<std::string> problems = FitProblems(dir.path());
   EXPECT_THAT(
-      warnings,
+      problems,
       ElementsAre(
           HasSubstr(
               "object 'Page/Note': text \"Жили-были дед да баба, и была у них курочка Ряба\""),
@@ -55,14 +55,14 @@ TEST(TextFitCheck, TextsThatCannotFitAreWarnedOfInBothLanguagesWithoutFailing) {
                                  "Turnip\" does not fit its box of 144x43 design pixels"),
                 HasSubstr("at 18 px")),
           HasSubstr("sprite 'narrow': text \"Превеликолепнейший\" does not fit its box of 65x65")));
-  for (const std::string& warning : warnings)
-    EXPECT_THAT(out.str(), HasSubstr("warning: " + warning + "\n"));
+  for (const std::string& problem : problems)
+    EXPECT_THAT(out.str(), AllOf(HasSubstr(problem + "\n"), Not(HasSubstr("warning: " + problem))));
   EXPECT_THAT(out.str(), Not(HasSubstr("Репка\"")));
   EXPECT_THAT(out.str(), Not(HasSubstr("'wide'")));
 }
 
 TEST(TextFitCheck, TheDemoMenuFitsInBothLanguages) {
-  EXPECT_THAT(FitWarnings(std::string(TALES_SOURCE_DIR) + "/content/scenes"), ::testing::IsEmpty());
+  EXPECT_THAT(FitProblems(std::string(TALES_SOURCE_DIR) + "/content/scenes"), ::testing::IsEmpty());
 }
 
 }  // namespace

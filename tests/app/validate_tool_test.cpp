@@ -133,7 +133,8 @@ const BrokenContent kBroken[] = {
       "and a last anchor (4, 7, 10, ...), not 5",
       "DIR/scenes/A.json: object 'Track': BezierPath: spacing: the spacing of a path must be "
       "above 0",
-      "DIR/scenes/A.json: object 'Levels': LabirintGameManager: currentLevel: the first level is 1",
+      "DIR/scenes/A.json: object 'Levels': LabirintGameManager: currentLevel: must be from 1 "
+      "to 100, not 0",
       "DIR/scenes/A.json: object 'Levels': LabirintGameManager: 3 levels but 1 mazes",
       "Checked 1 file: 4 problems, 0 warnings"},
      1},
@@ -174,6 +175,26 @@ const BrokenContent kBroken[] = {
      {"DIR/books/Tale/notes.doc: not a kind of file a content folder holds (scenes, "
       "settings.json, bundle.json, pictures, sounds)",
       "Checked 2 files: 1 problem, 0 warnings"},
+     1},
+    {"SceneNamingFilesThatAreNotThere",
+     {{"scenes/A.json", R"({"sprites": {"sky": {"file": "art/sky.png"},
+          "sun": {"file": "art/sun.png"}, "fox": {"drawing": "animals/no-such-fox.svg"}},
+        "sounds": {"ding": {"file": "sounds/ding.wav"}},
+        "objects": [{"name": "Sky", "components": [{"type": "SpriteRenderer", "sprite": "sky"}]}]})"},
+      {"scenes/art/sun.png", "not looked at"}},
+     {"DIR/scenes/A.json: sprite 'fox': drawing animals/no-such-fox.svg is not among the drawings "
+      "of /usr/share/openclipart/svg",
+      "DIR/scenes/A.json: sprite 'sky': file art/sky.png does not exist",
+      "DIR/scenes/A.json: sound 'ding': file sounds/ding.wav does not exist",
+      "Checked 1 file (1 not checked: pictures, sounds, scripts): 3 problems, 0 warnings"},
+     1},
+    {"NumbersPastADouble",
+     {{"scenes/A.json", R"({"objects": [{"name": "A", "components": [
+        {"type": "SpriteRenderer", "sortingOrder": 1e999}]}]})"},
+      {"settings.json", R"({"designResolution": [1280, 1e999]})"}},
+     {"DIR/settings.json: not valid JSON: [json.exception.out_of_range.406] number overflow",
+      "DIR/scenes/A.json: not valid JSON: [json.exception.out_of_range.406] number overflow",
+      "Checked 2 files: 2 problems, 0 warnings"},
      1},
     {"BookWithTwoScenes",
      {{"books/Tale/Tale.json", kBookWithWayBack}, {"books/Tale/Other.json", kBookWithWayBack}},

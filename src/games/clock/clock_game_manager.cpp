@@ -32,6 +32,7 @@ int HighestSecondHour(int firstHour) {
 void ClockGameManager::Describe(TypeBuilder<ClockGameManager>& type) {
   type.Help("The clock game: set the time the clock shows on four digit wheels and submit it.")
       .Field("CorrectToWin", &ClockGameManager::CorrectToWin)
+      .Range(1, 100)
       .Field("hardDifficulty", &ClockGameManager::hardDifficulty)
       .Field("hour_1", &ClockGameManager::hour_1)
       .Field("hour_2", &ClockGameManager::hour_2)
@@ -47,6 +48,7 @@ void ClockGameManager::Describe(TypeBuilder<ClockGameManager>& type) {
       .Field("SkipWindow", &ClockGameManager::SkipWindow)
       .Field("CorrectTime", &ClockGameManager::CorrectTime)
       .Field("delayAfterWrong", &ClockGameManager::delayAfterWrong)
+      .Range(0, 60)
       .Field("flowchart", &ClockGameManager::flowchart)
       .Method("StartGame", &ClockGameManager::StartGame)
       .Method("SubmitBtn", &ClockGameManager::SubmitBtn)

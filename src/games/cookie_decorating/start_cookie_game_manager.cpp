@@ -23,8 +23,10 @@ void StartCookieGameManager::Describe(TypeBuilder<StartCookieGameManager>& type)
   using M = StartCookieGameManager;
   type.Help("The cookie decorating game: a glaze, a spray and a pattern for each of four cookies.")
       .Field("currentType", &M::currentType)
+      .Range(0, kCookies - 1)
       .Tooltip("the cookie on the board at the start, 0 to 3")
       .Field("currentItemsMenu", &M::currentItemsMenu)
+      .Range(0, kMenus - 1)
       .Tooltip("the item menu shown at the start, 0 to 2")
       .Field("flowchart", &M::flowchart)
       .Field("cookieGame", &M::cookieGame)
@@ -282,10 +284,6 @@ void StartCookieGameManager::Validate(std::vector<std::string>& problems) const 
     if (button == nullptr || button->GetComponent<Image>() == nullptr)
       problems.push_back("menuTypes[" + std::to_string(i) + "] has no image");
   }
-  if (currentType < 0 || currentType >= kCookies)
-    problems.push_back("currentType " + std::to_string(currentType) + " is not 0 to 3");
-  if (currentItemsMenu < 0 || currentItemsMenu >= kMenus)
-    problems.push_back("currentItemsMenu " + std::to_string(currentItemsMenu) + " is not 0 to 2");
   const std::pair<const char*, const ObjectRef*> objects[] = {
       {"cookieGame", &cookieGame}, {"boardObj", &boardObj}, {"winObj", &winObj}};
   for (const auto& [name, object] : objects)

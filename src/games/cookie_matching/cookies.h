@@ -61,6 +61,7 @@ class BoardCookie : public Component {
     type.Field("flowchart", &BoardCookie::flowchart)
         .Field("biscuitManager", &BoardCookie::biscuitManager)
         .Field("blockNum", &BoardCookie::blockNum)
+        .Range(0, 999)
         .Field("spriteRenderer", &BoardCookie::spriteRenderer)
         .Hidden()
         .Field("scoreLabel", &BoardCookie::scoreLabel)

@@ -31,7 +31,8 @@ void FishGameManager::Describe(TypeBuilder<FishGameManager>& type) {
       .Field("fishObject", &FishGameManager::fishObject)
       .Field("aimObject", &FishGameManager::aimObject)
       .Field("flowchart", &FishGameManager::flowchart)
-      .Field("maxScore", &FishGameManager::maxScore);
+      .Field("maxScore", &FishGameManager::maxScore)
+      .Range(0, 999);
 }
 
 ViewBounds FishGameManager::OrthographicBounds(const Camera& camera) {

@@ -48,6 +48,7 @@ void Spawn::Describe(TypeBuilder<Spawn>& type) {
           "Scatters numberToSpawn random copies of spawnPool over the picture of background, "
           "when it starts and on each spawnObject.")
       .Field("numberToSpawn", &Spawn::numberToSpawn)
+      .Range(0, 500)
       .Field("spawnPool", &Spawn::spawnPool)
       .Field("background", &Spawn::background)
       .Method("spawnObject", &Spawn::spawnObject);

@@ -13,6 +13,8 @@ namespace {
 
 // The swell takes this long, in seconds, from 0 to the full glow.
 constexpr float kSwellSeconds = 20;
+// The longest timer a scene may set: a whole night.
+constexpr int kMostMinutes = 600;
 // Below this glow the room's light fades with it.
 constexpr float kLightFadeGlow = 5;
 
@@ -37,19 +39,26 @@ void LampManager::Describe(TypeBuilder<LampManager>& type) {
       .Field("globalLight", &LampManager::globalLight)
       .Field("colorsArr", &LampManager::colorsArr)
       .Field("userLeftTime", &LampManager::userLeftTime)
+      .Range(1, kMostMinutes)
       .Field("maxIntensive", &LampManager::maxIntensive)
+      .Range(1, 100)
       .Field("personArr", &LampManager::personArr)
       .Field("musicArr", &LampManager::musicArr)
       .Field("currentPerson", &LampManager::currentPerson)
+      .Range(0, 3)
       .Field("currentColor", &LampManager::currentColor)
+      .Range(0, 3)
       .Field("currentMusic", &LampManager::currentMusic)
+      .Range(0, 99)
       .Field("leftTime", &LampManager::leftTime)
+      .Range(0, kMostMinutes * 60)
       .Field("minLeftText", &LampManager::minLeftText)
       .Field("minutesTextRu", &LampManager::minutesTextRu)
       .Field("minutesTextEn", &LampManager::minutesTextEn)
       .Field("minutesText", &LampManager::minutesText)
       .Field("startLamp", &LampManager::startLamp)
       .Field("currentIntensive", &LampManager::currentIntensive)
+      .Range(0, 100)
       .Field("currentLang", &LampManager::currentLang)
       .Note("userLeftTime", "the timer's length in minutes when the lamp comes on")
       .Note("maxIntensive", "the bloom intensity at full glow")
@@ -197,7 +206,6 @@ void LampManager::Validate(std::vector<std::string>& problems) const {
   for (std::size_t i = 0; i < musicArr.size(); ++i)
     if (TuneOf(musicArr[i]) == nullptr)
       problems.push_back("musicArr[" + std::to_string(i) + "] carries no AudioSource");
-  if (userLeftTime < 1) problems.push_back("userLeftTime must be at least 1 minute");
 }
 
 }  // namespace tales

@@ -6,17 +6,18 @@
 #include "games/common/flowchart_blocks.h"
 
 namespace tales {
+namespace {
+
+constexpr int kMostLevels = 100;
+
+}  // namespace
 
 void LabirintGameManager::Describe(TypeBuilder<LabirintGameManager>& type) {
   type.Help("The maze game's levels: shows one maze at a time; the last goal runs \"Win\".")
-      .Field("currentLevel", &LabirintGameManager::currentLevel,
-             [](int value) {
-               if (value < 1) throw DataError("the first level is 1");
-             })
-      .Field("totalLevel", &LabirintGameManager::totalLevel,
-             [](int value) {
-               if (value < 1) throw DataError("a maze game has at least 1 level");
-             })
+      .Field("currentLevel", &LabirintGameManager::currentLevel)
+      .Range(1, kMostLevels)
+      .Field("totalLevel", &LabirintGameManager::totalLevel)
+      .Range(1, kMostLevels)
       .Field("mazes", &LabirintGameManager::mazes)
       .Field("flowchart", &LabirintGameManager::flowchart)
       .Method("Win", &LabirintGameManager::Win);

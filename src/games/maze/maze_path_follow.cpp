@@ -25,6 +25,7 @@ void MazePathFollow::Describe(TypeBuilder<MazePathFollow>& type) {
       .Field("mazePath", &MazePathFollow::mazePath)
       .Field("endOfPathInstruction", &MazePathFollow::endOfPathInstruction)
       .Field("distanceTravelled", &MazePathFollow::distanceTravelled)
+      .Range(0, 10000)
       .Field("isEnemy", &MazePathFollow::isEnemy)
       .Field("speed", &MazePathFollow::speed)
       .Hidden()

@@ -17,6 +17,7 @@ void MazePlayer::Describe(TypeBuilder<MazePlayer>& type) {
       .Field("winSound", &MazePlayer::winSound)
       .Field("prizeSound", &MazePlayer::prizeSound)
       .Field("chekpoint", &MazePlayer::chekpoint)
+      .Range(-1000, 1000)
       .Field("isCheckpoint", &MazePlayer::isCheckpoint)
       .Field("flowchart", &MazePlayer::flowchart)
       .Hidden()

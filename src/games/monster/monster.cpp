@@ -24,6 +24,7 @@ void Show(GameObject* object, bool active) {
 void Monster::Describe(TypeBuilder<Monster>& type) {
   type.Help("A monster in its egg: taps crack the egg and put out stars until it opens.")
       .Field("num", &Monster::num)
+      .Range(0, 9)
       .Field("egg", &Monster::egg)
       .Field("stars", &Monster::stars)
       .Field("animObject", &Monster::animObject)
@@ -114,7 +115,6 @@ std::string Monster::DumpState() const {
 
 void Monster::Validate(std::vector<std::string>& problems) const {
   const GameObject& self = gameObject();
-  if (num < 0 || num > 9) problems.push_back("num must be 0 to 9");
   if (self.Find("Egg/num") == nullptr) problems.push_back("no child Egg/num");
   GameObject* cracks = self.Child("Cracks");
   if (cracks == nullptr || cracks->GetComponent<SpriteRenderer>() == nullptr)

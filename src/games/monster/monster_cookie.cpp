@@ -15,6 +15,7 @@ namespace tales {
 void MonsterCookie::Describe(TypeBuilder<MonsterCookie>& type) {
   type.Help("A plate of cookies to drag onto the monster whose number is its count.")
       .Field("currentNum", &MonsterCookie::currentNum)
+      .Range(0, 9)
       .Field("blockNum", &MonsterCookie::blockNum)
       .Field("flowchart", &MonsterCookie::flowchart);
 }

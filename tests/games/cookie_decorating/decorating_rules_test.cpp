@@ -267,7 +267,6 @@ TEST_F(DecoratingRules, ABoardWithoutItsLayersOrCountsIsNamedByTheValidator) {
   for (Json& object : scene["objects"])
     if (object["name"] == "Game") {
       object["components"][0]["menuItems"].erase(2);
-      object["components"][0]["currentType"] = 5;
     }
   std::string text = scene.dump();
   const std::string layer = R"({"active":false,"name":"06"})";
@@ -276,8 +275,7 @@ TEST_F(DecoratingRules, ABoardWithoutItsLayersOrCountsIsNamedByTheValidator) {
   std::vector<std::string> problems;
   world.engine.Find("Game")->GetComponent<StartCookieGameManager>()->Validate(problems);
   EXPECT_EQ(problems, (std::vector<std::string>{"menuItems has 2 entries, not 3",
-                                                "cookie \"Cookie0\" has no \"Glaze/06\"",
-                                                "currentType 5 is not 0 to 3"}));
+                                                "cookie \"Cookie0\" has no \"Glaze/06\""}));
 }
 
 }  // namespace

@@ -245,11 +245,9 @@ TEST_F(Lamp, TheMusicButtonStopsTheTuneAndPlaysTheNextOne) {
   EXPECT_FALSE(tune(2).isPlaying());
 }
 
-TEST(LampScene, IndicesTheSceneSetOutsideTheListsStartAgainAtTheFirst) {
+TEST(LampScene, IndicesTheSceneSetPastTheListsStartAgainAtTheFirst) {
   LampWorld lamp;
-  lamp.Open(5, std::nullopt, R"(, "currentColor": -3, "currentMusic": 7, "currentPerson": 9)");
-  lamp.Tap("Color");
-  EXPECT_EQ(lamp.lamp().currentColor, 0);
+  lamp.Open(5, std::nullopt, R"(, "currentMusic": 7, "currentPerson": 3)");
   lamp.Tap("Music");
   EXPECT_EQ(lamp.lamp().currentMusic, 0);
   EXPECT_TRUE(lamp.tune(1).isPlaying());
@@ -275,7 +273,7 @@ TEST(LampScene, ValidationNamesWhatTheLampCannotWorkWith) {
   EXPECT_THAT(all, HasSubstr("globalLight carries no Light2D"));
   EXPECT_THAT(all, HasSubstr("personArr has 5 figures but colorsArr only 4 colours"));
   EXPECT_THAT(all, HasSubstr("musicArr[0] carries no AudioSource"));
-  EXPECT_THAT(all, HasSubstr("userLeftTime must be at least 1 minute"));
+  EXPECT_THAT(all, HasSubstr("userLeftTime: must be from 1 to 600, not 0"));
 
   const fs::path sounds = fs::path(TALES_SOURCE_DIR) / "content/books/Games-Lamp/sounds";
   for (const char* tune : {"lullaby-1.ogg", "lullaby-2.ogg"})
