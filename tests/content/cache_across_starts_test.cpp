@@ -24,6 +24,7 @@
 #include "support/content_site.h"
 #include "support/fault_server.h"
 #include "support/object_path.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "ui/widgets.h"
 
@@ -41,6 +42,7 @@ struct Source {
 class CacheAcrossStartsTest : public ::testing::Test {
  protected:
   CacheAcrossStartsTest() {
+    env.SetDeviceLanguage("ru_RU.UTF-8");
     WriteFile(content / "scenes" / "Menu.json",
               std::string(R"({"objects": [)") + kManagerObject + "]}");
     site.AddKey("Kolobok", "Kolobok", "Kolobok.json",
@@ -106,6 +108,7 @@ class CacheAcrossStartsTest : public ::testing::Test {
     return found;
   }
 
+  ScopedEnv env;
   TempDir siteDir, data, contentDir;
   fs::path content = contentDir.path();
   ContentSite site{siteDir.path()};
