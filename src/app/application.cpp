@@ -116,6 +116,7 @@ void Application::AddContentDelivery(Services& services, const StartOptions& opt
   }
   addressables.server.url = contentUrl;
   addressables.cacheFolder = folders.cache / "addressables";
+  addressables.cacheBudgetBytes = settings.ContentCacheBytes();
   BundleCacheSettings bundles;
   bundles.server.url = contentUrl;
   bundles.cacheFolder = folders.cache / "bundles";
