@@ -211,6 +211,7 @@ struct Addressables::Impl {
   std::map<std::string, std::unique_ptr<BundleFetch>> fetches;  // by digest
   std::shared_ptr<PinCounts> pins = std::make_shared<PinCounts>();
   std::map<SceneId, std::vector<std::string>> openedScenes;  // the bundles each was opened from
+  addressables::BundleSizes bundleSizes;
 };
 
 void Addressables::Impl::WithCatalogue(const std::string& key, Retry retry,
@@ -459,8 +460,8 @@ void Addressables::Impl::CollectCache() {
         named->insert(bundle.sha256);
   }
   const addressables::Collection chosen = addressables::ChooseCollection(
-      addressables::ListCachedBundles(settings->cacheFolder / "bundles"), named, pinned,
-      settings->cacheBudgetBytes);
+      addressables::ListCachedBundles(settings->cacheFolder / "bundles", bundleSizes), named,
+      pinned, settings->cacheBudgetBytes);
   auto remove = [&](const std::vector<addressables::CachedBundle>& bundles, const char* why) {
     for (const addressables::CachedBundle& bundle : bundles) {
       const Result<void> removed = addressables::RemoveCachedBundle(bundle);

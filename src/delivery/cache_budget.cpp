@@ -10,7 +10,24 @@
 namespace tales::addressables {
 namespace fs = std::filesystem;
 
-std::vector<CachedBundle> ListCachedBundles(const fs::path& folder) {
+namespace {
+
+std::uint64_t BytesUnder(const fs::path& folder) {
+  std::uint64_t bytes = 0;
+  std::error_code walkError;
+  for (fs::recursive_directory_iterator file(folder, walkError), last; !walkError && file != last;
+       file.increment(walkError)) {
+    std::error_code sizeError;
+    if (file->symlink_status(sizeError).type() != fs::file_type::regular) continue;
+    const std::uintmax_t size = file->file_size(sizeError);
+    if (!sizeError) bytes += size;
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::vector<CachedBundle> ListCachedBundles(const fs::path& folder, BundleSizes& sizes) {
   std::vector<CachedBundle> found;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
@@ -21,16 +38,15 @@ std::vector<CachedBundle> ListCachedBundles(const fs::path& folder) {
     CachedBundle bundle{it->path().filename().string(), it->path(), 0,
                         it->last_write_time(entryError)};
     if (entryError) continue;
-    std::error_code walkError;
-    for (fs::recursive_directory_iterator file(it->path(), walkError), last;
-         !walkError && file != last; file.increment(walkError)) {
-      std::error_code sizeError;
-      if (file->symlink_status(sizeError).type() != fs::file_type::regular) continue;
-      const std::uintmax_t size = file->file_size(sizeError);
-      if (!sizeError) bundle.bytes += size;
-    }
+    auto [known, added] = sizes.try_emplace(bundle.digest, 0);
+    if (added) known->second = BytesUnder(bundle.folder);
+    bundle.bytes = known->second;
     found.push_back(std::move(bundle));
   }
+  std::set<std::string> present;
+  for (const CachedBundle& bundle : found)
+    present.insert(bundle.digest);
+  std::erase_if(sizes, [&](const auto& known) { return !present.contains(known.first); });
   return found;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,8 +24,14 @@ struct CachedBundle {
   std::filesystem::file_time_type lastOpened;
 };
 
-// The bundles in FOLDER: its sub-folders named by a SHA-256 digest; nothing else counts.
-std::vector<CachedBundle> ListCachedBundles(const std::filesystem::path& folder);
+// What each bundle was counted to hold, by digest. A bundle's files never change once it is in
+// the cache, so a bundle counted once is not walked again.
+using BundleSizes = std::map<std::string, std::uint64_t>;
+
+// The bundles in FOLDER: its sub-folders named by a SHA-256 digest; nothing else counts. Those
+// `sizes` does not know are walked and added to it; those gone from the folder leave it.
+std::vector<CachedBundle> ListCachedBundles(const std::filesystem::path& folder,
+                                            BundleSizes& sizes);
 
 struct Collection {
   std::vector<CachedBundle> unnamed;     // no catalogue names them
