@@ -12,6 +12,7 @@
 #include "delivery/patcher.h"
 #include "engine/scene_loader.h"
 #include "engine/share_sheet.h"
+#include "localisation/language.h"
 #include "render/screen_capture.h"
 #include "services/folders.h"
 #include "services/prefs.h"
@@ -62,6 +63,9 @@ Application::Application(const StartOptions& options) {
       std::make_shared<Settings>(LoadSettings(shippedSettings, UserSettingsFile(folders)));
 
   auto prefs = std::make_shared<PreferenceStore>(folders.config / "prefs.json");
+  // The scenes' language controllers keep their configured language when nothing is stored, so
+  // the device's is stored for them before the first scene.
+  StoreDeviceLanguageOnFirstStart(*prefs);
   AnalyticsSettings analytics;
   analytics.folder = folders.data;
   // None by default: the events then stay in the outbox on this device.
@@ -118,6 +122,7 @@ void Application::AddContentDelivery(Services& services, const StartOptions& opt
   }
   addressables.server.url = contentUrl;
   addressables.cacheFolder = folders.cache / "addressables";
+  addressables.cacheBudgetBytes = settings.ContentCacheBytes();
   BundleCacheSettings bundles;
   bundles.server.url = contentUrl;
   bundles.cacheFolder = folders.cache / "bundles";

@@ -23,6 +23,8 @@ void AddressablesManager::Describe(TypeBuilder<AddressablesManager>& type) {
       .Field("closeBtn", &AddressablesManager::closeBtn)
       .Field("loadingText", &AddressablesManager::loadingText)
       .Field("tryAgainText", &AddressablesManager::tryAgainText)
+      .Field("noRoomText", &AddressablesManager::noRoomText)
+      .Tooltip("Optional: the line for the parent when a book does not fit on the device.")
       .Field("fillSpeed", &AddressablesManager::fillSpeed)
       .Method("LoadSceneByName", &AddressablesManager::LoadSceneByName)
       .Method("TryAgain", &AddressablesManager::TryAgain)
@@ -38,7 +40,9 @@ void AddressablesManager::OnStart() {
   engine().DontDestroyOnLoad(gameObject());
 
   const Language language = ReadStoredLanguage(engine().Service<PreferenceStore>()).language;
-  ShowCaptions(language, {{loadingText, texts::kLoading}, {tryAgainText, texts::kTryAgain}});
+  ShowCaptions(language, {{loadingText, texts::kLoading},
+                          {tryAgainText, texts::kTryAgain},
+                          {noRoomText, texts::kNoRoom}});
   noConnectionText = texts::kNoConnection.In(language);
 }
 
@@ -68,6 +72,7 @@ void AddressablesManager::SizeAnswered(const ContentResult<std::int64_t>& size,
     SetActive(window, true);
     isLoadScreenShow = true;
     if (Slider* bar = slider.get()) bar->SetValue(0);
+    ShowLoading();
   }
   StartRoutine(DownloadRoutine(key));
 }
@@ -85,9 +90,7 @@ Routine AddressablesManager::DownloadRoutine(std::string key) {
       Log("Download Complete");
       co_return;
     }
-    float fraction = download->GetDownloadStatus().Percent();
-    SetText(progressText, OneDecimalPercent(fraction));
-    targetProgress = fraction;
+    targetProgress = download->GetDownloadStatus().Percent();
     co_await NextFrame();
   }
 }
@@ -95,7 +98,7 @@ Routine AddressablesManager::DownloadRoutine(std::string key) {
 void AddressablesManager::DownloadEnded(const ContentOperation& download, const std::string& key) {
   Log(key);
   if (download.status() == OperationStatus::Failed) {
-    ShowFailure();
+    ShowFailure(download.noRoom());
     return;
   }
   // A newer request, or a closed window, leaves the finished download in the cache unopened.
@@ -110,7 +113,7 @@ void AddressablesManager::DownloadEnded(const ContentOperation& download, const 
 
 void AddressablesManager::SceneLoadEnded(const ContentResult<SceneInfo>& load) {
   if (load.status() == OperationStatus::Failed) {
-    ShowFailure();
+    ShowFailure(load.noRoom());
     return;
   }
   WriteBothLogs(load.result().name + " successfully loaded.");
@@ -119,18 +122,32 @@ void AddressablesManager::SceneLoadEnded(const ContentResult<SceneInfo>& load) {
   handle = load.result();
 }
 
-void AddressablesManager::ShowFailure() {
+void AddressablesManager::ShowFailure(bool noRoom) {
   SetActive(tryAgain, true);
   SetActive(closeBtn, true);
   targetProgress = 0;
+  isFailureShown = true;
+  SetActive(loadingText.object(), false);
+  SetActive(slider.object(), false);
   SetText(progressText, noConnectionText);
+  SetActive(noRoomText.object(), noRoom);
+}
+
+void AddressablesManager::ShowLoading() {
+  isFailureShown = false;
+  SetActive(loadingText.object(), true);
+  SetActive(slider.object(), true);
+  SetActive(noRoomText.object(), false);
 }
 
 void AddressablesManager::OnUpdate() {
   Slider* bar = slider.get();
-  if (!isLoadScreenShow || bar == nullptr || bar->value() >= targetProgress) return;
-  float step = fillSpeed * static_cast<float>(engine().time().deltaTime);
-  bar->SetValue(bar->value() + step);
+  if (!isLoadScreenShow || bar == nullptr) return;
+  if (bar->value() < targetProgress) {
+    float step = fillSpeed * static_cast<float>(engine().time().deltaTime);
+    bar->SetValue(bar->value() + step);
+  }
+  if (!isFailureShown) SetText(progressText, OneDecimalPercent(bar->value()));
 }
 
 void AddressablesManager::TryAgain() {

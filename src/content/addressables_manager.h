@@ -3,7 +3,10 @@
 // must be downloaded, shows its loading window with a bar and a percentage while the content
 // downloads, offers retry and close when something fails, and opens the scene in place of
 // everything open. Only the latest request may open its scene. It lives on a persistent object
-// named "AddressablesManager"; the loading window is a part of that object.
+// named "AddressablesManager"; the loading window is a part of that object. The percentage under
+// the bar reads the bar's own value, so the two always agree; a failure shows only itself: the
+// loading label and the bar give way to the no-connection message, with a line for the parent
+// when the device has no room left for the book.
 
 #include <cstdint>
 #include <string>
@@ -32,10 +35,12 @@ class AddressablesManager : public Component {
   ObjectRef closeBtn;               // its tap calls CloseWindow
   ComponentRef<Text> loadingText;
   ComponentRef<Text> tryAgainText;
+  ComponentRef<Text> noRoomText;  // optional: the parent's line when the device is full
   std::string noConnectionText;
   float targetProgress = 0;
   float fillSpeed = 0.5f;  // bar units per second of scaled time
   bool isLoadScreenShow = false;
+  bool isFailureShown = false;  // the window shows a failure rather than the bar
 
   // All return at once; the work goes on across later frames.
   void LoadSceneByName(std::string key);
@@ -54,7 +59,9 @@ class AddressablesManager : public Component {
   Routine DownloadRoutine(std::string key);
   void DownloadEnded(const ContentOperation& download, const std::string& key);
   void SceneLoadEnded(const ContentResult<SceneInfo>& load);
-  void ShowFailure();
+  void ShowFailure(bool noRoom);
+  // Shows the loading label and the bar again, for a request whose window is shown afresh.
+  void ShowLoading();
   void WriteBothLogs(const std::string& line);
 };
 

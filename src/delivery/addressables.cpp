@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "base/log.h"
+#include "delivery/cache_budget.h"
 #include "delivery/content_catalog.h"
 #include "delivery/kept_catalogues.h"
 #include "delivery/net/downloader.h"
@@ -58,9 +59,11 @@ class ContentOperations {
     return op;
   }
 
-  static void End(ContentOperation& op, OperationStatus status, std::string error = {}) {
+  static void End(ContentOperation& op, OperationStatus status, std::string error = {},
+                  bool noRoom = false) {
     op.status_ = status;
     op.error_ = std::move(error);
+    op.noRoom_ = noRoom;
     if (op.schedule_) op.schedule_(op);
   }
 
@@ -91,11 +94,17 @@ using addressables::KeyInfo;
 
 constexpr const char* kCatalogueName = "catalog.json";
 
+// How bringing bundles into the cache ended: no error when it succeeded.
+struct Fetched {
+  std::string error;
+  bool noRoom = false;  // the device had no room for it
+};
+
 // A bundle on its way into the cache, shared by every operation that needs it.
 struct BundleFetch {
   std::uint64_t bytes = 0;
   std::vector<std::function<void(std::uint64_t bytes)>> watchers;
-  std::vector<std::function<void(const std::string& error)>> waiters;
+  std::vector<std::function<void(const Fetched& outcome)>> waiters;
   std::unique_ptr<net::UnpackedDownload> transfer;
 };
 
@@ -104,8 +113,32 @@ struct BundleJob {
   std::shared_ptr<ContentOperation> op;
   std::map<std::string, std::uint64_t> bytes;  // by digest
   std::size_t remaining = 0;
-  std::string error;  // the first failure
-  std::function<void(const std::string& error)> done;
+  Fetched outcome;  // the first failure
+  std::function<void(const Fetched& outcome)> done;
+};
+
+// The bundles of operations under way, kept from the cache's collection while a pin holds them.
+using PinCounts = std::map<std::string, int>;
+
+class BundlePin {
+ public:
+  BundlePin(std::shared_ptr<PinCounts> counts, std::vector<std::string> digests)
+      : counts_(std::move(counts)), digests_(std::move(digests)) {
+    for (const std::string& digest : digests_)
+      ++(*counts_)[digest];
+  }
+  ~BundlePin() {
+    for (const std::string& digest : digests_)
+      if (--(*counts_)[digest] == 0) counts_->erase(digest);
+  }
+  BundlePin(const BundlePin&) = delete;
+  BundlePin& operator=(const BundlePin&) = delete;
+
+  const std::vector<std::string>& digests() const { return digests_; }
+
+ private:
+  std::shared_ptr<PinCounts> counts_;
+  std::vector<std::string> digests_;
 };
 
 }  // namespace
@@ -114,25 +147,45 @@ struct Addressables::Impl {
   Impl(Engine& running, std::optional<AddressablesSettings> given)
       : engine(running), queue(running.mainThread()), settings(std::move(given)) {
     // Earlier copies in "catalogues", named by the server's address, are left as they are.
-    if (settings)
-      kept.emplace(settings->cacheFolder / "sources",
-                   settings->source.empty() ? settings->server.url : settings->source,
-                   settings->maxCatalogueBytes);
+    if (!settings) return;
+    kept.emplace(settings->cacheFolder / "sources",
+                 settings->source.empty() ? settings->server.url : settings->source,
+                 settings->maxCatalogueBytes);
+    CollectCache();
   }
 
-  void WithCatalogue(std::function<void()> then);
+  // Runs `then` once a catalogue that can answer for the key is at hand: the fresh one, or the
+  // kept copies when they list the key with all its bundles in the cache. After a failed fetch
+  // only a size query (which begins each request) tries again; the download and the load of
+  // that request go on with what is at hand, so one tap waits for the network once.
+  enum class Retry { kAfterFailure, kNo };
+  void WithCatalogue(const std::string& key, Retry retry, std::function<void()> then);
+  void FetchCatalogue();
   void CatalogueFetched(const net::DownloadResult& result);
-  // The key, or none with the operation failed.
+  // The kept copies' listing, read once and again after the cache has changed.
+  const std::optional<addressables::Catalogue>& Offline();
+  // Whether the source's own kept copy lists the key with every bundle in the cache.
+  bool OnDevice(const std::string& key);
+  const addressables::Catalogue* Current() {
+    return fresh ? &*fresh : Offline() ? &*Offline() : nullptr;
+  }
+  // The key as a size query held it for its request, else as the catalogue at hand lists it;
+  // none with the operation failed.
   std::optional<KeyInfo> FindKey(const std::string& key, ContentOperation& op);
   bool IsCached(const BundleInfo& bundle) const;
   std::int64_t MissingBytes(const KeyInfo& key) const;
   void EnsureBundles(const KeyInfo& key, const std::shared_ptr<ContentOperation>& op,
-                     std::function<void(const std::string& error)> done);
+                     std::function<void(const Fetched& outcome)> done);
   void Join(const BundleInfo& bundle, const std::shared_ptr<BundleJob>& job);
   void Settle(BundleJob& job, const std::string& digest, std::uint64_t size,
-              const std::string& error);
-  // Ends the operation at the first frame start that finds the engine's load done.
-  void Watch(SceneHandle op, std::shared_ptr<SceneLoadOperation> load);
+              const Fetched& outcome);
+  // Ends the operation at the first frame start that finds the engine's load done; the pin
+  // holds the key's bundles until the scene is open.
+  void Watch(SceneHandle op, std::shared_ptr<SceneLoadOperation> load,
+             std::shared_ptr<BundlePin> pin);
+  std::shared_ptr<BundlePin> Pin(const KeyInfo& key);
+  // Removes what no catalogue names, then the least recently opened beyond the budget.
+  void CollectCache();
 
   std::filesystem::path BundleFolder(const std::string& digest) const {
     return settings->cacheFolder / "bundles" / digest;
@@ -144,20 +197,57 @@ struct Addressables::Impl {
   std::optional<AddressablesSettings> settings;
   std::optional<addressables::KeptCatalogues> kept;  // when set up
 
-  std::optional<addressables::Catalogue> catalogue;
-  bool catalogueFresh = false;  // fetched from the server during this run
+  std::optional<addressables::Catalogue> fresh;  // fetched from the server during this run
+  std::optional<addressables::Catalogue> offline;
+  std::optional<addressables::Catalogue> ownKept;  // the source's copy among them
+  bool offlineRead = false;
+  bool catalogueFailed = false;  // the last fetch did not bring a catalogue
+  // Listings a size query took from the kept copies, held for the download and the load that
+  // follow it, so a catalogue arriving in between does not change the book under the request.
+  std::map<std::string, KeyInfo> held;
   std::vector<std::function<void()>> catalogueWaiters;
   std::unique_ptr<net::Download> catalogueFetch;
 
   std::map<std::string, std::unique_ptr<BundleFetch>> fetches;  // by digest
+  std::shared_ptr<PinCounts> pins = std::make_shared<PinCounts>();
+  std::map<SceneId, std::vector<std::string>> openedScenes;  // the bundles each was opened from
+  addressables::BundleSizes bundleSizes;
 };
 
-void Addressables::Impl::WithCatalogue(std::function<void()> then) {
-  if (!settings || catalogueFresh) {
+void Addressables::Impl::WithCatalogue(const std::string& key, Retry retry,
+                                       std::function<void()> then) {
+  const bool withinRequest = retry == Retry::kNo;
+  if (!settings || fresh || (withinRequest && held.contains(key)) ||
+      (withinRequest && catalogueFailed && !catalogueFetch)) {
+    queue.Post(std::move(then));
+    return;
+  }
+  FetchCatalogue();
+  if (OnDevice(key)) {
     queue.Post(std::move(then));
     return;
   }
   catalogueWaiters.push_back(std::move(then));
+}
+
+bool Addressables::Impl::OnDevice(const std::string& key) {
+  Offline();
+  if (!ownKept) return false;
+  auto listed = ownKept->keys.find(key);
+  return listed != ownKept->keys.end() && MissingBytes(listed->second) == 0;
+}
+
+const std::optional<addressables::Catalogue>& Addressables::Impl::Offline() {
+  if (!offlineRead) {
+    // Whichever copy lists a key with its bundles in the cache opens it.
+    offline = kept->Offline([this](const KeyInfo& key) { return MissingBytes(key) == 0; });
+    ownKept = kept->Own();
+    offlineRead = true;
+  }
+  return offline;
+}
+
+void Addressables::Impl::FetchCatalogue() {
   if (catalogueFetch) return;
   auto request = net::RequestFor(settings->server, kCatalogueName, kept->Destination());
   if (!request) {
@@ -180,23 +270,18 @@ void Addressables::Impl::CatalogueFetched(const net::DownloadResult& result) {
   auto fetch = std::move(catalogueFetch);
   std::string problem;
   if (result.status == net::DownloadStatus::kOk) {
-    Result<addressables::Catalogue> fresh = kept->Take(result.temporary);
-    if (fresh) {
-      catalogue = std::move(*fresh);
-      catalogueFresh = true;
-    } else {
-      problem = "unusable catalogue: " + fresh.error();
-    }
+    Result<addressables::Catalogue> taken = kept->Take(result.temporary);
+    if (taken)
+      fresh = std::move(*taken);
+    else
+      problem = "unusable catalogue: " + taken.error();
   } else {
     problem = std::string(net::DownloadStatusName(result.status)) + ": " + result.message;
   }
-  if (!problem.empty()) {
-    // Whichever copy lists a key with its bundles in the cache opens it.
-    if (!catalogue)
-      catalogue = kept->Offline([this](const KeyInfo& key) { return MissingBytes(key) == 0; });
+  catalogueFailed = !problem.empty();
+  if (!problem.empty())
     Log("Content catalogue not fetched (" + problem + ")" +
-        (catalogue ? "; using the copy kept from an earlier run" : ""));
-  }
+        (Offline() ? "; using the copy kept from an earlier run" : ""));
   auto waiters = std::move(catalogueWaiters);
   catalogueWaiters.clear();
   for (auto& waiter : waiters)
@@ -208,7 +293,9 @@ std::optional<KeyInfo> Addressables::Impl::FindKey(const std::string& key, Conte
     ContentOperations::End(op, OperationStatus::Failed, "content delivery is not set up");
     return std::nullopt;
   }
-  if (!catalogue) {
+  if (auto listing = held.find(key); listing != held.end()) return listing->second;
+  const addressables::Catalogue* catalogue = Current();
+  if (catalogue == nullptr) {
     ContentOperations::End(op, OperationStatus::Failed, "no content catalogue");
     return std::nullopt;
   }
@@ -236,7 +323,7 @@ std::int64_t Addressables::Impl::MissingBytes(const KeyInfo& key) const {
 
 void Addressables::Impl::EnsureBundles(const KeyInfo& key,
                                        const std::shared_ptr<ContentOperation>& op,
-                                       std::function<void(const std::string& error)> done) {
+                                       std::function<void(const Fetched& outcome)> done) {
   std::set<std::string> seen;
   std::vector<BundleInfo> missing;
   for (const BundleInfo& bundle : key.bundles)
@@ -246,7 +333,7 @@ void Addressables::Impl::EnsureBundles(const KeyInfo& key,
   for (const BundleInfo& bundle : missing)
     status.totalBytes += static_cast<std::int64_t>(bundle.size);
   if (missing.empty()) {
-    done("");
+    done({});
     return;
   }
   auto job = std::make_shared<BundleJob>();
@@ -264,7 +351,7 @@ void Addressables::Impl::Join(const BundleInfo& bundle, const std::shared_ptr<Bu
                                    settings->cacheFolder / "downloads" / (bundle.sha256 + ".zip"));
     if (!request) {
       fetches.erase(bundle.sha256);
-      Settle(*job, bundle.sha256, bundle.size, "unusable bundle address " + bundle.url);
+      Settle(*job, bundle.sha256, bundle.size, {"unusable bundle address " + bundle.url});
       return;
     }
     request->expectedSize = bundle.size;
@@ -283,10 +370,18 @@ void Addressables::Impl::Join(const BundleInfo& bundle, const std::shared_ptr<Bu
         [this, digest, url](const net::UnpackOutcome& outcome) {
           // Ends here, inside its own completion, which the transfer allows.
           auto node = fetches.extract(digest);
-          std::string error = outcome.ok() ? "" : url + ": " + outcome.Message();
-          if (!error.empty()) Log("Content download failed: " + error);
+          Fetched fetched;
+          if (!outcome.ok()) {
+            fetched = {url + ": " + outcome.Message(), outcome.NoRoom()};
+            Log("Content download failed: " + fetched.error);
+          } else {
+            // The kept listing may now find this bundle in the cache.
+            offlineRead = false;
+          }
+          // While the operations waiting for it still hold their bundles.
+          CollectCache();
           for (auto& waiter : node.mapped()->waiters)
-            waiter(error);
+            waiter(fetched);
         });
   }
   auto digest = bundle.sha256;
@@ -300,34 +395,84 @@ void Addressables::Impl::Join(const BundleInfo& bundle, const std::shared_ptr<Bu
     ContentOperations::Download(*job->op).downloadedBytes = sum;
   });
   fetch->waiters.push_back(
-      [this, job, digest, size](const std::string& error) { Settle(*job, digest, size, error); });
+      [this, job, digest, size](const Fetched& outcome) { Settle(*job, digest, size, outcome); });
 }
 
 void Addressables::Impl::Settle(BundleJob& job, const std::string& digest, std::uint64_t size,
-                                const std::string& error) {
-  if (error.empty()) {
+                                const Fetched& outcome) {
+  if (outcome.error.empty()) {
     job.bytes[digest] = size;
     std::int64_t sum = 0;
     for (const auto& [name, count] : job.bytes)
       sum += static_cast<std::int64_t>(count);
     ContentOperations::Download(*job.op).downloadedBytes = sum;
-  } else if (job.error.empty()) {
-    job.error = error;
+  } else if (job.outcome.error.empty()) {
+    job.outcome = outcome;
   }
-  if (--job.remaining == 0) job.done(job.error);
+  if (--job.remaining == 0) job.done(job.outcome);
 }
 
-void Addressables::Impl::Watch(SceneHandle op, std::shared_ptr<SceneLoadOperation> load) {
-  queue.Post([this, op, load] {
+void Addressables::Impl::Watch(SceneHandle op, std::shared_ptr<SceneLoadOperation> load,
+                               std::shared_ptr<BundlePin> pin) {
+  queue.Post([this, op, load, pin] {
     if (!load->isDone()) {
-      Watch(op, load);
+      Watch(op, load, pin);
     } else if (load->failed()) {
       ContentOperations::End(*op, OperationStatus::Failed, load->error());
     } else {
+      openedScenes[load->scene().id] = pin->digests();
+      for (const std::string& digest : pin->digests())
+        addressables::MarkOpened(BundleFolder(digest));
       ContentOperations::SetResult(*op, load->scene());
       ContentOperations::End(*op, OperationStatus::Succeeded);
     }
   });
+}
+
+std::shared_ptr<BundlePin> Addressables::Impl::Pin(const KeyInfo& key) {
+  std::vector<std::string> digests;
+  for (const BundleInfo& bundle : key.bundles)
+    if (std::find(digests.begin(), digests.end(), bundle.sha256) == digests.end())
+      digests.push_back(bundle.sha256);
+  return std::make_shared<BundlePin>(pins, std::move(digests));
+}
+
+void Addressables::Impl::CollectCache() {
+  std::set<std::string> pinned;
+  for (const auto& [digest, count] : *pins)
+    pinned.insert(digest);
+  for (const auto& [digest, fetch] : fetches)
+    pinned.insert(digest);
+  if (!openedScenes.empty()) {
+    std::set<SceneId> open;
+    for (const SceneInfo& scene : engine.OpenScenes())
+      open.insert(scene.id);
+    std::erase_if(openedScenes, [&](const auto& scene) { return !open.contains(scene.first); });
+  }
+  for (const auto& [scene, digests] : openedScenes)
+    pinned.insert(digests.begin(), digests.end());
+
+  std::optional<std::set<std::string>> named = kept->NamedBundles();
+  if (fresh) {
+    if (!named) named.emplace();
+    for (const auto& [name, key] : fresh->keys)
+      for (const BundleInfo& bundle : key.bundles)
+        named->insert(bundle.sha256);
+  }
+  const addressables::Collection chosen = addressables::ChooseCollection(
+      addressables::ListCachedBundles(settings->cacheFolder / "bundles", bundleSizes), named,
+      pinned, settings->cacheBudgetBytes);
+  auto remove = [&](const std::vector<addressables::CachedBundle>& bundles, const char* why) {
+    for (const addressables::CachedBundle& bundle : bundles) {
+      const Result<void> removed = addressables::RemoveCachedBundle(bundle);
+      Log(removed ? "Content cache: removed " + bundle.digest + " (" +
+                        std::to_string(bundle.bytes) + " bytes, " + why + ")"
+                  : "Content cache: " + removed.error());
+    }
+  };
+  remove(chosen.unnamed, "no catalogue names it");
+  remove(chosen.overBudget, "the least recently opened beyond the budget");
+  if (!chosen.unnamed.empty() || !chosen.overBudget.empty()) offlineRead = false;
 }
 
 Addressables::Addressables(Engine& engine) : impl_(std::make_unique<Impl>(engine, std::nullopt)) {}
@@ -339,10 +484,12 @@ Addressables::~Addressables() = default;
 
 SizeHandle Addressables::GetDownloadSize(const std::string& key) {
   auto op = ContentOperations::Make<ContentResult<std::int64_t>>(impl_->callbacks);
-  impl_->WithCatalogue([impl = impl_.get(), op, key] {
+  impl_->WithCatalogue(key, Impl::Retry::kAfterFailure, [impl = impl_.get(), op, key] {
     ContentOperations::SetResult<std::int64_t>(*op, -1);
+    impl->held.erase(key);
     auto info = impl->FindKey(key, *op);
     if (!info) return;
+    if (!impl->fresh) impl->held[key] = *info;
     ContentOperations::SetResult(*op, impl->MissingBytes(*info));
     ContentOperations::End(*op, OperationStatus::Succeeded);
   });
@@ -351,12 +498,13 @@ SizeHandle Addressables::GetDownloadSize(const std::string& key) {
 
 DownloadHandle Addressables::DownloadDependencies(const std::string& key) {
   auto op = ContentOperations::Make<ContentOperation>(impl_->callbacks);
-  impl_->WithCatalogue([impl = impl_.get(), op, key] {
+  impl_->WithCatalogue(key, Impl::Retry::kNo, [impl = impl_.get(), op, key] {
     auto info = impl->FindKey(key, *op);
     if (!info) return;
-    impl->EnsureBundles(*info, op, [op](const std::string& error) {
+    impl->EnsureBundles(*info, op, [op, pin = impl->Pin(*info)](const Fetched& outcome) {
       ContentOperations::End(
-          *op, error.empty() ? OperationStatus::Succeeded : OperationStatus::Failed, error);
+          *op, outcome.error.empty() ? OperationStatus::Succeeded : OperationStatus::Failed,
+          outcome.error, outcome.noRoom);
     });
   });
   return op;
@@ -364,12 +512,15 @@ DownloadHandle Addressables::DownloadDependencies(const std::string& key) {
 
 SceneHandle Addressables::LoadScene(const std::string& key, LoadSceneMode mode, int priority) {
   auto op = ContentOperations::Make<ContentResult<SceneInfo>>(impl_->callbacks);
-  impl_->WithCatalogue([impl = impl_.get(), op, key, mode, priority] {
+  impl_->WithCatalogue(key, Impl::Retry::kNo, [impl = impl_.get(), op, key, mode, priority] {
     auto info = impl->FindKey(key, *op);
+    // The request ends with its load; the next one asks afresh.
+    impl->held.erase(key);
     if (!info) return;
-    impl->EnsureBundles(*info, op, [impl, op, info, mode, priority](const std::string& error) {
-      if (!error.empty()) {
-        ContentOperations::End(*op, OperationStatus::Failed, error);
+    auto pin = impl->Pin(*info);
+    impl->EnsureBundles(*info, op, [impl, op, info, mode, priority, pin](const Fetched& outcome) {
+      if (!outcome.error.empty()) {
+        ContentOperations::End(*op, OperationStatus::Failed, outcome.error, outcome.noRoom);
         return;
       }
       auto file = impl->BundleFolder(info->bundles.front().sha256) / info->sceneFile;
@@ -380,10 +531,14 @@ SceneHandle Addressables::LoadScene(const std::string& key, LoadSceneMode mode, 
         return;
       }
       impl->engine.RegisterScene({info->sceneName, info->scenePath, file}, SceneOrigin::Content);
-      impl->Watch(op, impl->engine.LoadSceneAsync(info->sceneName, mode, priority));
+      impl->Watch(op, impl->engine.LoadSceneAsync(info->sceneName, mode, priority), pin);
     });
   });
   return op;
+}
+
+bool Addressables::catalogueFetched() const {
+  return impl_->fresh.has_value();
 }
 
 UnloadHandle Addressables::UnloadScene(const SceneInfo& scene) {

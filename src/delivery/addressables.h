@@ -11,9 +11,13 @@
 // The scene file and the art it names lie in the key's first bundle. Bundles are cached by
 // digest, whatever address they came from, unpacked, and shared between keys; one enters the
 // cache only whole and matching its digest, so a failed download never leaves a broken entry.
-// The catalogue is fetched once per run and kept per content source (see kept_catalogues.h);
-// while it cannot be fetched, the kept copies stand in, so cached keys open without a
-// connection whatever address the run was given.
+// The catalogue is fetched once per run and kept per content source (see kept_catalogues.h).
+// Until it has arrived the kept copies stand in: a key they list with every bundle in the cache
+// is answered at once from them, while the fetch goes on beside it, so a book on the device
+// never waits for the network; only a key that needs a download waits for the fresh catalogue.
+//
+// The cache keeps within a budget (see cache_budget.h), collected when the system starts and
+// after each bundle it downloads; the bundles of an open scene and of an operation under way stay.
 //
 // Operations return at once with a handle; the work runs on worker threads and hands its results
 // to the engine's main-thread queue. An operation ends at the start of a frame: from then on
@@ -54,6 +58,8 @@ class ContentOperation {
   bool isDone() const { return status_ != OperationStatus::None; }
   // One line saying why it failed.
   const std::string& error() const { return error_; }
+  // Whether it failed because the device had no room left for the book.
+  bool noRoom() const { return noRoom_; }
   ContentDownloadStatus GetDownloadStatus() const;
 
   // Main thread. Runs once, at the start of the frame after the one the operation ended in
@@ -64,6 +70,7 @@ class ContentOperation {
   friend class ContentOperations;
   OperationStatus status_ = OperationStatus::None;
   std::string error_;
+  bool noRoom_ = false;
   ContentDownloadStatus download_;
   std::vector<std::function<void()>> callbacks_;
   std::function<void(ContentOperation&)> schedule_;  // queues the callbacks for a frame start
@@ -93,6 +100,7 @@ struct AddressablesSettings {
   std::string source;
   std::filesystem::path cacheFolder;  // bundles and the kept catalogues
   std::uint64_t maxCatalogueBytes = 4 << 20;
+  std::uint64_t cacheBudgetBytes = std::uint64_t{2} << 30;  // what the bundles may take
 };
 
 // One of the parts made with an engine, found as its service; it opens its scenes there.
@@ -115,6 +123,9 @@ class Addressables {
                         int priority = 0);
   // Closes a scene opened through LoadScene; fails when it is no longer open.
   UnloadHandle UnloadScene(const SceneInfo& scene);
+
+  // Whether this run's catalogue has arrived from the server.
+  bool catalogueFetched() const;
 
  private:
   struct Impl;

@@ -73,6 +73,19 @@ std::optional<Catalogue> KeptCatalogues::Offline(
   return merged;
 }
 
+std::optional<std::set<std::string>> KeptCatalogues::NamedBundles() {
+  std::optional<std::set<std::string>> named;
+  for (const fs::path& copy : CopiesToRead()) {
+    std::optional<Catalogue> kept = Read(copy);
+    if (!kept) continue;
+    if (!named) named.emplace();
+    for (const auto& [key, listing] : kept->keys)
+      for (const BundleInfo& bundle : listing.bundles)
+        named->insert(bundle.sha256);
+  }
+  return named;
+}
+
 std::vector<fs::path> KeptCatalogues::CopiesToRead() const {
   std::vector<std::pair<fs::file_time_type, fs::path>> others;
   std::error_code error;

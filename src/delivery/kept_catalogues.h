@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,17 @@ class KeptCatalogues {
   // either way.
   Result<Catalogue> Take(const std::filesystem::path& downloaded);
 
+  // The source's own kept copy; none when there is none that can be used.
+  std::optional<Catalogue> Own() { return Read(own_); }
+
   // What the kept copies list, for a run that cannot fetch a catalogue: each key as the source's
   // own copy lists it, else as the newest other copy does; a listing whose bundles `inCache`
   // holds goes before one whose it does not. None when no copy can be used.
   std::optional<Catalogue> Offline(const std::function<bool(const KeyInfo&)>& inCache);
+
+  // The digest of every bundle a kept copy names; none when no copy can be read, so that a
+  // cache without a usable catalogue is not taken for one whose bundles nothing names.
+  std::optional<std::set<std::string>> NamedBundles();
 
  private:
   // The source's copy first, then the others from the newest.

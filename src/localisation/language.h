@@ -1,7 +1,7 @@
 #pragma once
 // The language the child reads, kept in the preferences under kLanguageKey as "ru" or "en".
 // The language controller decides and stores it; every other component reads it once, when it
-// starts, through ReadStoredLanguage.
+// starts, through ReadStoredLanguage. Before the first scene, a first start stores the device's.
 
 #include <optional>
 #include <string>
@@ -24,6 +24,13 @@ struct StoredLanguage {
 };
 
 StoredLanguage ReadStoredLanguage(const PreferenceStore& prefs);
+
+// The code of the device's language: "ru" for Russian and for Ukrainian, "en" for any other.
+std::string DeviceLanguageCode();
+
+// On a first start, when no language is stored yet, the device's becomes the stored choice (and
+// is saved at once); a choice stored earlier stays. True when it stored one.
+bool StoreDeviceLanguageOnFirstStart(PreferenceStore& prefs);
 
 // Whether the UTF-8 text holds a Russian letter: each one starts with the byte 0xD0 or 0xD1.
 constexpr bool HasCyrillic(std::string_view text) {

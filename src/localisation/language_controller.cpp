@@ -4,18 +4,11 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "services/prefs.h"
-#include "services/system.h"
 #include "ui/sprite_renderer.h"
 #include "ui/widgets.h"
 
 namespace tales {
 namespace {
-
-// Ukrainian devices get the Russian texts too; every other language the English ones.
-std::string LanguageOfDevice() {
-  SystemLanguage language = DetectSystemLanguage();
-  return language == SystemLanguage::Russian || language == SystemLanguage::Ukrainian ? "ru" : "en";
-}
 
 void StoreLanguage(PreferenceStore& prefs, const std::string& lang) {
   prefs.SetString(kLanguageKey, lang);
@@ -66,7 +59,7 @@ void PutSprite(auto& display, const SpriteRef& sprite) {
 
 void LanguageController::OnStart() {
   if (autoDetect) {
-    currentLang = LanguageOfDevice();
+    currentLang = DeviceLanguageCode();
     StoreLanguage(engine().Service<PreferenceStore>(), currentLang);
   } else if (forceCurrentLanguage) {
     StoreLanguage(engine().Service<PreferenceStore>(), currentLang);

@@ -31,6 +31,10 @@ namespace texts {
 inline constexpr Phrase kLoading{"Идет загрузка...", "Loading..."};
 inline constexpr Phrase kTryAgain{"Попробовать еще раз.", "Try again."};
 inline constexpr Phrase kNoConnection{"Нет подключения.", "No connection!"};
+// Under it, for the parent, when the book did not fit on the device.
+inline constexpr Phrase kNoRoom{
+    "На устройстве не хватает места. Освободите место и попробуйте еще раз.",
+    "There is not enough room on the device. Free some space and try again."};
 
 // A tale's exit confirmation.
 inline constexpr Phrase kContinueGame{"Продолжить игру?", "Continue game?"};

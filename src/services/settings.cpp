@@ -68,6 +68,11 @@ bool IsDesignSide(const nlohmann::json& number) {
          number.get<std::int64_t>() <= kMaxDesignSide;
 }
 
+bool IsMegabytes(const nlohmann::json& value) {
+  return value.is_number_integer() && value.get<std::int64_t>() >= 1 &&
+         value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+}
+
 bool IsResolution(const nlohmann::json& value) {
   return value.is_array() && value.size() == 2 && IsDesignSide(value[0]) && IsDesignSide(value[1]);
 }
@@ -93,6 +98,7 @@ const std::vector<KnownSetting>& KnownSettings() {
       {"designResolution", IsResolution, kResolutionShape},
       {"showScreenLog", IsFlag, "true or false"},
       {"parentalGate", IsFlag, "true or false"},
+      {"contentCacheMegabytes", IsMegabytes, "a whole number of megabytes, 1 or more"},
   };
   return known;
 }
@@ -136,6 +142,15 @@ bool Settings::ShowScreenLog() const {
 
 bool Settings::ParentalGate() const {
   return Bool("parentalGate", true);
+}
+
+std::uint64_t Settings::ContentCacheBytes() const {
+  int megabytes = Int("contentCacheMegabytes", kDefaultContentCacheMegabytes);
+  if (megabytes < 1) {
+    LogWrongType("contentCacheMegabytes", "1 or more");
+    megabytes = kDefaultContentCacheMegabytes;
+  }
+  return static_cast<std::uint64_t>(megabytes) << 20;
 }
 
 Resolution Settings::DesignResolution() const {

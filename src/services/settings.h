@@ -3,6 +3,7 @@
 // laid over it key by key. Keys are plain data; the components that read a key decide what it
 // means, and keys this version does not know are kept for those that do.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ class Settings {
   bool ShowScreenLog() const;           // "showScreenLog"; off when unset
   // "parentalGate": an adult's task before anything leaves the application; on when unset.
   bool ParentalGate() const;
+  // "contentCacheMegabytes": what the downloaded books may take on the disk; 2048 (2 GB) when
+  // unset, and when the value is not a whole number of 1 or more.
+  std::uint64_t ContentCacheBytes() const;
 
   // The value of a top-level key, or the fallback when the key is missing. A value of another
   // type also gives the fallback, with a log line naming the key.
@@ -61,6 +65,8 @@ inline const std::vector<std::string> kDefaultSortingLayers = {"Default", "Backg
 
 // Design resolutions beyond this on either side are refused.
 inline constexpr int kMaxDesignSide = 16384;
+
+inline constexpr int kDefaultContentCacheMegabytes = 2048;
 
 // Settings files larger than this, or nested deeper, are refused.
 inline constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/program.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace tales::testing {
@@ -40,6 +41,8 @@ bool ShowsSprite(const std::string& line, const std::string& sprite) {
 class NewBookTest : public ::testing::Test {
  protected:
   NewBookTest() {
+    // The menu starts in Russian, as on a Russian device.
+    env.SetDeviceLanguage("ru_RU.UTF-8");
     fs::copy(fs::path(TALES_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
   }
 
@@ -97,6 +100,7 @@ class NewBookTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  ScopedEnv env;
   TempDir dir;
   fs::path content = dir / "content";
   fs::path pack = dir / "pack";

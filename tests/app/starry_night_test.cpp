@@ -20,6 +20,7 @@
 #include "sound/sound.h"
 #include "support/object_path.h"
 #include "support/picture.h"
+#include "support/scoped_env.h"
 #include "support/screen_tap.h"
 #include "support/temp_dir.h"
 #include "ui/sprite_renderer.h"
@@ -50,6 +51,8 @@ double MeanBrightness(const Picture& picture) {
 class StarryNightTest : public ::testing::Test {
  protected:
   StarryNightTest() {
+    // The shelf shows the Russian covers, as on a Russian device.
+    env.SetDeviceLanguage("ru_RU.UTF-8");
     fs::create_directories(kPictures);
     app::StartOptions options;
     options.dataDir = data.path();
@@ -98,6 +101,7 @@ class StarryNightTest : public ::testing::Test {
     return "";
   }
 
+  ScopedEnv env;
   TempDir data;
   std::unique_ptr<app::Application> app;
   OffscreenRenderer renderer{1280, 720};

@@ -45,7 +45,8 @@ int Differing(const Picture& a, const Picture& b, int left, int top, int right, 
 }
 
 TEST(MenuPictures, TheMenuReadsInRussianAndInEnglishWhereItsTextsAre) {
-  const Picture ru = LoadPicture(Shoot("menu-ru", kAccept));
+  const Picture ru =
+      LoadPicture(Shoot("menu-ru", std::string(kAccept) + "tap LangRu\nawait MyBooks/0\nwait 2\n"));
   const Picture en =
       LoadPicture(Shoot("menu-en", std::string(kAccept) + "tap LangEn\nawait MyBooks/0\nwait 2\n"));
   ASSERT_EQ(ru.width, 1280);

@@ -41,7 +41,7 @@ constexpr std::int64_t kStart = 1'700'000'000;
 class MenuRoadTest : public ::testing::Test {
  protected:
   MenuRoadTest() {
-    env.Set("LC_ALL", "C");
+    env.SetDeviceLanguage("ru_RU.UTF-8");
     SetUnixTimeSource([this] { return now.load(); });
     // The repository's scenes, pointed at this test's server.
     const fs::path source = fs::path(TALES_SOURCE_DIR) / "content";

@@ -22,6 +22,9 @@ using ::testing::ElementsAre;
 constexpr const char* kWindow = "AddressablesManager/Window";
 constexpr const char* kTryAgain = "AddressablesManager/Window/TryAgain";
 constexpr const char* kClose = "AddressablesManager/Window/Close";
+constexpr const char* kLoading = "AddressablesManager/Window/Loading";
+constexpr const char* kBar = "AddressablesManager/Window/Bar";
+constexpr const char* kNoRoom = "AddressablesManager/Window/NoRoom";
 
 class ManagerTest : public ContentTest {
  protected:
@@ -200,10 +203,15 @@ TEST_F(ManagerTest, AFailureOffersRetryAndCloseAndARetryOpensTheSceneOnceHealthy
   EXPECT_TRUE(Active(kWindow));
   EXPECT_TRUE(Active(kClose));
   EXPECT_EQ(Progress(), "Нет подключения.");
+  // Only the failure shows: neither the loading label nor the bar, nor the line about room.
+  EXPECT_FALSE(Active(kLoading));
+  EXPECT_FALSE(Active(kBar));
+  EXPECT_FALSE(Active(kNoRoom));
   EXPECT_FLOAT_EQ(manager.targetProgress, 0);
   float stopped = Bar().value();
   world->Step(30);
   EXPECT_FLOAT_EQ(Bar().value(), stopped);
+  EXPECT_EQ(Progress(), "Нет подключения.");
 
   site.Publish(*server);
   Bar().SetValue(0.4f);
@@ -213,8 +221,31 @@ TEST_F(ManagerTest, AFailureOffersRetryAndCloseAndARetryOpensTheSceneOnceHealthy
   ASSERT_TRUE(world->StepUntil(
       [&] { return Count("Addressable Size: " + std::to_string(kolobok.size)) == 2; }));
   EXPECT_FLOAT_EQ(Bar().value(), 0);
+  EXPECT_TRUE(Active(kLoading));
+  EXPECT_TRUE(Active(kBar));
   ASSERT_TRUE(StepUntilLogged("Kolobok successfully loaded."));
   EXPECT_FALSE(Active(kWindow));
+}
+
+// However fast the download, the number under the bar is the bar's own: it never reads 100%
+// over a bar that is nearly empty.
+TEST_F(ManagerTest, ThePercentageUnderTheBarReadsTheBar) {
+  Start();
+  OpenMenu();
+  Manager().fillSpeed = 0.25f;
+  Manager().LoadSceneByName("Kolobok");
+  int frames = 0;
+  bool moved = false;
+  ASSERT_TRUE(world->StepUntil([&] {
+    if (Active(kWindow)) {
+      ++frames;
+      moved = moved || Bar().value() > 0;
+      EXPECT_EQ(Progress(), OneDecimalPercent(Bar().value())) << "frame " << frames;
+    }
+    return log.Contains("Kolobok successfully loaded.");
+  }));
+  EXPECT_GT(frames, 0);
+  EXPECT_TRUE(moved);
 }
 
 // A size that cannot be told is not taken for "nothing to download": the window shows, so the

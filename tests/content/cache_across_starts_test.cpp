@@ -24,6 +24,8 @@
 #include "support/content_site.h"
 #include "support/fault_server.h"
 #include "support/object_path.h"
+#include "support/scoped_env.h"
+#include "support/silent_host.h"
 #include "support/temp_dir.h"
 #include "ui/widgets.h"
 
@@ -41,6 +43,7 @@ struct Source {
 class CacheAcrossStartsTest : public ::testing::Test {
  protected:
   CacheAcrossStartsTest() {
+    env.SetDeviceLanguage("ru_RU.UTF-8");
     WriteFile(content / "scenes" / "Menu.json",
               std::string(R"({"objects": [)") + kManagerObject + "]}");
     site.AddKey("Kolobok", "Kolobok", "Kolobok.json",
@@ -79,8 +82,10 @@ class CacheAcrossStartsTest : public ::testing::Test {
     return true;
   }
 
-  // Asks the manager for the book and waits until it has opened it, or shows its failure.
+  // Asks the manager for the book and waits until it has opened it, or shows its failure; the log
+  // then holds what this request wrote.
   ::testing::AssertionResult Opens(const std::string& key) {
+    log.Clear();
     ObjectAt(app->engine(), "AddressablesManager")
         .GetComponent<AddressablesManager>()
         ->LoadSceneByName(key);
@@ -106,6 +111,7 @@ class CacheAcrossStartsTest : public ::testing::Test {
     return found;
   }
 
+  ScopedEnv env;
   TempDir siteDir, data, contentDir;
   fs::path content = contentDir.path();
   ContentSite site{siteDir.path()};
@@ -149,6 +155,39 @@ TEST_F(CacheAcrossStartsTest, ABookOpenedOnceOpensOfflineWhateverAddressTheNextS
   }
 }
 
+// The content host is there and never answers: the book on the device opens while the request
+// for the catalogue still hangs, and a book that is not there waits for that request alone.
+TEST_F(CacheAcrossStartsTest, ABookOnTheDeviceOpensWhileTheHostHoldsTheCatalogueRequest) {
+  site.AddKey("Teremok", "Teremok", "Teremok.json",
+              {site.AddZip("addressables/teremok.zip",
+                           {{"Teremok.json", LabelScene("Teremok", "Теремок")}})});
+  site.Publish(server);
+  Start(Address());
+  ASSERT_TRUE(Opens("Kolobok"));
+
+  const int port = server.port();
+  server.SetDown(true);
+  SilentHost silent(port);
+  Start(Address());
+  ASSERT_TRUE(Opens("Kolobok"));
+  EXPECT_EQ(TextOf("Kolobok"), "Колобок");
+  ASSERT_TRUE(StepUntil([&] { return silent.accepted() == 1; }));
+  EXPECT_FALSE(app->engine().Service<Addressables>().catalogueFetched());
+  EXPECT_FALSE(std::any_of(log.lines().begin(), log.lines().end(), [](const std::string& line) {
+    return line.starts_with("Content catalogue not fetched");
+  }));
+
+  // Twice more, and once for a book that must be downloaded: one request still.
+  ASSERT_TRUE(Opens("Kolobok"));
+  ObjectAt(app->engine(), "AddressablesManager")
+      .GetComponent<AddressablesManager>()
+      ->LoadSceneByName("Teremok");
+  app->engine().Step(1.0 / 60);
+  ASSERT_TRUE(Opens("Kolobok"));
+  EXPECT_EQ(silent.accepted(), 1);
+  EXPECT_FALSE(log.Contains("Teremok successfully loaded."));
+}
+
 TEST_F(CacheAcrossStartsTest, AChangedBookIsFetchedAnewOnceTheServerIsBack) {
   Start(Served());
   ASSERT_TRUE(Opens("Kolobok"));
@@ -160,6 +199,11 @@ TEST_F(CacheAcrossStartsTest, AChangedBookIsFetchedAnewOnceTheServerIsBack) {
       "addressables/kolobok-2.zip", {{"Kolobok.json", LabelScene("Kolobok", "Колобок и лиса")}});
   site.AddKey("Kolobok", "Kolobok", "Kolobok.json", {changed});
   Start(Served());
+  // The book on the device opens at once, as the kept catalogue lists it; the catalogue fetched
+  // beside it brings the new edition at the next tap.
+  ASSERT_TRUE(Opens("Kolobok"));
+  EXPECT_EQ(TextOf("Kolobok"), "Колобок");
+  ASSERT_TRUE(StepUntil([&] { return app->engine().Service<Addressables>().catalogueFetched(); }));
   ASSERT_TRUE(Opens("Kolobok"));
   EXPECT_TRUE(log.Contains("Addressable Size: " + std::to_string(changed.size)));
   EXPECT_EQ(TextOf("Kolobok"), "Колобок и лиса");

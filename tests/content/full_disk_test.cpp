@@ -83,6 +83,12 @@ TEST_F(FullDiskTest, TheChildSeesNoConnectionTheLogSaysWhyAndARetryOpensTheBook)
     }
     EXPECT_EQ(Object("AddressablesManager/Window/Progress").GetComponent<Text>()->text,
               "Нет подключения.");
+    // And, for the parent, why.
+    EXPECT_TRUE(Active("AddressablesManager/Window/NoRoom"));
+    EXPECT_EQ(Object("AddressablesManager/Window/NoRoom").GetComponent<Text>()->text,
+              "На устройстве не хватает места. Освободите место и попробуйте еще раз.");
+    EXPECT_FALSE(Active("AddressablesManager/Window/Loading"));
+    EXPECT_FALSE(Active("AddressablesManager/Window/Bar"));
     EXPECT_THAT(log.lines(),
                 ::testing::Contains(::testing::AllOf(
                     ::testing::StartsWith("Content download failed: "),

@@ -129,9 +129,12 @@ TEST_F(AddressablesTest, CachedKeyOpensAfterARestartWithoutTheServer) {
   auto size = content.GetDownloadSize("Kolobok");
   Finish(size);
   EXPECT_EQ(size->result(), 0);
-  EXPECT_TRUE(
-      log.Contains("Content catalogue not fetched (network error: cannot connect after 0 bytes); "
-                   "using the copy kept from an earlier run"));
+  // Answered from the kept copy, whatever the fetch beside it comes to.
+  EXPECT_TRUE(world->StepUntil([&] {
+    return log.Contains(
+        "Content catalogue not fetched (network error: cannot connect after 0 bytes); "
+        "using the copy kept from an earlier run");
+  }));
   auto scene = content.LoadScene("Kolobok");
   Finish(scene);
   EXPECT_EQ(scene->status(), OperationStatus::Succeeded) << scene->error();
@@ -194,10 +197,13 @@ TEST_F(AddressablesTest, ABrokenCatalogueFromTheServerLeavesTheKeptCopy) {
   auto scene = content.LoadScene("Kolobok");
   Finish(scene);
   EXPECT_EQ(scene->status(), OperationStatus::Succeeded) << scene->error();
-  EXPECT_TRUE(
-      log.Contains("Content catalogue not fetched (unusable catalogue: "
-                   "keys.Kolobok: expected an object); using the copy kept from an "
-                   "earlier run"));
+  // The cached book opened from the kept copy, without waiting for the fetch beside it.
+  EXPECT_TRUE(world->StepUntil([&] {
+    return log.Contains(
+        "Content catalogue not fetched (unusable catalogue: keys.Kolobok: expected an object); "
+        "using the copy kept from an earlier run");
+  }));
+  EXPECT_FALSE(content.catalogueFetched());
 }
 
 TEST_F(AddressablesTest, OfflineAKeyOpensAsItsSourceKeptItUnlessOnlyAnotherSourcesCopyIsCached) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "services/prefs.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace tales {
@@ -36,6 +37,39 @@ TEST(StoredLanguage, EnglishOnlyForExactlyEnAndTheCodeAsStored) {
     StoredLanguage stored = ReadStoredLanguage(prefs);
     EXPECT_EQ(stored.code, c.code);
     EXPECT_EQ(stored.language, c.language);
+  }
+}
+
+// The device's language becomes the choice on a first start, saved at once so that it holds
+// however the run ends; a choice stored before stays, whatever the device says now.
+TEST(StoredLanguage, AFirstStartStoresTheDevicesLanguageAndAStoredChoiceWins) {
+  struct Case {
+    const char* locale;  // LANG, with LC_ALL and LC_MESSAGES unset
+    std::optional<std::string> stored;
+    std::string code;  // in the store afterwards
+  };
+  const Case cases[] = {
+      {"en_US.UTF-8", {}, "en"},   {"ru_RU.UTF-8", {}, "ru"},   {"uk_UA.UTF-8", {}, "ru"},
+      {"be_BY.UTF-8", {}, "en"},   {"C.UTF-8", {}, "en"},       {"en_US.UTF-8", "ru", "ru"},
+      {"ru_RU.UTF-8", "en", "en"}, {"en_US.UTF-8", "EN", "EN"},
+  };
+  testing::TempDir dir;
+  testing::ScopedEnv env;
+  env.Unset("LC_ALL");
+  env.Unset("LC_MESSAGES");
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " over " + c.stored.value_or("nothing"));
+    env.Set("LANG", c.locale);
+    const auto file = dir / (std::to_string(run++) + ".json");
+    PreferenceStore prefs(file);
+    if (c.stored) prefs.SetString(kLanguageKey, *c.stored);
+    EXPECT_EQ(StoreDeviceLanguageOnFirstStart(prefs), !c.stored.has_value());
+    EXPECT_EQ(prefs.GetString(kLanguageKey), c.code);
+    // On the disk already while the store is open.
+    if (!c.stored) {
+      EXPECT_EQ(PreferenceStore(file).GetString(kLanguageKey), c.code);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -198,6 +199,28 @@ TEST(Settings, TheDesignResolutionIsTwoSidesWithinBounds) {
     EXPECT_EQ(design.width, c.width);
     EXPECT_EQ(design.height, c.height);
     EXPECT_EQ(log.lines().size(), c.logged ? 1u : 0u);
+  }
+}
+
+TEST(Settings, TheContentCacheBudgetIsWholeMegabytesAndTwoGigabytesUnset) {
+  const struct {
+    const char* value;
+    std::uint64_t bytes;
+    bool logged;
+  } cases[] = {
+      {"null", std::uint64_t{2048} << 20, false},  {"3", std::uint64_t{3} << 20, false},
+      {"1", std::uint64_t{1} << 20, false},        {"0", std::uint64_t{2048} << 20, true},
+      {"-5", std::uint64_t{2048} << 20, true},     {"2.5", std::uint64_t{2048} << 20, true},
+      {"\"2G\"", std::uint64_t{2048} << 20, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    json values = json::object();
+    if (std::string(c.value) != "null") values["contentCacheMegabytes"] = json::parse(c.value);
+    LogCapture log;
+    EXPECT_EQ(Settings(values).ContentCacheBytes(), c.bytes);
+    EXPECT_EQ(log.lines().size(), c.logged ? 1u : 0u);
+    EXPECT_EQ(CheckSettings(values.get<json::object_t>()).wrongTypes.size(), c.logged ? 1u : 0u);
   }
 }
 

@@ -35,8 +35,8 @@ class StartupRoadTest : public ::testing::Test {
   ~StartupRoadTest() override { SetUnixTimeSource(nullptr); }
 
   // The output of one run; the script, when given, is played during it.
-  std::string Run(const std::string& script = "") {
-    std::vector<std::string> words = {"--headless", "--frames",   "10",
+  std::string Run(const std::string& script = "", int frames = 10) {
+    std::vector<std::string> words = {"--headless", "--frames",   std::to_string(frames),
                                       "--dump",     "--data-dir", dir.path().string()};
     if (!script.empty()) {
       testing::WriteFile(dir / "script.txt", script);
@@ -105,6 +105,36 @@ TEST_F(StartupRoadTest, AFreshFolderSeesTheLoadingSceneTheMenuAndThePolicyUntilA
   for (int i = 0; i < 3; ++i)
     threeStarts.insert(threeStarts.end(), oneStart.begin(), oneStart.end());
   EXPECT_EQ(Outbox(), threeStarts);
+}
+
+// A first start on an English device reads English, the policy window included. The policy
+// window offers the language itself, to a tap on its own button, and the choice then stays at
+// every later start whatever the device says.
+TEST_F(StartupRoadTest, AFirstStartReadsTheDevicesLanguageAndThePolicyWindowOffersTheChoice) {
+  env.Unset("LC_ALL");
+  env.Unset("LC_MESSAGES");
+  env.Set("LANG", "en_US.UTF-8");
+  const std::string english = Run();
+  EXPECT_THAT(english, HasSubstr("\n  Title  text \"Magic Tales\"\n"));
+  EXPECT_THAT(english, HasSubstr("\n  PolicyWindow\n"));
+  EXPECT_THAT(english, HasSubstr("    Message  text \"Before you start, please read\nthe privacy "
+                                 "policy\nand accept it.\"\n"));
+  EXPECT_THAT(english, HasSubstr("      Label  text \"Accept\"\n"));
+  EXPECT_THAT(english, HasSubstr("    LangEn  image rounded; button; en chosen\n"));
+  EXPECT_EQ(PreferenceStore(dir / "config/prefs.json").GetString("currentLang"), "en");
+
+  // A press on the header's "РУС" lands on the shade under the policy window and changes
+  // nothing; one on the policy window's own "РУС", where it is drawn, changes the language.
+  const std::string header = Run("wait 5\npress 1108 673 screen\nwait 1\nrelease\nwait 5\n", 20);
+  EXPECT_THAT(header, HasSubstr("\n  Title  text \"Magic Tales\"\n"));
+  const std::string russian = Run("wait 5\npress 870 547 screen\nwait 1\nrelease\nwait 5\n", 20);
+  EXPECT_THAT(russian, HasSubstr("\n  Title  text \"Волшебные сказки\"\n"));
+  EXPECT_THAT(russian, HasSubstr("\n  PolicyWindow\n"));
+  EXPECT_THAT(russian, HasSubstr("      Label  text \"Принять\"\n"));
+  EXPECT_THAT(russian, HasSubstr("    LangRu  image rounded; button; ru chosen\n"));
+
+  const std::string later = Run();
+  EXPECT_THAT(later, HasSubstr("\n  Title  text \"Волшебные сказки\"\n"));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 PackedBook::PackedBook(const std::string& part, const std::string& pictures)
     : pictures_(fs::path(TALES_BINARY).parent_path().parent_path() / "test-pictures" / pictures) {
-  env_.Set("LC_ALL", "C");
+  env_.SetDeviceLanguage("ru_RU.UTF-8");
   const fs::path source = fs::path(TALES_SOURCE_DIR) / "content";
   const fs::path content = dir_ / "content";
   fs::create_directories(content / "books");

@@ -23,6 +23,13 @@ void ScopedEnv::Unset(const std::string& name) {
   unsetenv(name.c_str());
 }
 
+void ScopedEnv::SetDeviceLanguage(const std::string& locale) {
+  Unset("LC_ALL");
+  Set("LC_MESSAGES", locale);
+  Set("LANG", locale);
+  Set("LC_NUMERIC", "C");
+}
+
 void ScopedEnv::Remember(const std::string& name) {
   // Only the value from before the first change is worth restoring.
   if (saved_.contains(name)) return;

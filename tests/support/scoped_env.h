@@ -16,6 +16,9 @@ class ScopedEnv {
 
   void Set(const std::string& name, const std::string& value);
   void Unset(const std::string& name);
+  // A device whose language is that of LOCALE ("ru_RU.UTF-8") and whose numbers are written as
+  // the C locale writes them, whatever the machine running the tests is set to.
+  void SetDeviceLanguage(const std::string& locale);
 
  private:
   void Remember(const std::string& name);

@@ -22,6 +22,12 @@ std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
+bool IsLackOfRoom(const std::error_code& error) {
+  if (error.category() != std::generic_category() && error.category() != std::system_category())
+    return false;
+  return error.value() == ENOSPC || error.value() == EDQUOT || error.value() == EFBIG;
+}
+
 Result<void> CheckDiskRoom(const std::filesystem::path& folder, std::uint64_t bytes,
                            std::uint64_t files) {
   struct statvfs disk {};
@@ -32,14 +38,16 @@ Result<void> CheckDiskRoom(const std::filesystem::path& folder, std::uint64_t by
   // A file system that does not count its files reports none at all.
   if (disk.f_files != 0 && SaturatingSum(files, kSpareDiskFiles) > disk.f_favail)
     return Failure{"not enough room at " + folder.string() + ": " + std::to_string(files) +
-                   " files to unpack, " + std::to_string(disk.f_favail) + " more can be made"};
+                       " files to unpack, " + std::to_string(disk.f_favail) + " more can be made",
+                   std::make_error_code(std::errc::no_space_on_device)};
   const std::uint64_t free = static_cast<std::uint64_t>(disk.f_bavail) * block;
   const std::uint64_t needed =
       SaturatingSum(SaturatingSum(bytes, SaturatingProduct(files, block)), kSpareDiskBytes);
   if (needed > free)
     return Failure{"not enough room at " + folder.string() + ": " + std::to_string(bytes) +
-                   " bytes to unpack need " + std::to_string(needed) + " with the spare, " +
-                   std::to_string(free) + " are free"};
+                       " bytes to unpack need " + std::to_string(needed) + " with the spare, " +
+                       std::to_string(free) + " are free",
+                   std::make_error_code(std::errc::no_space_on_device)};
   return {};
 }
 

@@ -123,7 +123,7 @@ class Transfer {
     if (const Result<void> opened =
             body_.Open(request_.destination, request_.durable, request_.onBody);
         !opened)
-      return Verdict(DownloadStatus::kFileError, opened.error());
+      return FileVerdict(opened.failure());
     for (int redirects = 0;; ++redirects) {
       location_.reset();
       auto result = Fetch(*url);
@@ -141,7 +141,12 @@ class Transfer {
 
  private:
   DownloadResult Verdict(DownloadStatus status, std::string message) const {
-    return {status, httpCode_, bytes_, {}, 0, std::move(message), {}};
+    return {status, httpCode_, bytes_, {}, 0, std::move(message), {}, {}};
+  }
+  DownloadResult FileVerdict(const Failure& failure) const {
+    DownloadResult result = Verdict(DownloadStatus::kFileError, failure.error);
+    result.systemError = failure.code;
+    return result;
   }
 
   // One request; leaves location_ set when the answer is a redirect.
@@ -224,7 +229,7 @@ class Transfer {
       return Verdict(DownloadStatus::kSizeMismatch,
                      "body longer than " + std::to_string(limit) + " bytes");
     if (const Result<void> appended = body_.Append(data, size); !appended)
-      return Verdict(DownloadStatus::kFileError, appended.error());
+      return FileVerdict(appended.failure());
     bytes_ += size;
     shared_->bytes = bytes_;
     if (auto now = std::chrono::steady_clock::now(); now - lastReport_ >= kProgressInterval) {
@@ -242,7 +247,7 @@ class Transfer {
                                                         " bytes, expected " +
                                                         std::to_string(*request_.expectedSize));
     const Result<std::string> written = body_.Finish();
-    if (!written) return Verdict(DownloadStatus::kFileError, written.error());
+    if (!written) return FileVerdict(written.failure());
     const auto& digest = *written;
     if (request_.expectedSha256 && Lowercase(*request_.expectedSha256) != digest)
       return Verdict(DownloadStatus::kDigestMismatch,
@@ -253,11 +258,11 @@ class Transfer {
     result.crc32 = body_.crc32();
     if (request_.keepTemporary) {
       Result<std::filesystem::path> kept = body_.Keep(request_.durable);
-      if (!kept) return Verdict(DownloadStatus::kFileError, kept.error());
+      if (!kept) return FileVerdict(kept.failure());
       result.temporary = std::move(*kept);
     } else if (const Result<void> committed = body_.Commit(request_.destination, request_.durable);
                !committed) {
-      return Verdict(DownloadStatus::kFileError, committed.error());
+      return FileVerdict(committed.failure());
     }
     return result;
   }

@@ -65,6 +65,7 @@ struct DownloadResult {
   std::string sha256;               // of the received body, when it arrived whole
   std::uint32_t crc32 = 0;          // the same
   std::string message;              // one line saying what happened
+  std::error_code systemError;      // with kFileError, the system's reason when it gave one
   std::filesystem::path temporary;  // with keepTemporary, the file holding the whole body
 };
 

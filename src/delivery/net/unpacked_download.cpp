@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "delivery/net/disk_room.h"
+
 namespace tales::net {
 namespace {
 
@@ -41,6 +43,12 @@ std::string UnpackOutcome::Message() const {
     return std::string(DownloadStatusName(download.status)) + ": " + download.message;
   if (!unpacked) return "unusable archive: " + unpacked.error();
   return "ok";
+}
+
+bool UnpackOutcome::NoRoom() const {
+  if (download.status == DownloadStatus::kFileError) return IsLackOfRoom(download.systemError);
+  return download.status == DownloadStatus::kOk && !unpacked &&
+         IsLackOfRoom(unpacked.failure().code);
 }
 
 UnpackedDownload::UnpackedDownload(MainThreadQueue& queue, DownloadRequest request,

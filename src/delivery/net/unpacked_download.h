@@ -32,6 +32,8 @@ struct UnpackOutcome {
   bool ok() const { return download.status == DownloadStatus::kOk && unpacked.ok(); }
   // One line for logs and operation errors.
   std::string Message() const;
+  // Whether it failed because the device had no room for the archive or what it unpacks to.
+  bool NoRoom() const;
 };
 
 class UnpackedDownload {

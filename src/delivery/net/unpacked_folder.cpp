@@ -57,20 +57,20 @@ int WriteFully(int fd, std::string_view bytes) {
 
 Result<void> PlaceUnpackedFolder(const std::filesystem::path& fresh, int freshFd,
                                  const std::filesystem::path& folder, const std::stop_token& stop) {
-  auto fail = [&](const std::string& reason) {
+  auto fail = [&](Failure reason) {
     std::error_code ignored;
     std::filesystem::remove_all(fresh, ignored);
-    return Failure{reason};
+    return reason;
   };
   // On the disk before the folder takes its place, so a crash cannot leave a cut entry. The
   // whole file system is synced once, since a sync of each file waits for a commit each.
   if (syncfs(freshFd) != 0)
     return fail(SystemFailure(
-                    "cannot bring the unpacked files of " + folder.string() + " to the disk", errno)
-                    .error);
-  if (stop.stop_requested()) return fail("cancelled");
+        "cannot bring the unpacked files of " + folder.string() + " to the disk", errno));
+  if (stop.stop_requested()) return fail({"cancelled"});
   if (const std::error_code error = ReplaceFolder(fresh, folder))
-    return fail("cannot put the new folder at " + folder.string() + ": " + error.message());
+    return fail(
+        {"cannot put the new folder at " + folder.string() + ": " + error.message(), error});
   return {};
 }
 

@@ -178,24 +178,25 @@ Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder,
   Result<std::filesystem::path> made = CreateTemporaryFolder(parent);
   if (!made) return made.failure();
   const std::filesystem::path fresh = *made;
-  auto fail = [&](const std::string& reason) {
+  auto fail = [&](Failure reason) {
     std::error_code ignored;
     std::filesystem::remove_all(fresh, ignored);
-    return Failure{reason};
+    return reason;
   };
   // Opened first, so the sync at the end reports every write failure of the files made after.
   UniqueFd unpacked(open(fresh.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!unpacked) return fail("cannot open " + fresh.string());
+  if (!unpacked) return fail({"cannot open " + fresh.string()});
   for (std::size_t index = 0; index < entries_.size(); ++index) {
-    if (stop.stop_requested()) return fail("cancelled");
+    if (stop.stop_requested()) return fail({"cancelled"});
     const auto& entry = entries_[index];
     auto target = fresh / entry.name;
     std::filesystem::create_directories(entry.folder ? target : target.parent_path(), code);
-    if (code) return fail("cannot make the folder for \"" + entry.name + "\": " + code.message());
+    if (code)
+      return fail({"cannot make the folder for \"" + entry.name + "\": " + code.message(), code});
     if (entry.folder) continue;
     // O_EXCL and O_NOFOLLOW: nothing already there is ever written through.
     int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(SystemFailure("cannot create \"" + entry.name + "\"", errno).error);
+    if (fd < 0) return fail(SystemFailure("cannot create \"" + entry.name + "\"", errno));
     int writeError = 0;
     const Result<void> copied = CopyEntry(
         index,
@@ -209,8 +210,8 @@ Result<void> ZipReader::ExtractAll(const std::filesystem::path& folder,
     if (copied && writeError == 0) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     if (close(fd) != 0 && writeError == 0) writeError = errno;
     if (writeError != 0)
-      return fail(SystemFailure("cannot write \"" + entry.name + "\"", writeError).error);
-    if (!copied) return fail(copied.error());
+      return fail(SystemFailure("cannot write \"" + entry.name + "\"", writeError));
+    if (!copied) return fail(copied.failure());
   }
   return PlaceUnpackedFolder(fresh, unpacked.get(), folder, stop);
 }
