@@ -138,9 +138,9 @@ TEST(TreePlay, ToysOnTheTreeDoneAndTheTreeSharedAsAPictureOfTheScreen) {
       << "the snowman's picture keeps the buttons";
   book.Picture("tree-6-snowman");
 
-  TapWhere(engine, "ExitBtn/PauseButton");
+  TapWhere(engine, "ExitBtn/ControlBar/PauseButton");
   book.Seconds(0.2);
-  TapWhere(engine, "TaleMenu/Block/ToMain");
+  TapWhere(engine, "ExitBtn/ControlBar/TaleMenu/Block/ToMain");
   EXPECT_TRUE(book.StepUntil([&] { return engine.ActiveScene().name == "MainMenuScene"; }));
 }
 
