@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/all_types.h"
@@ -22,6 +23,7 @@
 #include "support/screen_tap.h"
 #include "support/world.h"
 #include "ui/camera.h"
+#include "ui/widgets.h"
 
 namespace tales {
 namespace {
@@ -131,6 +133,33 @@ TEST_P(ControlBarTest, PauseAndTheWayOutAreInTheCornersAndOpenOneWindowAtATime) 
     Tap(PathOf("ExitWindow/Confirm/Exit"));
     world.Step(2);
     EXPECT_EQ(world.engine.ActiveScene().name, kLoadIntroScene);
+  }
+}
+
+// The taps that turn a tale's pages never land on a way out of it: a child who taps on through
+// the story stays in the story.
+TEST_P(ControlBarTest, NoPageTurningTapLandsOnAWayBackToTheMenu) {
+  for (const fs::path& scene : Scenes()) {
+    SCOPED_TRACE(scene.filename().string());
+    Open(scene);
+    std::vector<std::pair<std::string, Rect>> turns, waysBack;
+    auto visit = [&](auto& self, const GameObject& object) -> void {
+      if (const auto* button = object.GetComponent<Button>()) {
+        if (object.name == "Next" || object.name == "Prev")
+          turns.emplace_back(object.name, button->HitArea());
+        for (const ButtonAction& action : button->onClick)
+          if (action.method == "ToMainMenu") waysBack.emplace_back(object.name, button->HitArea());
+      }
+      for (const GameObject* child : object.children())
+        self(self, *child);
+    };
+    for (const GameObject* root : world.engine.RootObjects(world.engine.ActiveScene().id))
+      visit(visit, *root);
+    for (const auto& [turn, at] : turns)
+      for (const auto& [back, there] : waysBack)
+        EXPECT_TRUE(at.max.x < there.min.x || there.max.x < at.min.x || at.max.y < there.min.y ||
+                    there.max.y < at.min.y)
+            << back << " lies under " << turn;
   }
 }
 
