@@ -88,6 +88,15 @@ ComponentRef<Text> AddCaptioned(GameObject& window, std::string name, Vec2 posit
   return ComponentRef<Text>(caption.ref());
 }
 
+// A button's action: `method` of the component T on `target`, while both are there.
+template <class T>
+std::function<void()> Call(ObjectRef target, void (T::*method)()) {
+  return [target, method] {
+    if (GameObject* object = target.get())
+      if (T* component = object->GetComponent<T>()) (component->*method)();
+  };
+}
+
 void AddCornerButton(GameObject& bar, std::string name, float x, SpriteRef sprite,
                      std::function<void()> action) {
   GameObject& button = Place(bar, std::move(name), {x, ControlBar::kCornerY});
@@ -114,18 +123,11 @@ void ControlBar::OnCreate() {
   BuildMenu();
   BuildConfirmation();
   GameObject& bar = gameObject();
-  ObjectRef self = bar.ref();
   AddCornerButton(bar, "PauseButton", -kCornerX,
-                  Shape("pause", SpriteShape::Circle, Rgb(0x3c668d), "II"), [self] {
-                    if (GameObject* object = self.get())
-                      if (auto* control = object->GetComponent<ControlBar>()) control->PauseGame();
-                  });
-  ObjectRef exit = bar.Child("ExitWindow")->ref();
+                  Shape("pause", SpriteShape::Circle, Rgb(0x3c668d), "II"),
+                  Call(bar.ref(), &ControlBar::PauseGame));
   AddCornerButton(bar, "ExitButton", kCornerX, Shape("cross", SpriteShape::Circle, kExit, "×"),
-                  [exit] {
-                    if (GameObject* object = exit.get())
-                      if (auto* window = object->GetComponent<ExitWindow>()) window->exitBtnClick();
-                  });
+                  Call(bar.Child("ExitWindow")->ref(), &ExitWindow::exitBtnClick));
 }
 
 void ControlBar::BuildMenu() {
@@ -141,21 +143,12 @@ void ControlBar::BuildMenu() {
   GameObject& header = Place(block, "Header", {0, 2.3f});
   AddText(header, {6, 1}, 48, kHeaderInk, kPartOrder);
   menu.menuHeaderTxt = ComponentRef<Text>(header.ref());
-  auto call = [this](void (TaleMenu::*method)()) {
-    return [menuRef = menu_, method] {
-      if (GameObject* object = menuRef.get())
-        if (auto* target = object->GetComponent<TaleMenu>()) (target->*method)();
-    };
-  };
   menu.menuContinueTxt =
-      AddCaptioned(block, "Continue", {0, 0.9f}, {5, 1}, kGo, call(&TaleMenu::ResumeGame));
-  menu.menuNewGameTxt =
-      AddCaptioned(block, "NewGame", {0, -0.4f}, {5, 1}, kAgain, [self = gameObject().ref()] {
-        if (GameObject* object = self.get())
-          if (auto* bar = object->GetComponent<ControlBar>()) bar->ToMainBook();
-      });
+      AddCaptioned(block, "Continue", {0, 0.9f}, {5, 1}, kGo, Call(menu_, &TaleMenu::ResumeGame));
+  menu.menuNewGameTxt = AddCaptioned(block, "NewGame", {0, -0.4f}, {5, 1}, kAgain,
+                                     Call(gameObject().ref(), &ControlBar::ToMainBook));
   menu.menuToMainTxt =
-      AddCaptioned(block, "ToMain", {0, -1.7f}, {5, 1}, kLeave, call(&TaleMenu::ToMainMenu));
+      AddCaptioned(block, "ToMain", {0, -1.7f}, {5, 1}, kLeave, Call(menu_, &TaleMenu::ToMainMenu));
 }
 
 void ControlBar::BuildConfirmation() {
@@ -169,16 +162,10 @@ void ControlBar::BuildConfirmation() {
   GameObject& question = Place(confirm, "Question", {0, 1});
   AddText(question, {7, 1}, 44, kQuestionInk, kPartOrder);
   window.continueGameText = ComponentRef<Text>(question.ref());
-  auto call = [windowRef = root.ref()](void (ExitWindow::*method)()) {
-    return [windowRef, method] {
-      if (GameObject* object = windowRef.get())
-        if (auto* target = object->GetComponent<ExitWindow>()) (target->*method)();
-    };
-  };
   window.yesText = AddCaptioned(confirm, "Yes", {-1.8f, -0.8f}, {3, 1}, kGo,
-                                call(&ExitWindow::continueBtnClick));
+                                Call(root.ref(), &ExitWindow::continueBtnClick));
   window.exitText = AddCaptioned(confirm, "Exit", {1.8f, -0.8f}, {3, 1}, kExit,
-                                 call(&ExitWindow::exitConfirmBtnClick));
+                                 Call(root.ref(), &ExitWindow::exitConfirmBtnClick));
 }
 
 TaleMenu* ControlBar::menu() const {
