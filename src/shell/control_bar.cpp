@@ -139,7 +139,8 @@ void ControlBar::BuildMenu() {
   block.SetActive(false);
   menu.menuBlock = block.ref();
   AddShade(block);
-  AddImage(Place(block, "Panel", {0, 0}), {7, 6.4f}, kPanel, kPanelOrder);
+  AddImage(Place(block, "Panel", {0, 0}), {7, 6.4f}, kPanel, kPanelOrder,
+           Shape("rounded", SpriteShape::RoundedRectangle));
   GameObject& header = Place(block, "Header", {0, 2.3f});
   AddText(header, {6, 1}, 48, kHeaderInk, kPartOrder);
   menu.menuHeaderTxt = ComponentRef<Text>(header.ref());
@@ -158,7 +159,8 @@ void ControlBar::BuildConfirmation() {
   confirm.SetActive(false);
   window.confirmWindow = confirm.ref();
   AddShade(confirm);
-  AddImage(Place(confirm, "Panel", {0, 0}), {8, 4.4f}, kPanel, kPanelOrder);
+  AddImage(Place(confirm, "Panel", {0, 0}), {8, 4.4f}, kPanel, kPanelOrder,
+           Shape("rounded", SpriteShape::RoundedRectangle));
   GameObject& question = Place(confirm, "Question", {0, 1});
   AddText(question, {7, 1}, 44, kQuestionInk, kPartOrder);
   window.continueGameText = ComponentRef<Text>(question.ref());

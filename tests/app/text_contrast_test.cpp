@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <span>
 #include <sstream>
@@ -175,7 +176,11 @@ class Hidden {
 // without it. Past the blended outermost pixel, the bands 2, 3 and 4 pixels inside the edge each
 // have a median contrast, and the graphic's is the best of them: an outline counts as the edge,
 // and a stray crossing (a hand over a tick of the face) does not. Negative when nothing differs.
-double EdgeContrast(const Picture& shown, const Picture& bare) {
+struct GraphicSeen {
+  double contrast = -1;
+  int pixels = 0;  // how much of it shows
+};
+GraphicSeen EdgeContrast(const Picture& shown, const Picture& bare) {
   const int w = shown.width, h = shown.height;
   std::vector<char> mine(static_cast<std::size_t>(w * h));
   for (int y = 0; y < h; ++y)
@@ -187,9 +192,11 @@ double EdgeContrast(const Picture& shown, const Picture& bare) {
   };
   constexpr int kDeepest = 4;
   std::vector<double> bands[kDeepest + 1];
+  GraphicSeen seen;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       if (!in(x, y)) continue;
+      ++seen.pixels;
       int depth = 1;
       while (depth <= kDeepest) {
         bool inside = true;
@@ -202,18 +209,32 @@ double EdgeContrast(const Picture& shown, const Picture& bare) {
       if (depth >= 2 && depth <= kDeepest)
         bands[depth].push_back(Contrast(shown.At(x, y), bare.At(x, y)));
     }
-  double best = -1;
   for (std::vector<double>& band : bands) {
     if (band.empty()) continue;
     std::nth_element(band.begin(), band.begin() + static_cast<long>(band.size() / 2), band.end());
-    best = std::max(best, band[band.size() / 2]);
+    seen.contrast = std::max(seen.contrast, band[band.size() / 2]);
   }
-  return best;
+  return seen;
+}
+
+Picture PictureOf(OffscreenRenderer& renderer, Engine& engine) {
+  renderer.Draw(engine);
+  const Result<RgbPicture> read = renderer.ReadPixels();
+  Picture picture;
+  if (!read) {
+    ADD_FAILURE() << "the screen could not be read";
+    return picture;
+  }
+  picture.width = read->width;
+  picture.height = read->height;
+  picture.pixels.reserve(read->pixels.size() / 3);
+  for (std::size_t i = 0; i + 2 < read->pixels.size(); i += 3)
+    picture.pixels.push_back({read->pixels[i], read->pixels[i + 1], read->pixels[i + 2]});
+  return picture;
 }
 
 TEST(GraphicContrast, TheGraphicsTheGamesArePlayedByStandOutFromWhatLiesUnderThem) {
   testing::TempDir dir;
-  fs::create_directories(kPictures);
   HeadlessOptions options;
   options.start.dataDir = dir / "data";
   options.start.contentDir = std::string(TALES_SOURCE_DIR) + "/content";
@@ -223,13 +244,7 @@ TEST(GraphicContrast, TheGraphicsTheGamesArePlayedByStandOutFromWhatLiesUnderThe
   OffscreenRenderer renderer(1280, 720);
   std::ostringstream failures;
   int measured = 0;
-  auto picture = [&](Engine& engine, const std::string& name) {
-    renderer.Draw(engine);
-    EXPECT_TRUE(renderer.SavePng(kPictures / (name + ".png")));
-    return LoadPicture(kPictures / (name + ".png"));
-  };
   auto judge = [&](Engine& engine, const KeyGraphics& graphics, const std::string& where) {
-    std::vector<SpriteRenderer*> sprites;
     auto named = [&](const GameObject* object) {
       for (; object != nullptr; object = object->parent())
         if (std::find(graphics.names.begin(), graphics.names.end(), object->name) !=
@@ -237,29 +252,35 @@ TEST(GraphicContrast, TheGraphicsTheGamesArePlayedByStandOutFromWhatLiesUnderThe
           return true;
       return false;
     };
+    std::vector<SpriteRenderer*> sprites;
     engine.VisitActive([&](GameObject& object) {
       if (auto* sprite = object.GetComponent<SpriteRenderer>(); sprite && named(&object))
         sprites.push_back(sprite);
       return true;
     });
     EXPECT_FALSE(sprites.empty()) << where;
+    std::vector<GraphicSeen> seen;
+    std::map<const Sprite*, int> most;  // the most pixels one graphic of each picture shows
     for (SpriteRenderer* judged : sprites) {
       std::vector<std::unique_ptr<Hidden>> others;
       for (SpriteRenderer* other : sprites)
         if (other != judged) others.push_back(std::make_unique<Hidden>(*other));
-      const std::string name = where + "-" + judged->gameObject().name;
-      const Picture shown = picture(engine, name);
-      Picture bare;
-      {
-        Hidden hidden(*judged);
-        bare = picture(engine, name + "-without");
-      }
-      const double contrast = EdgeContrast(shown, bare);
-      if (contrast < 0) continue;
+      const Picture shown = PictureOf(renderer, engine);
+      Hidden hidden(*judged);
+      seen.push_back(EdgeContrast(shown, PictureOf(renderer, engine)));
+      int& largest = most[judged->sprite.get()];
+      largest = std::max(largest, seen.back().pixels);
+    }
+    // One partly covered by something drawn over it (a fish behind another) is judged where
+    // it shows whole.
+    for (std::size_t i = 0; i < sprites.size(); ++i) {
+      if (seen[i].contrast < 0 || seen[i].pixels * 10 < most[sprites[i]->sprite.get()] * 7)
+        continue;
       ++measured;
-      if (contrast < kNeededGraphics)
-        failures << name << ": " << std::round(contrast * 100) / 100 << ":1, needs "
-                 << kNeededGraphics << ":1\n";
+      if (seen[i].contrast < kNeededGraphics)
+        failures << where << ": " << sprites[i]->gameObject().name << " ("
+                 << sprites[i]->sprite->name << ") " << std::round(seen[i].contrast * 100) / 100
+                 << ":1, needs " << kNeededGraphics << ":1\n";
     }
   };
   options.onShot = [&](Engine& engine, const std::string& shot) {
