@@ -79,8 +79,7 @@ Json BookScene(const NewBook& book) {
   const std::string caption = "Здесь начинается новая сказка.";
   return {
       {"sprites",
-       {{"page", {{"file", kDrawing}, {"size", {17.8, 10}}}},
-        {"rounded", {{"shape", "rounded"}}}}},
+       {{"page", {{"file", kDrawing}, {"size", {17.8, 10}}}}, {"rounded", {{"shape", "rounded"}}}}},
       {"objects",
        {{{"name", "Main Camera"},
          {"tag", "MainCamera"},
