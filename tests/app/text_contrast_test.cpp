@@ -259,6 +259,16 @@ TEST(GraphicContrast, TheGraphicsTheGamesArePlayedByStandOutFromWhatLiesUnderThe
       return true;
     });
     EXPECT_FALSE(sprites.empty()) << where;
+    // The interface over the game (plates, buttons) is lifted: a graphic is judged against what
+    // lies under it, and a fish swimming under a plate is not a figure drawn too faint.
+    std::vector<std::pair<Image*, float>> lifted;
+    engine.VisitActive([&](GameObject& object) {
+      for (Image* image : object.GetComponents<Image>()) {
+        lifted.emplace_back(image, image->color.a);
+        image->color.a = 0;
+      }
+      return true;
+    });
     std::vector<GraphicSeen> seen;
     std::map<const Sprite*, int> most;  // the most pixels one graphic of each picture shows
     for (SpriteRenderer* judged : sprites) {
@@ -271,6 +281,8 @@ TEST(GraphicContrast, TheGraphicsTheGamesArePlayedByStandOutFromWhatLiesUnderThe
       int& largest = most[judged->sprite.get()];
       largest = std::max(largest, seen.back().pixels);
     }
+    for (auto [image, alpha] : lifted)
+      image->color.a = alpha;
     // One partly covered by something drawn over it (a fish behind another) is judged where
     // it shows whole.
     for (std::size_t i = 0; i < sprites.size(); ++i) {
