@@ -77,18 +77,6 @@ Json Action(const std::string& target, const std::string& method) {
   return Json::array({{{"target", target}, {"method", method}}});
 }
 
-// A button of the in-tale menu with its caption, which the menu writes in the language in force.
-Json MenuButton(const std::string& name, double y, const std::string& colour,
-                const std::string& method) {
-  return {{"name", name},
-          {"position", {0, y}},
-          {"components",
-           {ImageOf({5, 1}, 62, "rounded", colour),
-            {{"type", "Button"}, {"onClick", Action("TaleMenu", method)}}}},
-          {"children",
-           {{{"name", "Caption"}, {"components", {TextOf("", 34, "#ffffff", {5, 1}, 63)}}}}}};
-}
-
 // Letters, not bytes, of a UTF-8 text.
 std::size_t Letters(const std::string& text) {
   return static_cast<std::size_t>(
@@ -115,38 +103,12 @@ Json Speaker(const std::string& path, const std::vector<std::string>& shown, int
 
 Json BookScene(const NewBook& book) {
   const std::string ink = "#3b2a1a";
-  Json taleMenu = {{"name", "TaleMenu"},
-                   {"components",
-                    {{{"type", "TaleMenu"},
-                      {"menuBlock", "TaleMenu/Block"},
-                      {"addressableBook", book.key},
-                      {"menuHeaderTxt", "TaleMenu/Block/Header"},
-                      {"menuNewGameTxt", "TaleMenu/Block/NewGame/Caption"},
-                      {"menuToMainTxt", "TaleMenu/Block/ToMain/Caption"},
-                      {"menuContinueTxt", "TaleMenu/Block/Continue/Caption"}}}},
-                   {"children",
-                    {{{"name", "Block"},
-                      {"active", false},
-                      {"children",
-                       {{{"name", "Shade"},
-                         {"components",
-                          {ImageOf({17.8, 10}, 60, "", "#1a120b99"),
-                           {{"type", "Button"}, {"onClick", Json::array()}}}}},
-                        {{"name", "Panel"}, {"components", {ImageOf({7, 6.4}, 61, "", "#fff8e8")}}},
-                        {{"name", "Header"},
-                         {"position", {0, 2.3}},
-                         {"components", {TextOf("", 48, "#8a4a2a", {6, 1}, 62)}}},
-                        MenuButton("Continue", 0.9, "#6cbf5a", "ResumeGame"),
-                        MenuButton("NewGame", -0.4, "#5b9bd5", "ToMainBook"),
-                        MenuButton("ToMain", -1.7, "#e98a5b", "ToMainMenu")}}}}}};
   const std::string caption = "Здесь начинается новая сказка.";
   const std::string captionEn = "A new tale begins here.";
   return {
       {"sprites",
        {{"page", {{"file", kDrawing}, {"size", {17.8, 10}}}},
         {"rounded", {{"shape", "rounded"}}},
-        {"pause",
-         {{"shape", "circle"}, {"color", "#5b9bd5"}, {"label", "II"}, {"labelColor", "#ffffff"}}},
         {"speaker", {{"shape", "circle"}, {"color", "#3c668d"}}},
         {"speakerIcon", {{"drawing", "office/megaphone_nicu_buculei_01.svg"}, {"size", {1, 1}}}}}},
       {"objects",
@@ -168,16 +130,12 @@ Json BookScene(const NewBook& book) {
          {"position", {0, -4.35}},
          {"components",
           {ImageOf({4.4, 1}, 20, "rounded", "#6cbf5a"),
-           {{"type", "Button"}, {"onClick", Action("TaleMenu", "ToMainMenu")}}}},
+           {{"type", "Button"}, {"onClick", Action("ControlBar", "ToMainMenu")}}}},
          {"children",
           {{{"name", "Caption"},
             {"components", {TextOf("В меню", 34, "#ffffff", {4.4, 1}, 21)}}}}}},
-        {{"name", "PauseButton"},
-         {"position", {-8.1, 4.3}},
-         {"components",
-          {ImageOf({1, 1}, 30, "pause", ""),
-           {{"type", "Button"}, {"onClick", Action("TaleMenu", "PauseGame")}}}}},
-        taleMenu,
+        {{"name", "ControlBar"},
+         {"components", {{{"type", "ControlBar"}, {"addressableBook", book.key}}}}},
         {{"name", "Language"},
          {"components",
           {{{"type", "LanguageController"},

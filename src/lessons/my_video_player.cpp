@@ -27,6 +27,8 @@ void MyVideoPlayer::OnStart() {
 }
 
 void MyVideoPlayer::OnUpdate() {
+  // A lesson that has played to its end shows play, so one tap plays it again from the start.
+  if (videoIsPlaying && !videoPlayer->isPlaying() && !videoPlayer->failed()) VideoStop();
   const long frameCount = videoPlayer->frameCount();
   if (!knobIsDragging && !videoIsJumping && frameCount != 0) {
     float c = static_cast<float>(videoPlayer->frame()) / static_cast<float>(frameCount);

@@ -1,6 +1,7 @@
 #include "shell/shell_types.h"
 
 #include "engine/type_registry.h"
+#include "shell/control_bar.h"
 #include "shell/exit_window.h"
 #include "shell/initial_intro_script.h"
 #include "shell/modal_window.h"
@@ -37,6 +38,7 @@ void RegisterShellTypes() {
   registry.Register<EventsNotifications>("EventsNotifications");
   registry.Register<TaleMenu>("TaleMenu");
   registry.Register<ExitWindow>("ExitWindow");
+  registry.Register<ControlBar>("ControlBar");
   registry.Register<pausegame>("pausegame");
   registry.Register<ModalWindow>("ModalWindow");
   registry.Register<ParentalGate>("ParentalGate");

@@ -90,7 +90,7 @@ pid_t StartServer(std::vector<std::string> words, const fs::path& folder, const 
   return pid;
 }
 
-// The paths of the objects of a scene whose subtree names OBJECT ("TaleMenu/Block/ToMain").
+// The paths of the objects of a scene whose subtree names OBJECT ("ControlBar").
 void PathsNaming(const nlohmann::json& objects, const std::string& object, const std::string& above,
                  std::vector<std::string>& paths) {
   for (const nlohmann::json& item : objects) {
@@ -171,11 +171,11 @@ TEST(AuthoringGuide, EveryCommandOfTheGuideWorksAsWritten) {
   ASSERT_FALSE(menuRun.empty()) << "no run from the menu with the packed tale";
   EXPECT_THAT(ReadFile(work / menuRun), ::testing::HasSubstr("\nFox successfully loaded.\n"));
 
-  // The guide's tale keeps the pause button, the in-tale menu and every button into it.
+  // The guide's tale keeps the control bar and every button that leads to it.
   const fs::path tale = work / "my-content/books/Fox/Fox.json";
-  std::vector<std::string> kept = PathsNaming(tale, "TaleMenu");
+  std::vector<std::string> kept = PathsNaming(tale, "ControlBar");
   std::sort(kept.begin(), kept.end());
-  std::vector<std::string> wayOut = PathsNaming(dir / "fresh/books/Fox/Fox.json", "TaleMenu");
+  std::vector<std::string> wayOut = PathsNaming(dir / "fresh/books/Fox/Fox.json", "ControlBar");
   ASSERT_FALSE(wayOut.empty());
   for (const std::string& path : wayOut)
     EXPECT_TRUE(std::binary_search(kept.begin(), kept.end(), path)) << path << " was dropped";

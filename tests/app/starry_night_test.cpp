@@ -152,9 +152,12 @@ TEST_F(StarryNightTest, FromTheShelfThroughTheNightAndTheSunriseToTheNextTale) {
   Tap("HelpButton");
   EXPECT_FALSE(Shown("HelpMenu"));
 
+  const SpriteRenderer& moon = *engine().Find("Moon")->GetComponent<SpriteRenderer>();
+  EXPECT_EQ(moon.color.a, 1.0f) << "the moon shines at night";
   Tap("SunButton");
   Frames(240);
   EXPECT_EQ(night.intensity, 1.0f);
+  EXPECT_EQ(moon.color.a, 0.0f) << "the moon has set in the day sky";
   EXPECT_EQ(engine().Find("Sun")->GetComponent<SpriteRenderer>()->sortingLayerName, "Popup");
   EXPECT_FALSE(engine().Find("Owl")->GetComponent("Draggable")->enabled()) << "the owl sleeps";
   const Picture lit = Shot("4-lit-page");

@@ -164,12 +164,12 @@ TEST_F(MenuRoadTest, FromTheMenuThroughAPreviewIntoATaleThatPausesAndBackToTheMe
   EXPECT_TRUE(Shown("Pages/2"));
   EXPECT_FALSE(Shown("Pages/1"));
   now += 75;
-  Tap("PauseButton");
-  EXPECT_TRUE(Shown("TaleMenu/Block"));
+  Tap("ControlBar/PauseButton");
+  EXPECT_TRUE(Shown("ControlBar/TaleMenu/Block"));
   EXPECT_EQ(engine().time().timeScale, 0);
   EXPECT_TRUE(AudioListener::pause());
-  EXPECT_EQ(TextOf("TaleMenu/Block/ToMain/Caption"), "Выйти в меню");
-  Tap("TaleMenu/Block/ToMain");
+  EXPECT_EQ(TextOf("ControlBar/TaleMenu/Block/ToMain/Caption"), "Выйти в меню");
+  Tap("ControlBar/TaleMenu/Block/ToMain");
   EXPECT_EQ(engine().time().timeScale, 1);
   EXPECT_FALSE(AudioListener::pause());
   StepUntil([&] { return Scene() == "MainMenuScene"; });
@@ -221,12 +221,12 @@ TEST_F(MenuRoadTest, EscapeAsksOverThePolicyClosesAPreviewAndPausesTheTale) {
   StepUntilShown("Pages/1/Hint");
   AnswerEscape(engine());
   engine().Step(1.0 / 60);
-  EXPECT_TRUE(Shown("TaleMenu/Block"));
+  EXPECT_TRUE(Shown("ControlBar/TaleMenu/Block"));
   EXPECT_EQ(engine().time().timeScale, 0);
   EXPECT_FALSE(Shown("QuitQuestion"));
   AnswerEscape(engine());
   engine().Step(1.0 / 60);
-  EXPECT_FALSE(Shown("TaleMenu/Block"));
+  EXPECT_FALSE(Shown("ControlBar/TaleMenu/Block"));
   EXPECT_EQ(engine().time().timeScale, 1);
   EXPECT_FALSE(engine().quitRequested());
 }

@@ -148,6 +148,21 @@ TEST_F(Masterclass, TheToggleByItsButtons) {
   }
 }
 
+TEST_F(Masterclass, AtItsEndTheLessonShowsPlayAndOneTapPlaysItFromTheStart) {
+  Load({.frames = 120});
+  Tap("Controls/Pause");
+  ASSERT_TRUE(player->isPlaying());
+  ASSERT_TRUE(world.StepUntil([&] { return !player->isPlaying(); }));
+  world.Step();
+  EXPECT_TRUE(ActiveAt(world.engine, "Controls/Play"));
+  EXPECT_FALSE(ActiveAt(world.engine, "Controls/Pause"));
+
+  Tap("Controls/Play");
+  EXPECT_TRUE(player->isPlaying());
+  EXPECT_TRUE(ActiveAt(world.engine, "Controls/Pause"));
+  EXPECT_LT(ShownFrame("lesson-played-again"), 10);
+}
+
 TEST_F(Masterclass, TheKnobPausesWhilePressedAndPlaysFromWhereItIsLetGo) {
   Load({.frames = 60});
   Tap("Controls/Pause");

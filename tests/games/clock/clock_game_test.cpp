@@ -150,11 +150,11 @@ TEST_F(ClockGame, AWrongAnswerShowsTheRightTimeWithTwoDigitsOnEachSide) {
 TEST_F(ClockGame, TheResultPauseStandsStillWhileTheTaleIsPaused) {
   Open();
   AnswerRight();
-  TapWhere(engine(), "PauseButton");
-  ASSERT_TRUE(Shows("TaleMenu/Block"));
+  TapWhere(engine(), "ControlBar/PauseButton");
+  ASSERT_TRUE(Shows("ControlBar/TaleMenu/Block"));
   Seconds(10);
   EXPECT_TRUE(Shows("ClockGameCanvas/SuccessWindow"));
-  TapWhere(engine(), "TaleMenu/Block/Continue");
+  TapWhere(engine(), "ControlBar/TaleMenu/Block/Continue");
   Seconds(3.1);
   EXPECT_FALSE(Shows("ClockGameCanvas/SuccessWindow"));
   EXPECT_TRUE(Shows("ClockGameCanvas/Clock"));

@@ -68,10 +68,10 @@ TEST(DecoratePlay, FourCookiesOneFinishedTooEarlyFromTheGamesShelfToTheWinPage) 
   EXPECT_EQ(TypeSprite(book, 0), "type_round_on");
 
   // The pause button opens the in-tale menu over the board, and it closes again.
-  TapWhere(book.engine(), "PauseButton");
-  ASSERT_TRUE(book.Shows("TaleMenu/Block"));
-  TapWhere(book.engine(), "TaleMenu/Block/Continue");
-  EXPECT_FALSE(book.Shows("TaleMenu/Block"));
+  TapWhere(book.engine(), "ControlBar/PauseButton");
+  ASSERT_TRUE(book.Shows("ControlBar/TaleMenu/Block"));
+  TapWhere(book.engine(), "ControlBar/TaleMenu/Block/Continue");
+  EXPECT_FALSE(book.Shows("ControlBar/TaleMenu/Block"));
 
   // Two glazes one after the other leave the second; the sprays are a page on.
   Tap(book, "Menus/0/03");

@@ -115,6 +115,11 @@ TEST(FoodPlay, FiftyFruitCaughtInTheBasketFromTheGamesShelfToTheWinPage) {
   EXPECT_EQ(TextAt(engine, "WinPage/Lost"), std::to_string(kMissedOnPurpose));
   book.Seconds(0.5);
   book.Picture("food-4-win");
+  // The win page's shade covers the controls too: its own buttons are the ways on.
+  TapWhere(engine, "ControlBar/PauseButton");
+  TapWhere(engine, "ControlBar/ExitButton");
+  EXPECT_FALSE(book.Shows("ControlBar/TaleMenu/Block"));
+  EXPECT_FALSE(book.Shows("ControlBar/ExitWindow/Confirm"));
   TapWhere(engine, "WinPage/ToMenu");
   EXPECT_TRUE(book.StepUntil([&] { return engine.ActiveScene().name == "MainMenuScene"; }));
 }

@@ -97,9 +97,9 @@ TEST(LampPlay, FiveMinutesOfGlowAndLullabyFadeToADarkSilentRoom) {
   EXPECT_EQ(room.heard(), 0);
   EXPECT_EQ(room.light(), 0);
 
-  TapWhere(book.engine(), "PauseButton");
-  ASSERT_TRUE(book.Shows("TaleMenu/Block"));
-  TapWhere(book.engine(), "TaleMenu/Block/ToMain");
+  TapWhere(book.engine(), "ControlBar/PauseButton");
+  ASSERT_TRUE(book.Shows("ControlBar/TaleMenu/Block"));
+  TapWhere(book.engine(), "ControlBar/TaleMenu/Block/ToMain");
   EXPECT_TRUE(book.StepUntil([&] { return book.engine().ActiveScene().name == "MainMenuScene"; }));
 }
 

@@ -1,7 +1,8 @@
 // The maze book packed and served, opened from the games shelf and played to its win page as a
 // child plays it: the opening page closed with its button, then in each of the three mazes the
-// finger slid along the track in small moves, waiting at each checkpoint for the camera to glide
-// there, picking every flower on the way to the goal.
+// finger slid along the track in small moves, waiting at each checkpoint but the last for the
+// camera to glide there, picking every flower on the way to the goal; each next maze begins in
+// view of the camera still gliding.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,12 @@ class MazePlay : public ::testing::Test {
     return at.x > view.min.x + 0.5f && at.x < view.max.x - 0.5f && at.y > view.min.y + 0.5f &&
            at.y < view.max.y - 1.2f;
   }
+  // Wholly inside the view: the ladybug's drawing reaches 0.45 units from its centre.
+  bool Inside(Vec3 at) {
+    Rect view = camera().ViewRect();
+    return at.x > view.min.x + 0.45f && at.x < view.max.x - 0.45f && at.y > view.min.y + 0.45f &&
+           at.y < view.max.y - 0.45f;
+  }
   int level() {
     return ObjectAt(engine(), "LabirintGameManager")
         .GetComponent<LabirintGameManager>()
@@ -63,6 +70,9 @@ class MazePlay : public ::testing::Test {
     const BezierPath& track = *ObjectAt(engine(), maze + "/Track").GetComponent<BezierPath>();
     GameObject& ladybug = ObjectAt(engine(), maze + "/Ladybug");
     const MazePlayer& player = *ladybug.GetComponent<MazePlayer>();
+    // The camera glides on from the last maze; the new one begins where the child can see it.
+    EXPECT_TRUE(Inside(ladybug.WorldPosition())) << maze << " begins outside the view";
+    if (k == 2) book.Picture("maze-5-second-maze-begins");
     book.Seconds(0.1);
     ASSERT_TRUE(player.isCheckpoint) << maze << " starts on a checkpoint";
     Vec2 heading = player.chekpoint.xy();
@@ -80,7 +90,8 @@ class MazePlay : public ::testing::Test {
       if (!(player.chekpoint.xy() == heading)) {
         heading = player.chekpoint.xy();
         ++gates;
-        AwaitCamera(ladybug, heading, maze + " gate " + std::to_string(gates));
+        // Past the last gate the child runs on to the goal without waiting for the camera.
+        if (gates < 4) AwaitCamera(ladybug, heading, maze + " gate " + std::to_string(gates));
         if (k == 2 && gates == 3) book.Picture("maze-3-mid-way");
       }
     }

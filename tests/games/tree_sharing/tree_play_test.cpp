@@ -29,10 +29,20 @@ constexpr Pixel kPause{0x3c, 0x66, 0x8d};
 // Inside the two round buttons of ExitBtn, beside their signs.
 constexpr Vec2 kCrossAt{8.4f, 4.3f};
 constexpr Vec2 kPauseAt{-7.8f, 4.3f};
+constexpr Pixel kShareFill{0x2a, 0x5d, 0xb0};
 
 // Where a world point lands in a 1280x720 picture of the design screen.
 Pixel PixelAtWorld(const Picture& picture, Vec2 world) {
   return picture.At(static_cast<int>(640 + world.x * 72), static_cast<int>(360 - world.y * 72));
+}
+
+// Pixels of the words to the child (white on the night sky) along its two lines.
+int WhitePixelsAlong(const Picture& picture, Vec2 middle, float halfWidth) {
+  int white = 0;
+  for (float y : {middle.y - 0.31f, middle.y + 0.31f})
+    for (float x = middle.x - halfWidth; x < middle.x + halfWidth; x += 1.0f / 72)
+      white += Near(PixelAtWorld(picture, {x, y}), {0xff, 0xff, 0xff}, 40) ? 1 : 0;
+  return white;
 }
 
 bool Greenish(Pixel p) {
@@ -73,20 +83,20 @@ TEST(TreePlay, ToysOnTheTreeDoneAndTheTreeSharedAsAPictureOfTheScreen) {
   EXPECT_EQ(ObjectAt(engine, "TreePage/Pine").GetComponent("Pine")->DumpState(),
             "on the tree: RedBall BlueBall Star Bells");
 
-  TapWhere(engine, "TreePage/Done");
+  TapWhere(engine, "ExitBtn/TreeControls/Done");
   book.Seconds(0.5);
   for (const char* shown : {"RedBall", "BlueBall", "Star", "Bells"})
     EXPECT_TRUE(book.Shows(std::string("TreePage/Toys/") + shown)) << shown;
   for (const char* hidden : {"GoldBall", "VioletBall"})
     EXPECT_FALSE(book.Shows(std::string("TreePage/Toys/") + hidden)) << hidden;
   EXPECT_FALSE(book.Shows("TreePage/ToyBox"));
-  ASSERT_TRUE(book.Shows("TreePage/Share"));
+  ASSERT_TRUE(book.Shows("ExitBtn/TreeControls/Share"));
   book.Picture("tree-3-done");
 
   const fs::path cache = engine.Service<Folders>().cache;
   const fs::path file = cache / "pine-tree.png";
   LogCapture log;
-  TapWhere(engine, "TreePage/Share");
+  TapWhere(engine, "ExitBtn/TreeControls/Share");
   book.Seconds(0.2);
   ASSERT_TRUE(fs::exists(file));
   EXPECT_TRUE(log.Contains(ShareLine(file)));
@@ -99,14 +109,21 @@ TEST(TreePlay, ToysOnTheTreeDoneAndTheTreeSharedAsAPictureOfTheScreen) {
   EXPECT_TRUE(Greenish(PixelAtWorld(shared, {-0.9f, -1.7f}))) << "the tree's side";
   EXPECT_FALSE(Near(PixelAtWorld(shared, kCrossAt), kCross, 30)) << "no exit button";
   EXPECT_FALSE(Near(PixelAtWorld(shared, kPauseAt), kPause, 30)) << "no pause button";
-  // The screen right after shows both again.
+  // The screen right after shows both again, and the page's own buttons and words, which the
+  // picture leaves out: it holds the tree and its toys.
   book.Picture("tree-4-shared");
   const Picture after = LoadPicture(fs::path(TALES_BINARY).parent_path().parent_path() /
                                     "test-pictures" / "games" / "tree-4-shared.png");
   EXPECT_TRUE(Near(PixelAtWorld(after, kCrossAt), kCross, 30));
+  const Vec2 share = At(engine, "ExitBtn/TreeControls/Share") + Vec2{1.6f, 0.3f};
+  EXPECT_TRUE(Near(PixelAtWorld(after, share), kShareFill, 30));
+  EXPECT_FALSE(Near(PixelAtWorld(shared, share), kShareFill, 30)) << "no share button";
+  const Vec2 praise = At(engine, "ExitBtn/TreeControls/Praise");
+  EXPECT_GT(WhitePixelsAlong(after, praise, 4), 10);
+  EXPECT_EQ(WhitePixelsAlong(shared, praise, 4), 0) << "no words to the child";
 
   // A second share writes over the same file and opens the sheet again.
-  TapWhere(engine, "TreePage/Share");
+  TapWhere(engine, "ExitBtn/TreeControls/Share");
   book.Seconds(0.2);
   const ShareSheet& sheet = engine.Service<ShareSheet>();
   ASSERT_EQ(sheet.opened().size(), 2u);
@@ -125,7 +142,7 @@ TEST(TreePlay, ToysOnTheTreeDoneAndTheTreeSharedAsAPictureOfTheScreen) {
   TapWhere(engine, "ShareWindow/Close");
   book.Seconds(0.2);
 
-  TapWhere(engine, "TreePage/ToSnowman");
+  TapWhere(engine, "ExitBtn/TreeControls/ToSnowman");
   book.Seconds(0.3);
   ASSERT_TRUE(book.Shows("SnowmanPage/Share"));
   TapWhere(engine, "SnowmanPage/Share");
@@ -138,9 +155,9 @@ TEST(TreePlay, ToysOnTheTreeDoneAndTheTreeSharedAsAPictureOfTheScreen) {
       << "the snowman's picture keeps the buttons";
   book.Picture("tree-6-snowman");
 
-  TapWhere(engine, "ExitBtn/PauseButton");
+  TapWhere(engine, "ExitBtn/ControlBar/PauseButton");
   book.Seconds(0.2);
-  TapWhere(engine, "TaleMenu/Block/ToMain");
+  TapWhere(engine, "ExitBtn/ControlBar/TaleMenu/Block/ToMain");
   EXPECT_TRUE(book.StepUntil([&] { return engine.ActiveScene().name == "MainMenuScene"; }));
 }
 
@@ -150,13 +167,13 @@ TEST(TreePlay, APictureThatCannotBeWrittenIsNotSharedAndTheExitButtonComesBack) 
   Engine& engine = book.engine();
   TapWhere(engine, "Intro/Play");
   book.Seconds(0.3);
-  TapWhere(engine, "TreePage/Done");
+  TapWhere(engine, "ExitBtn/TreeControls/Done");
   book.Seconds(0.3);
   // A folder where the picture would go: the file cannot replace it, and it stays.
   const fs::path file = engine.Service<Folders>().cache / "pine-tree.png";
   fs::create_directories(file / "kept");
   LogCapture log;
-  TapWhere(engine, "TreePage/Share");
+  TapWhere(engine, "ExitBtn/TreeControls/Share");
   book.Seconds(0.2);
   EXPECT_TRUE(fs::is_directory(file / "kept"));
   EXPECT_TRUE(engine.Service<ShareSheet>().opened().empty());
