@@ -26,6 +26,7 @@
 #include "render/renderer.h"
 #include "render/screen_capture.h"
 #include "services/prefs.h"
+#include "support/hang_guard.h"
 #include "support/program.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -157,8 +158,7 @@ class Xvfb {
 
   // Whether the server answers on its display (which DISPLAY must name); false once it gave up.
   bool Answers() {
-    for (auto deadline = Clock::now() + std::chrono::seconds(10);
-         pid_ > 0 && Clock::now() < deadline;) {
+    for (auto deadline = Clock::now() + testing::kHangGuard; pid_ > 0 && Clock::now() < deadline;) {
       if (waitpid(pid_, nullptr, WNOHANG) == pid_)
         pid_ = -1;
       else if (Output({"xdotool", "getdisplaygeometry"}))
@@ -237,7 +237,7 @@ TEST(Desktop, AClickOnAButtonInTheWindowRunsItsActionAndEscapeSavesAndQuits) {
   }
 
   std::string window;
-  for (auto deadline = Clock::now() + std::chrono::seconds(30);
+  for (auto deadline = Clock::now() + testing::kHangGuard;
        window.empty() && Clock::now() < deadline;) {
     if (waitpid(child, nullptr, WNOHANG) == child) FAIL() << ReadFile(dir / "desktop.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -248,7 +248,7 @@ TEST(Desktop, AClickOnAButtonInTheWindowRunsItsActionAndEscapeSavesAndQuits) {
   // 108 pixels below the window's top.
   // A window just mapped may miss a click on a busy machine, so it clicks until one lands.
   bool clicked = false;
-  for (auto deadline = Clock::now() + std::chrono::seconds(15);
+  for (auto deadline = Clock::now() + testing::kHangGuard;
        !window.empty() && !clicked && Clock::now() < deadline;) {
     Output({"xdotool", "mousemove", "--window", window, "428", "108", "click", "1"});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -258,7 +258,7 @@ TEST(Desktop, AClickOnAButtonInTheWindowRunsItsActionAndEscapeSavesAndQuits) {
       !window.empty() && Output({"xdotool", "windowfocus", "--sync", window, "key", "Escape"});
 
   int status = -1;
-  for (auto deadline = Clock::now() + std::chrono::seconds(20); Clock::now() < deadline;) {
+  for (auto deadline = Clock::now() + testing::kHangGuard; Clock::now() < deadline;) {
     if (waitpid(child, &status, WNOHANG) == child) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "delivery/net/connection_loop.h"
+#include "support/hang_guard.h"
 #include "support/loopback_socket.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
@@ -23,8 +24,7 @@ using testing::RunProgram;
 using testing::TempDir;
 using testing::WriteFile;
 
-// How long a test waits for what should happen soon; never a measure of speed.
-constexpr auto kPatience = 20s;
+constexpr auto kPatience = testing::kHangGuard;
 
 // `tales serve` as its own process, with its standard output read line by line.
 class ServeProcess {

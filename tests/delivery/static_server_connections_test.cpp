@@ -11,6 +11,7 @@
 
 #include "delivery/net/connection_loop.h"
 #include "delivery/net/static_server.h"
+#include "support/hang_guard.h"
 #include "support/loopback_socket.h"
 #include "support/temp_dir.h"
 
@@ -22,9 +23,7 @@ using testing::LoopbackSocket;
 using testing::TempDir;
 using testing::WriteFile;
 
-// How long a test waits for what should happen soon: generous for a loaded machine, and never
-// a measure of speed.
-constexpr auto kPatience = 20s;
+constexpr auto kPatience = testing::kHangGuard;
 constexpr std::size_t kLargeBytes = 16 << 20;
 
 std::string Request(const std::string& method, const std::string& path) {

@@ -15,6 +15,7 @@
 #include "engine/real_clock.h"
 #include "services/prefs.h"
 #include "sound/sound.h"
+#include "support/hang_guard.h"
 #include "support/scoped_env.h"
 #include "support/video_files.h"
 #include "video_world.h"
@@ -144,7 +145,8 @@ TEST(VideoWithARealClock, SteppedFarQuickerThanItDecodesItSlowsDownRatherThanSki
   long shown = player.frame();
   long longestJump = 0;
   // Whole frames of game time, with far less than that of real time between them.
-  for (int step = 0; step < 100000 && player.isPlaying(); ++step) {
+  const auto giveUp = std::chrono::steady_clock::now() + testing::kHangGuard;
+  while (player.isPlaying() && std::chrono::steady_clock::now() < giveUp) {
     world.engine.Step(1.0 / testing::kNumberedFramesPerSecond);
     longestJump = std::max(longestJump, player.frame() - shown);
     shown = player.frame();
