@@ -1,6 +1,5 @@
 // PNG pictures as sprites load them: read, unless too large, and made into a texture.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,17 +8,12 @@
 #include "fuzz_input.h"
 #include "render/picture_file.h"
 
-// SDL keeps a little of what its image readers set up for the whole process.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libSDL2\n";
-}
-
 namespace {
 
 SDL_Renderer* Renderer() {
   static SDL_Renderer* renderer = [] {
     SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-    if (screen == nullptr || IMG_Init(IMG_INIT_PNG) == 0) std::abort();
+    if (screen == nullptr) std::abort();
     return SDL_CreateSoftwareRenderer(screen);
   }();
   return renderer;

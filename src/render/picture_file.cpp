@@ -1,7 +1,6 @@
 #include "render/picture_file.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <png.h>
 
 #include <fstream>
@@ -58,9 +57,8 @@ SDL_Surface* LoadPictureFile(const std::filesystem::path& file, std::string& pro
     return nullptr;
   }
   if (IsPng(bytes)) return DecodePng(bytes, problem);
-  SDL_Surface* surface = IMG_Load(file.c_str());
-  if (surface == nullptr) problem = IMG_GetError();
-  return surface;
+  problem = "it is not a PNG picture";
+  return nullptr;
 }
 
 }  // namespace tales::render

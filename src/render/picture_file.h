@@ -1,6 +1,7 @@
 #pragma once
-// A picture file read for the screen: PNG by libpng, refused before it is decoded when its header
-// gives it more pixels a side than a drawing is made of; any other kind by SDL_image.
+// A picture file read for the screen. Pictures are PNG, read by libpng and refused before they are
+// decoded when the header gives more pixels a side than a drawing is made of; other kinds, whose
+// readers would make room for whatever size a broken header gives, are refused.
 
 #include <filesystem>
 #include <string>

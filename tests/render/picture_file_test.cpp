@@ -42,6 +42,10 @@ TEST(PictureFile, ReadsAPngAndRefusesOneTooLargeOrBrokenWithItsReason) {
   EXPECT_EQ(LoadPictureFile(dir / "broken.png", problem), nullptr);
   EXPECT_FALSE(problem.empty());
   EXPECT_EQ(LoadPictureFile(dir / "missing.png", problem), nullptr);
+  // A picture of another kind, whose reader would trust the size in its header.
+  testing::WriteBytes(dir / "picture.bmp", "BM" + std::string(60, '\xff'));
+  EXPECT_EQ(LoadPictureFile(dir / "picture.bmp", problem), nullptr);
+  EXPECT_EQ(problem, "it is not a PNG picture");
 }
 
 }  // namespace

@@ -104,12 +104,16 @@ bool HttpConnection::TakeRequest(const Responder& respond) {
   while (in_.starts_with("\r\n")) {
     in_.erase(0, 2);
     scanned_ = 0;
+    lineScanned_ = 0;
   }
-  auto lineEnd = in_.find("\r\n");
+  // Only what came since the last look is searched, so a line that trickles in costs no more
+  // than its length.
+  auto lineEnd = in_.find("\r\n", lineScanned_);
   if ((lineEnd == std::string::npos ? in_.size() : lineEnd) > kMaxRequestLineBytes) {
     Begin(PlainText(414, "request target too long\n"), false, true);
     return true;
   }
+  lineScanned_ = lineEnd != std::string::npos ? lineEnd : in_.empty() ? 0 : in_.size() - 1;
   auto end = in_.find("\r\n\r\n", scanned_);
   if (end == std::string::npos) {
     if (in_.size() >= kMaxHeadBytes) {
@@ -122,6 +126,7 @@ bool HttpConnection::TakeRequest(const Responder& respond) {
   auto request = ParseRequestHead(std::string_view(in_).substr(0, end));
   in_.erase(0, end + 4);
   scanned_ = 0;
+  lineScanned_ = 0;
   if (!request) {
     Begin(PlainText(400, "bad request\n"), false, true);
     return true;

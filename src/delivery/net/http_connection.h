@@ -71,11 +71,12 @@ class HttpConnection {
   Clock::time_point waitingSince_;  // for the request being read
   bool answered_ = false;           // it has had an answer
   bool refused_ = false;
-  std::string in_;           // received bytes not yet taken as a request
-  std::size_t scanned_ = 0;  // no head ends before this offset of in_
-  std::string out_;          // the answer's head, and its body when held in memory
-  std::size_t sent_ = 0;     // of out_
-  UniqueFd file_;            // the answer's body when it comes from a file
+  std::string in_;               // received bytes not yet taken as a request
+  std::size_t scanned_ = 0;      // no head ends before this offset of in_
+  std::size_t lineScanned_ = 0;  // nor its request line
+  std::string out_;              // the answer's head, and its body when held in memory
+  std::size_t sent_ = 0;         // of out_
+  UniqueFd file_;                // the answer's body when it comes from a file
   off_t fileAt_ = 0;
   std::uint64_t fileLeft_ = 0;
   bool close_ = false;  // the connection ends after this answer
