@@ -1,4 +1,4 @@
-// PNG pictures as sprites load them: read, unless too large, and made into a texture.
+// PNG and JPEG pictures as sprites load them: read, unless too large, and made into a texture.
 #include <SDL.h>
 
 #include <cstdint>

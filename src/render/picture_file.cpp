@@ -1,12 +1,15 @@
 #include "render/picture_file.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <png.h>
 
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "render/svg_picture.h"
 
@@ -47,6 +50,44 @@ SDL_Surface* DecodePng(const std::string& bytes, std::string& problem) {
   return surface;
 }
 
+bool IsJpeg(const std::string& bytes) {
+  return bytes.size() >= 3 && bytes.compare(0, 3, "\xff\xd8\xff") == 0;
+}
+
+// The width and height in a JPEG's frame header, found by walking its segments; none when the
+// walk ends before one.
+std::optional<std::pair<int, int>> JpegSize(const std::string& bytes) {
+  auto byte = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  std::size_t at = 2;
+  while (at + 9 <= bytes.size() && byte(at) == 0xff) {
+    const unsigned char marker = byte(at + 1);
+    // The frame headers: every SOFn but the huffman table, extension and arithmetic table ones.
+    if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc)
+      return std::pair{byte(at + 7) << 8 | byte(at + 8), byte(at + 5) << 8 | byte(at + 6)};
+    at += 2 + (std::size_t{byte(at + 2)} << 8 | byte(at + 3));
+  }
+  return std::nullopt;
+}
+
+// SDL_image's reader, once the frame header says the size is one that can be shown.
+SDL_Surface* DecodeJpeg(const std::string& bytes, std::string& problem) {
+  const auto size = JpegSize(bytes);
+  if (!size) {
+    problem = "its size cannot be found";
+    return nullptr;
+  }
+  if (size->first > kLargestDrawing || size->second > kLargestDrawing) {
+    problem = std::to_string(size->first) + "x" + std::to_string(size->second) +
+              " pixels, more than " + std::to_string(kLargestDrawing) + " a side";
+    return nullptr;
+  }
+  SDL_RWops* reader = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* surface = reader != nullptr ? IMG_LoadJPG_RW(reader) : nullptr;
+  if (reader != nullptr) SDL_RWclose(reader);
+  if (surface == nullptr) problem = IMG_GetError();
+  return surface;
+}
+
 }  // namespace
 
 SDL_Surface* LoadPictureFile(const std::filesystem::path& file, std::string& problem) {
@@ -57,7 +98,8 @@ SDL_Surface* LoadPictureFile(const std::filesystem::path& file, std::string& pro
     return nullptr;
   }
   if (IsPng(bytes)) return DecodePng(bytes, problem);
-  problem = "it is not a PNG picture";
+  if (IsJpeg(bytes)) return DecodeJpeg(bytes, problem);
+  problem = "it is not a PNG or JPEG picture";
   return nullptr;
 }
 

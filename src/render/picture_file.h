@@ -1,7 +1,8 @@
 #pragma once
-// A picture file read for the screen. Pictures are PNG, read by libpng and refused before they are
-// decoded when the header gives more pixels a side than a drawing is made of; other kinds, whose
-// readers would make room for whatever size a broken header gives, are refused.
+// A picture file read for the screen, told by its bytes: PNG, read by libpng, or JPEG, read by
+// SDL_image. Either is refused before it is decoded when its header gives more pixels a side
+// than a drawing is made of; other kinds (SVG among them, which SDL_image would draw on the spot
+// and without bounds) are refused.
 
 #include <filesystem>
 #include <string>

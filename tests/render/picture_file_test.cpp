@@ -14,7 +14,7 @@ namespace {
 
 using testing::TempDir;
 
-TEST(PictureFile, ReadsAPngAndRefusesOneTooLargeOrBrokenWithItsReason) {
+TEST(PictureFile, ReadsPngAndJpegAndRefusesPicturesTooLargeBrokenOrOfAnotherKind) {
   TempDir dir;
   testing::WritePicture(dir / "red.png", 8, 4, {255, 0, 0});
   testing::MakeHugePictureHead(dir / "huge.png", 16000);
@@ -42,10 +42,23 @@ TEST(PictureFile, ReadsAPngAndRefusesOneTooLargeOrBrokenWithItsReason) {
   EXPECT_EQ(LoadPictureFile(dir / "broken.png", problem), nullptr);
   EXPECT_FALSE(problem.empty());
   EXPECT_EQ(LoadPictureFile(dir / "missing.png", problem), nullptr);
-  // A picture of another kind, whose reader would trust the size in its header.
+  // JPEG as well, with the same bound; any other kind is refused.
+  testing::MakePictureFile(dir / "blue.jpg");
+  SDL_Surface* blue = LoadPictureFile(dir / "blue.jpg", problem);
+  ASSERT_NE(blue, nullptr) << problem;
+  EXPECT_EQ(blue->w, 64);
+  SDL_FreeSurface(blue);
+  // A start of image and a frame header of 16000 x 16000, and nothing after.
+  testing::WriteBytes(dir / "huge.jpg", std::string("\xff\xd8\xff\xc0\x00\x11\x08\x3e\x80\x3e\x80"
+                                                    "\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01",
+                                                    21));
+  EXPECT_EQ(LoadPictureFile(dir / "huge.jpg", problem), nullptr);
+  EXPECT_EQ(problem, "16000x16000 pixels, more than 4096 a side");
   testing::WriteBytes(dir / "picture.bmp", "BM" + std::string(60, '\xff'));
   EXPECT_EQ(LoadPictureFile(dir / "picture.bmp", problem), nullptr);
-  EXPECT_EQ(problem, "it is not a PNG picture");
+  EXPECT_EQ(problem, "it is not a PNG or JPEG picture");
+  testing::WriteBytes(dir / "drawing.png", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+  EXPECT_EQ(LoadPictureFile(dir / "drawing.png", problem), nullptr);
 }
 
 }  // namespace

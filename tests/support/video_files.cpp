@@ -93,8 +93,9 @@ void MakeSoundFile(const std::filesystem::path& file) {
 }
 
 void MakePictureFile(const std::filesystem::path& file) {
+  const bool jpeg = file.extension() == ".jpg";
   RunFfmpeg({"-f", "lavfi", "-i", "color=c=blue:s=64x36", "-frames:v", "1", "-f", "image2", "-c:v",
-             "png", file.string()});
+             jpeg ? "mjpeg" : "png", "-pix_fmt", jpeg ? "yuvj420p" : "rgb24", file.string()});
 }
 
 namespace {

@@ -30,7 +30,7 @@ void MakeFramelessVideo(const std::filesystem::path& file);
 void CopyCutShort(const std::filesystem::path& from, const std::filesystem::path& to, double share);
 
 // Files that are no video, as a wrong upload under a video's name leaves them: a second of
-// sound alone (WAV), and one small picture (PNG).
+// sound alone (WAV), and one small picture (JPEG when the name ends in .jpg, else PNG).
 void MakeSoundFile(const std::filesystem::path& file);
 void MakePictureFile(const std::filesystem::path& file);
 // A PNG that says it is `side` pixels square, with only its first row of pixels.
