@@ -1,7 +1,6 @@
 #include "render/textures.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "base/log.h"
 #include "render/fonts.h"
+#include "render/picture_file.h"
 #include "render/shapes.h"
 
 namespace tales::render {
@@ -105,8 +105,9 @@ SDL_Texture* TextureCache::Picture(const std::filesystem::path& file, bool dense
     std::error_code error;
     if (std::filesystem::is_regular_file(sharper, error)) chosen = sharper;
   }
-  SDL_Surface* surface = IMG_Load(chosen.c_str());
-  if (surface == nullptr) Log("Cannot draw the image " + chosen.string() + ": " + IMG_GetError());
+  std::string problem;
+  SDL_Surface* surface = LoadPictureFile(chosen, problem);
+  if (surface == nullptr) Log("Cannot draw the image " + chosen.string() + ": " + problem);
   SizedTexture texture{.texture = MakeTexture(target_, surface)};
   Entry& entry = Add(key_, texture);
   entry.written = written;

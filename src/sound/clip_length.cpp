@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -98,7 +99,29 @@ std::optional<double> OggLength(std::ifstream& in, std::uint64_t size, std::stri
   return std::nullopt;
 }
 
+void PutLe32(unsigned char* bytes, std::uint64_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
 }  // namespace
+
+std::string WavWithinItsFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+    return {};
+  auto* data = reinterpret_cast<unsigned char*>(bytes.data());
+  const std::uint64_t size = bytes.size();
+  PutLe32(data + 4, std::min<std::uint64_t>(Le32(data + 4), size - 8));
+  std::uint64_t at = 12;
+  for (int chunk = 0; chunk < kMaxWavChunks && at + 8 <= size; ++chunk) {
+    std::uint64_t length = std::min<std::uint64_t>(Le32(data + at + 4), size - (at + 8));
+    PutLe32(data + at + 4, length);
+    at += 8 + length + (length & 1);
+  }
+  return bytes;
+}
 
 std::optional<double> ReadClipLength(const std::filesystem::path& file, std::string& problem) {
   std::error_code error;

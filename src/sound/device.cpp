@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "sound/clip_length.h"
 #include "sound/sound.h"
 
 namespace tales::sound {
@@ -35,7 +36,7 @@ Mixer& TheMixer() {
 
 Mix_Chunk* Chunk(Mixer& mixer, const std::filesystem::path& file) {
   if (auto it = mixer.chunks.find(file); it != mixer.chunks.end()) return it->second;
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  Mix_Chunk* chunk = DecodeClip(file);
   if (chunk == nullptr) Log("Cannot play the sound " + file.string() + ": " + Mix_GetError());
   mixer.chunks.emplace(file, chunk);
   return chunk;
@@ -52,6 +53,12 @@ int MixVolume(float volume) {
 }
 
 }  // namespace
+
+Mix_Chunk* DecodeClip(const std::filesystem::path& file) {
+  const std::string wav = WavWithinItsFile(file);
+  if (wav.empty()) return Mix_LoadWAV(file.c_str());
+  return Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+}
 
 bool DeviceOpen() {
   return TheMixer().open;

@@ -5,7 +5,14 @@
 #include <cstdint>
 #include <filesystem>
 
+struct Mix_Chunk;
+
 namespace tales::sound {
+
+// A clip decoded whole for the open device; nullptr, with the mixer's error, when it cannot be.
+// A WAV file is handed over with its chunk sizes cut to what the file holds, so that a broken
+// size never makes the decoder ask for gigabytes.
+Mix_Chunk* DecodeClip(const std::filesystem::path& file);
 
 struct Playback {
   int channel = -1;

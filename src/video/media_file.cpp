@@ -13,6 +13,7 @@ extern "C" {
 #include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace tales::video {
 namespace {
@@ -21,6 +22,12 @@ namespace {
 constexpr double kShortestMissingSeconds = 0.5;
 // Decoding threads of one video: more cost memory and latency for little on small pictures.
 constexpr int kMostDecodingThreads = 4;
+// Pictures with more pixels than the largest the screen draws are refused before a frame of
+// theirs is decoded: one frame of a huge picture renamed as a video would take gigabytes.
+constexpr std::int64_t kMostPixels = std::int64_t{kLargestVideoSide} * kLargestVideoSide;
+
+// Frames further apart than this on average tell of a broken time scale, not of a lesson.
+constexpr double kLongestFrameSeconds = 60;
 
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -40,6 +47,7 @@ AVCodecContext* OpenDecoder(const AVStream& stream, int threads) {
   AVCodecContext* context = avcodec_alloc_context3(codec);
   if (context == nullptr) return nullptr;
   context->thread_count = threads;
+  context->max_pixels = kMostPixels;
   if (avcodec_parameters_to_context(context, stream.codecpar) < 0 ||
       avcodec_open2(context, codec, nullptr) < 0)
     avcodec_free_context(&context);
@@ -73,6 +81,12 @@ std::optional<PixelPicture> ScreenLayout(const AVFrame& picture) {
 }
 
 }  // namespace
+
+std::optional<std::string> SizeProblem(int width, int height) {
+  if (width <= kLargestVideoSide && height <= kLargestVideoSide) return std::nullopt;
+  return "its pictures are " + std::to_string(width) + "x" + std::to_string(height) +
+         ", larger than the " + std::to_string(kLargestVideoSide) + " a side that can be shown";
+}
 
 long FrameIndex::FrameAt(std::int64_t time) const {
   auto after = std::upper_bound(times.begin(), times.end(), time);
@@ -120,10 +134,21 @@ Result<std::unique_ptr<MediaFile>> MediaFile::Open(const std::filesystem::path& 
   auto fail = [&](const std::string& problem) { return Failure{file.string() + ": " + problem}; };
   if (int code = avformat_open_input(&streams->format, file.c_str(), nullptr, nullptr); code < 0)
     return fail(AvError(code));
+  // Probing decodes a frame of each stream; a picture too large is refused by its decoder.
+  std::vector<AVDictionary*> probing(streams->format->nb_streams, nullptr);
+  for (AVDictionary*& options : probing)
+    av_dict_set_int(&options, "max_pixels", kMostPixels, 0);
+  int probed = avformat_find_stream_info(streams->format, probing.data());
+  for (AVDictionary*& options : probing)
+    av_dict_free(&options);
+  for (unsigned i = 0; i < streams->format->nb_streams; ++i) {
+    const AVCodecParameters& stream = *streams->format->streams[i]->codecpar;
+    if (stream.codec_type != AVMEDIA_TYPE_VIDEO) continue;
+    if (std::optional<std::string> problem = SizeProblem(stream.width, stream.height))
+      return fail(*problem);
+  }
   // A file that ends before its first frame is a video without frames.
-  if (int code = avformat_find_stream_info(streams->format, nullptr);
-      code < 0 && code != AVERROR_EOF)
-    return fail(AvError(code));
+  if (probed < 0 && probed != AVERROR_EOF) return fail(AvError(probed));
   streams->packet = av_packet_alloc();
   streams->picture = av_frame_alloc();
   streams->soundFrame = av_frame_alloc();
@@ -132,7 +157,13 @@ Result<std::unique_ptr<MediaFile>> MediaFile::Open(const std::filesystem::path& 
 
   streams->videoIndex =
       av_find_best_stream(streams->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-  if (streams->videoIndex >= 0) {
+  // Sound alone, or a length with nothing to show in it, is no video; an empty file is a video
+  // without frames.
+  if (streams->videoIndex < 0) {
+    const std::int64_t length = streams->format->duration;
+    if (streams->format->nb_streams > 0 || (length != AV_NOPTS_VALUE && length > 0))
+      return fail("it has no pictures");
+  } else {
     const AVStream& stream = *streams->format->streams[streams->videoIndex];
     streams->video = OpenDecoder(stream, kMostDecodingThreads);
     if (streams->video == nullptr)
@@ -191,9 +222,10 @@ Result<FrameIndex> MediaFile::BuildIndex() {
   std::sort(index.times.begin(), index.times.end());
   index.times.erase(std::unique(index.times.begin(), index.times.end()), index.times.end());
   index.secondsPerTick = av_q2d(stream.time_base);
+  if (!(index.secondsPerTick > 0) || !std::isfinite(index.secondsPerTick))
+    return Failure{s.file.string() + ": its frames have no time scale"};
   AVRational rate = stream.avg_frame_rate.num > 0 ? stream.avg_frame_rate : stream.r_frame_rate;
   index.frameSeconds = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 1.0 / 25;
-  if (index.times.empty()) return index;
 
   double declared = -1;
   if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
@@ -205,6 +237,14 @@ Result<FrameIndex> MediaFile::BuildIndex() {
     return Failure{s.file.string() + ": the file breaks off after " +
                    std::to_string(static_cast<int>(index.Length())) + " of its " +
                    std::to_string(static_cast<int>(std::ceil(declared))) + " seconds"};
+  if (index.times.empty()) return Failure{s.file.string() + ": none of its frames can be read"};
+  if (index.count() > 1) {
+    const double apart =
+        index.SecondsOf(index.count() - 1) / static_cast<double>(index.count() - 1);
+    if (apart > kLongestFrameSeconds)
+      return Failure{s.file.string() + ": its frames are " + std::to_string(std::lround(apart)) +
+                     " seconds apart, so its time scale is broken"};
+  }
   s.firstSeconds = static_cast<double>(index.times.front()) * index.secondsPerTick;
   SeekBefore(index.times.front());
   return index;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/errors.h"
@@ -19,6 +20,11 @@
 struct AVFrame;
 
 namespace tales::video {
+
+// The longest side of a picture that can be shown; larger videos are refused when opened.
+inline constexpr int kLargestVideoSide = 4096;
+// Why pictures of this size are refused; none when they can be shown.
+std::optional<std::string> SizeProblem(int width, int height);
 
 // One decoded picture: the decoder's own planes, held without a copy, where their layout and
 // colours are ones the renderer takes; BGRA rows converted from them otherwise.
@@ -65,8 +71,9 @@ struct SoundPiece {
 
 class MediaFile {
  public:
-  // Fails with one line naming the file when it is missing, not a video or of a codec that
-  // cannot be decoded. With `sound`, the first sound stream is decoded in that format too.
+  // Fails with one line naming the file when it is missing, not a video, without pictures, of
+  // pictures too large to show or of a codec that cannot be decoded. With `sound`, the first sound
+  // stream is decoded in that format too.
   static Result<std::unique_ptr<MediaFile>> Open(const std::filesystem::path& file,
                                                  std::optional<SoundStreamFormat> sound);
   ~MediaFile();

@@ -83,6 +83,22 @@ std::unique_ptr<DecodedPicture> VideoDecoder::TakeDue(std::uint64_t generation, 
   return newest;
 }
 
+std::unique_ptr<DecodedPicture> VideoDecoder::TakeFirst(std::uint64_t generation) {
+  std::unique_ptr<DecodedPicture> first;
+  {
+    std::lock_guard lock(mutex_);
+    while (!ring_.empty() && !first) {
+      if (ring_.front()->generation == generation)
+        first = std::move(ring_.front());
+      else
+        spare_.push_back(std::move(ring_.front()));
+      ring_.pop_front();
+    }
+  }
+  wake_.notify_all();
+  return first;
+}
+
 bool VideoDecoder::AwaitOpen(double most) {
   std::unique_lock lock(mutex_);
   return wake_.wait_for(lock, std::chrono::duration<double>(most),
@@ -92,10 +108,11 @@ bool VideoDecoder::AwaitOpen(double most) {
 bool VideoDecoder::AwaitDue(std::uint64_t generation, int lap, double seconds, double most) {
   std::unique_lock lock(mutex_);
   return wake_.wait_for(lock, std::chrono::duration<double>(most), [&] {
-    return std::any_of(ring_.begin(), ring_.end(), [&](const auto& picture) {
-      return picture->generation == generation &&
-             DueSeconds(*picture, lap) <= seconds + kDueSlackSeconds;
-    });
+    return state_ == State::Failed ||
+           std::any_of(ring_.begin(), ring_.end(), [&](const auto& picture) {
+             return picture->generation == generation &&
+                    DueSeconds(*picture, lap) <= seconds + kDueSlackSeconds;
+           });
   });
 }
 
@@ -135,6 +152,7 @@ void VideoDecoder::Decode(MediaFile& media) {
   int lap = 0;
   std::int64_t skipBefore = index_.times.front();
   bool atEnd = false;
+  bool shownAny = false;
   for (;;) {
     std::unique_ptr<DecodedPicture> picture;
     {
@@ -175,6 +193,16 @@ void VideoDecoder::Decode(MediaFile& media) {
     bool keep = false;
     if (step == MediaFile::Step::End) {
       std::lock_guard lock(mutex_);
+      if (!shownAny) {
+        // Frames are listed but not one of them decodes: the file is damaged past playing, or
+        // its pictures are too large, which the decoder refuses before it makes room for them.
+        state_ = State::Failed;
+        problem_ = file_.string() + ": none of its pictures can be decoded at up to " +
+                   std::to_string(kLargestVideoSide) + " a side";
+        spare_.push_back(std::move(picture));
+        wake_.notify_all();
+        return;
+      }
       if (looping_) {
         ++lap;
         skipBefore = index_.times.front();
@@ -189,6 +217,7 @@ void VideoDecoder::Decode(MediaFile& media) {
       picture->lap = lap;
       media.KeepPicture(picture->picture);
       keep = true;
+      shownAny = true;
     }
     {
       std::lock_guard lock(mutex_);

@@ -51,6 +51,7 @@ class VideoDecoder {
   VideoDecoder(const VideoDecoder&) = delete;
   VideoDecoder& operator=(const VideoDecoder&) = delete;
 
+  // Ready turns Failed when decoding reaches the end without having made a single picture.
   State state() const;
   // Once Failed: one line saying why.
   std::string problem() const;
@@ -67,11 +68,15 @@ class VideoDecoder {
   // The newest picture of `generation` due by `seconds` into `lap`, taken from the ring with
   // any before it; nullptr when none is due. Taken pictures come back through Recycle.
   std::unique_ptr<DecodedPicture> TakeDue(std::uint64_t generation, int lap, double seconds);
+  // The first picture of `generation` decoded, due or not, for a plane that shows none yet: a
+  // file whose times are damaged still shows what it decodes.
+  std::unique_ptr<DecodedPicture> TakeFirst(std::uint64_t generation);
   void Recycle(std::unique_ptr<DecodedPicture> picture);
 
   // For engines stepped faster than real time, each waiting at most `most` real seconds: until
   // the file is open (or failed), and until a picture of `generation` due by `seconds` into
-  // `lap` is decoded. True when it came.
+  // `lap` is decoded (any picture of `generation` for infinite `seconds`). True when it came, or
+  // when decoding failed.
   bool AwaitOpen(double most);
   bool AwaitDue(std::uint64_t generation, int lap, double seconds, double most);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/log.h"
 #include "engine/engine.h"
@@ -98,6 +99,7 @@ void VideoPlayer::OnUpdate() {
   if (!prepared_ || frameCount() == 0) return;
   Advance();
   AwaitInSteppedTime();
+  if (decoder_->state() == video::VideoDecoder::State::Failed) return Fail();
   ShowDue();
   const GameTime& time = engine().time();
   bool heard = playing_ && wantedFrame_ < 0 && time.timeScale == 1 && !AudioListener::pause();
@@ -115,10 +117,13 @@ void VideoPlayer::AwaitInSteppedTime() {
     return;
   }
   if (frameCount() == 0) return;
-  const bool due =
-      !shown_ || wantedFrame_ >= 0 ||
-      (playing_ && shownFrame_ + 1 < frameCount() &&
-       decoder_->index().SecondsOf(shownFrame_ + 1) <= clock_ + video::kDueSlackSeconds);
+  if (!shown_ || wantedFrame_ >= 0) {
+    stalled_ = !decoder_->AwaitDue(generation_, lap_, std::numeric_limits<double>::infinity(),
+                                   kLongestStepWait);
+    return;
+  }
+  const bool due = playing_ && shownFrame_ + 1 < frameCount() &&
+                   decoder_->index().SecondsOf(shownFrame_ + 1) <= clock_ + video::kDueSlackSeconds;
   if (due) stalled_ = !decoder_->AwaitDue(generation_, lap_, clock_, kLongestStepWait);
 }
 
@@ -126,15 +131,8 @@ void VideoPlayer::Prepare() {
   switch (decoder_->state()) {
     case video::VideoDecoder::State::Opening:
       return;
-    case video::VideoDecoder::State::Failed: {
-      Log("Cannot play the video " + clip->name + ": " + decoder_->problem());
-      Language language = ReadStoredLanguage(engine().Service<PreferenceStore>()).language;
-      message_ = texts::kVideoCannotPlay.In(language);
-      Close();
-      playing_ = false;
-      wantedFrame_ = -1;
-      return;
-    }
+    case video::VideoDecoder::State::Failed:
+      return Fail();
     case video::VideoDecoder::State::Ready:
       break;
   }
@@ -147,6 +145,15 @@ void VideoPlayer::Prepare() {
   if (wantedFrame_ >= 0) Seek(std::min(wantedFrame_, frameCount() - 1));
   video::VideoDecoder* decoder = decoder_.get();
   sound_.Start([decoder](std::span<std::int16_t> samples) { decoder->FillSound(samples); }, volume);
+}
+
+void VideoPlayer::Fail() {
+  Log("Cannot play the video " + clip->name + ": " + decoder_->problem());
+  Language language = ReadStoredLanguage(engine().Service<PreferenceStore>()).language;
+  message_ = texts::kVideoCannotPlay.In(language);
+  Close();
+  playing_ = false;
+  wantedFrame_ = -1;
 }
 
 void VideoPlayer::Advance() {
@@ -174,6 +181,7 @@ void VideoPlayer::Advance() {
 
 void VideoPlayer::ShowDue() {
   std::unique_ptr<video::DecodedPicture> due = decoder_->TakeDue(generation_, lap_, clock_);
+  if (!due && (!shown_ || wantedFrame_ >= 0)) due = decoder_->TakeFirst(generation_);
   if (!due) return;
   decoder_->Recycle(std::move(shown_));
   shown_ = std::move(due);

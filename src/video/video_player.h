@@ -67,6 +67,8 @@ class VideoPlayer : public Drawable {
   void Open();
   void Close();
   void Prepare();
+  // Logs why the file cannot play and shows the message in its place.
+  void Fail();
   void Advance();
   void AwaitInSteppedTime();
   void StartSound();

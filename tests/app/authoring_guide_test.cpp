@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "delivery/net/zip_archive.h"
+#include "support/hang_guard.h"
 #include "support/picture.h"
 #include "support/program.h"
 #include "support/scoped_env.h"
@@ -200,7 +201,7 @@ TEST(AuthoringGuide, EveryCommandOfTheGuideWorksAsWritten) {
   std::smatch address;
   const std::regex served("at http://127\\.0\\.0\\.1:([0-9]+)/");
   std::string said;
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  const auto deadline = std::chrono::steady_clock::now() + testing::kHangGuard;
   while (!std::regex_search(said = ReadFile(dir / "serve.txt"), address, served) &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(10ms);

@@ -26,6 +26,7 @@
 #include "render/renderer.h"
 #include "render/screen_capture.h"
 #include "services/prefs.h"
+#include "support/hang_guard.h"
 #include "support/program.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
@@ -165,8 +166,7 @@ class Xvfb {
 
   // Whether the server answers on its display (which DISPLAY must name); false once it gave up.
   bool Answers() {
-    for (auto deadline = Clock::now() + std::chrono::seconds(10);
-         pid_ > 0 && Clock::now() < deadline;) {
+    for (auto deadline = Clock::now() + testing::kHangGuard; pid_ > 0 && Clock::now() < deadline;) {
       if (waitpid(pid_, nullptr, WNOHANG) == pid_)
         pid_ = -1;
       else if (Output({"xdotool", "getdisplaygeometry"}))
@@ -262,7 +262,7 @@ TEST(Desktop, AClickRunsAButtonEscapeAsksBeforeQuittingAndF11IsKept) {
     auto logSays = [&](const char* line) {
       return ReadFile(dir / "desktop.log").find(line) != std::string::npos;
     };
-    for (auto deadline = Clock::now() + std::chrono::seconds(30);
+    for (auto deadline = Clock::now() + testing::kHangGuard;
          window.empty() && Clock::now() < deadline;) {
       if (waitpid(child, &start.status, WNOHANG) == child) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -274,7 +274,7 @@ TEST(Desktop, AClickRunsAButtonEscapeAsksBeforeQuittingAndF11IsKept) {
     // The 640x360 window shows the design at half size; (3, 2) is design point (856, 504),
     // 108 pixels below the window's top. A window just mapped may miss a click on a busy
     // machine, so it clicks until one lands.
-    for (auto deadline = Clock::now() + std::chrono::seconds(15);
+    for (auto deadline = Clock::now() + testing::kHangGuard;
          start.clickAccept && start.found && !start.clicked && Clock::now() < deadline;) {
       Output({"xdotool", "mousemove", "--window", window, "428", "108", "click", "1"});
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -283,7 +283,7 @@ TEST(Desktop, AClickRunsAButtonEscapeAsksBeforeQuittingAndF11IsKept) {
     for (const auto& [key, answer] : start.keys) {
       if (!start.found) break;
       Output({"xdotool", "windowfocus", "--sync", window, "key", key});
-      for (auto deadline = Clock::now() + std::chrono::seconds(10);
+      for (auto deadline = Clock::now() + testing::kHangGuard;
            !answer.empty() && !logSays(answer.c_str()) && Clock::now() < deadline;)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -292,7 +292,7 @@ TEST(Desktop, AClickRunsAButtonEscapeAsksBeforeQuittingAndF11IsKept) {
     start.stillOpen = waitpid(child, &start.status, WNOHANG) == 0;
     if (!start.leave) kill(child, SIGTERM);
     // "Leave" is at (-2.5, -1) of the question: window pixel (230, 216).
-    for (auto deadline = Clock::now() + std::chrono::seconds(20);
+    for (auto deadline = Clock::now() + testing::kHangGuard;
          start.found && Clock::now() < deadline;) {
       if (!start.leave) {
         if (waitpid(child, &start.status, 0) == child) return;

@@ -125,10 +125,11 @@ TEST_F(NewBookTest, TheNewTaleIsCheckedPackedAndOpenedFromItsCoverInBothLanguage
   ASSERT_EQ(packed.exitCode, 0) << packed.err;
   EXPECT_THAT(ReadFile(pack / "catalog.json"), HasSubstr(R"("path": "Books/Fox/Fox")"));
 
-  // The first start asks about the privacy policy; the child accepts it.
-  PlayMenu("await MyBooks/0\nwait 0.5s\n" + Touch("PolicyWindow/AcceptButton"));
-  const std::string atMenu = "await MyBooks/0\nwait 0.5s\n";
-  const std::string afterTheCover = "await Picture\nwait 0.5s\n";
+  // The first start asks about the privacy policy; the child accepts it. The awaits wait on
+  // the real clock for what comes from the loopback server, as long as a loaded machine needs.
+  PlayMenu("await 240s MyBooks/0\nwait 0.5s\n" + Touch("PolicyWindow/AcceptButton"));
+  const std::string atMenu = "await 240s MyBooks/0\nwait 0.5s\n";
+  const std::string afterTheCover = "await 240s Picture\nwait 0.5s\n";
 
   const auto russian = FindCover("FoxRu", atMenu);
   ASSERT_TRUE(russian) << "no cover FoxRu on the tale shelf";

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/hang_guard.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -60,7 +61,7 @@ TEST(RunLog, AKilledRunKeepsTheLinesItPrinted) {
 
   // The line is in the file while the run still waits; a run that kept it buffered never shows
   // it, and the test gives up after a long while.
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  const auto deadline = std::chrono::steady_clock::now() + testing::kHangGuard;
   while (ReadFile(log).find("Старт сцены") == std::string::npos &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(10ms);

@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "render/renderer.h"
 #include "sound/sound.h"
+#include "support/hang_guard.h"
 #include "support/object_path.h"
 #include "support/picture.h"
 #include "support/scoped_env.h"
@@ -68,7 +69,7 @@ class StarryNightTest : public ::testing::Test {
 
   Engine& engine() { return app->engine(); }
   void StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const auto deadline = std::chrono::steady_clock::now() + testing::kHangGuard;
     while (!done()) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "timed out";
       engine().Step(1.0 / 60);

@@ -21,6 +21,7 @@
 #include "shell/tale_menu.h"
 #include "sound/sound.h"
 #include "support/fault_server.h"
+#include "support/hang_guard.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "ui/widgets.h"
@@ -73,7 +74,7 @@ class MenuRoadTest : public ::testing::Test {
 
   // Steps frames until `done` holds; fails the test after a long while.
   void StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const auto deadline = std::chrono::steady_clock::now() + testing::kHangGuard;
     while (!done()) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "timed out";
       engine().Step(1.0 / 60);

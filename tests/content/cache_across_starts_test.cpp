@@ -23,6 +23,7 @@
 #include "engine/engine.h"
 #include "support/content_site.h"
 #include "support/fault_server.h"
+#include "support/hang_guard.h"
 #include "support/object_path.h"
 #include "support/scoped_env.h"
 #include "support/silent_host.h"
@@ -73,7 +74,7 @@ class CacheAcrossStartsTest : public ::testing::Test {
   }
 
   bool StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + testing::kHangGuard;
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       app->engine().Step(1.0 / 60);

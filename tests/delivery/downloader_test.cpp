@@ -67,6 +67,8 @@ TEST(Download, EachFaultKeepsTheStoredFileAndSaysWhatWentWrong) {
   server.Set("/body", Answer(body));
   server.Set("/loop", Redirect(302, "/loop"));
   server.Set("/nowhere", Status(301));
+  server.Set("/nothing", Status(204));
+  server.Set("/unchanged", Status(304));
 
   struct Case {
     const char* name;
@@ -91,6 +93,8 @@ TEST(Download, EachFaultKeepsTheStoredFileAndSaysWhatWentWrong) {
        [](DownloadRequest& r) { r.maxBytes = 1000; }},
       {"redirect loop", server.Url("/loop"), DownloadStatus::kHttpError, 302, {}},
       {"redirect without location", server.Url("/nowhere"), DownloadStatus::kHttpError, 301, {}},
+      {"no content", server.Url("/nothing"), DownloadStatus::kHttpError, 204, {}},
+      {"not modified", server.Url("/unchanged"), DownloadStatus::kHttpError, 304, {}},
       {"not http", "ftp://127.0.0.1/x", DownloadStatus::kNetworkError, 0, {}},
   };
   for (const auto& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "delivery/net/http_text.h"
+
 namespace tales::net {
 namespace {
 
@@ -19,6 +21,7 @@ TEST(HttpRequest, ReadsTheRequestLineAndTheFieldsItActsOn) {
   EXPECT_EQ(request->path, "/books/book one.zip");
   EXPECT_EQ(request->range, "bytes=0-1, bytes=4-5");
   EXPECT_FALSE(request->ifRange);
+  EXPECT_FALSE(request->ifNoneMatch);
   EXPECT_TRUE(request->keepAlive);
   EXPECT_FALSE(request->hasBody);
 }
@@ -46,6 +49,44 @@ TEST(HttpRequest, KnowsWhenTheConnectionEnds) {
   }
 }
 
+TEST(HttpRequest, TakesThePathOfAnyTargetFormAndLaterMinorVersionsAs11) {
+  struct Case {
+    const char* head;
+    const char* path;
+    bool keepAlive;
+  };
+  const Case cases[] = {
+      {"GET http://example:8080/a%20b.zip?x=1 HTTP/1.1\r\nHost: other", "/a b.zip", true},
+      {"GET HTTPS://example HTTP/1.1\r\nHost: a", "/", true},
+      {"GET http://example?q HTTP/1.1\r\nHost: a", "/", true},
+      {"GET /a://b HTTP/1.1\r\nHost: a", "/a://b", true},
+      {"GET / HTTP/1.2\r\nHost: a", "/", true},
+      {"GET / HTTP/1.9\r\nHost: a\r\nConnection: close", "/", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.head);
+    auto request = ParseRequestHead(c.head);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->path, c.path);
+    EXPECT_EQ(request->keepAlive, c.keepAlive);
+  }
+  // A later minor version is still HTTP/1.1, which needs its Host.
+  EXPECT_FALSE(ParseRequestHead("GET / HTTP/1.2"));
+}
+
+TEST(HttpRequest, KeepsTheConditionalFieldsJoiningRepeatedOnes) {
+  auto request = ParseRequestHead(
+      "GET / HTTP/1.1\r\nHost: a\r\nIf-None-Match: \"x\"\r\nif-none-match: W/\"y\"\r\n"
+      "If-Match: *\r\nIf-Modified-Since: Sun, 06 Nov 1994 08:49:37 GMT\r\n"
+      "If-Unmodified-Since: soon\r\nIf-Range: \"z\"");
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->ifNoneMatch, "\"x\", W/\"y\"");
+  EXPECT_EQ(request->ifMatch, "*");
+  EXPECT_EQ(request->ifModifiedSince, "Sun, 06 Nov 1994 08:49:37 GMT");
+  EXPECT_EQ(request->ifUnmodifiedSince, "soon");
+  EXPECT_EQ(request->ifRange, "\"z\"");
+}
+
 TEST(HttpRequest, RefusesMalformedHeads) {
   for (const char* head : {
            "",
@@ -54,6 +95,8 @@ TEST(HttpRequest, RefusesMalformedHeads) {
            "GET  / HTTP/1.1\r\nHost: a",
            "GET / HTTP/1.1 \r\nHost: a",
            "GET / HTTP/2.0\r\nHost: a",
+           "GET / HTTP/1.10\r\nHost: a",
+           "GET / HTTP/1.x\r\nHost: a",
            "GET / http/1.1\r\nHost: a",
            "G(T / HTTP/1.1\r\nHost: a",
            "GET /a\x01 HTTP/1.1\r\nHost: a",
@@ -71,6 +114,23 @@ TEST(HttpRequest, RefusesMalformedHeads) {
        }) {
     SCOPED_TRACE(head);
     EXPECT_FALSE(ParseRequestHead(head));
+  }
+}
+
+TEST(HttpDate, ReadsTheThreeFormsAndNothingElse) {
+  constexpr std::time_t kSunday = 784111777;  // 1994-11-06 08:49:37 UTC
+  EXPECT_EQ(FormatHttpDate(kSunday), "Sun, 06 Nov 1994 08:49:37 GMT");
+  for (const char* date : {"Sun, 06 Nov 1994 08:49:37 GMT", "Sunday, 06-Nov-94 08:49:37 GMT",
+                           "Sun Nov  6 08:49:37 1994"}) {
+    SCOPED_TRACE(date);
+    EXPECT_EQ(ParseHttpDate(date), kSunday);
+  }
+  for (const char* date : {"", "soon", "Sun, 06 Nov 1994 08:49:37", "Sun, 06 Nov 1994 08:49:37 UTC",
+                           "Sun, 6 Nov 1994 08:49:37 GMT", "Sun, 06 Nox 1994 08:49:37 GMT",
+                           "Sun, 06 Nov 1994 24:49:37 GMT", "Sun, 32 Nov 1994 08:49:37 GMT",
+                           "Sun Nov  6 08:49:37 1994 GMT", "784111777"}) {
+    SCOPED_TRACE(date);
+    EXPECT_FALSE(ParseHttpDate(date));
   }
 }
 

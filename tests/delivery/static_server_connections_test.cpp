@@ -11,6 +11,7 @@
 
 #include "delivery/net/connection_loop.h"
 #include "delivery/net/static_server.h"
+#include "support/hang_guard.h"
 #include "support/loopback_socket.h"
 #include "support/temp_dir.h"
 
@@ -22,9 +23,7 @@ using testing::LoopbackSocket;
 using testing::TempDir;
 using testing::WriteFile;
 
-// How long a test waits for what should happen soon: generous for a loaded machine, and never
-// a measure of speed.
-constexpr auto kPatience = 20s;
+constexpr auto kPatience = testing::kHangGuard;
 constexpr std::size_t kLargeBytes = 16 << 20;
 
 std::string Request(const std::string& method, const std::string& path) {
@@ -103,11 +102,30 @@ TEST_F(StaticServerConnectionsTest, ClosesAConnectionThatStaysIdle) {
   auto silent = Connect();
   auto halfAHead = Connect();
   ASSERT_TRUE(halfAHead->Send("GET /small.txt HTTP/1.1\r\nHost: te"));
-  for (auto* socket : {silent.get(), halfAHead.get()}) {
-    auto received = socket->ReadUntilClosed(kIdleTimeout + kPatience);
-    EXPECT_TRUE(received.closed);
-    EXPECT_EQ(received.bytes, "");
+  auto received = silent->ReadUntilClosed(kIdleTimeout + kPatience);
+  EXPECT_TRUE(received.closed);
+  EXPECT_EQ(received.bytes, "");
+  // A client that began a request is told why it ends.
+  received = halfAHead->ReadUntilClosed(kIdleTimeout + kPatience);
+  EXPECT_TRUE(received.closed);
+  EXPECT_EQ(Status(received.bytes), 408);
+}
+
+TEST_F(StaticServerConnectionsTest, AHeadThatTricklesInIsCutOffAtItsTimeLimit) {
+  auto trickle = Connect();
+  ASSERT_TRUE(trickle->Send("GET /small.txt HTTP/1.1\r\nHost: test\r\nX-Slow: "));
+  // A byte a second never lets the connection idle, and the field never ends; the server must
+  // end it at the head's limit.
+  int sent = 0;
+  for (; sent < 3 * kHeadTimeout.count(); ++sent) {
+    if (!trickle->Send("a")) break;
+    auto received = trickle->ReadUntilClosed(1s);
+    if (received.closed) {
+      EXPECT_EQ(Status(received.bytes), 408);
+      return;
+    }
   }
+  FAIL() << "still open after " << sent << " bytes of the field";
 }
 
 TEST_F(StaticServerConnectionsTest, AnswersBrokenOrRefusedRequests) {

@@ -12,6 +12,7 @@
 #include "support/content_site.h"
 #include "support/download_runner.h"
 #include "support/fault_server.h"
+#include "support/hang_guard.h"
 #include "support/temp_dir.h"
 
 namespace tales::net {
@@ -132,7 +133,7 @@ TEST(UnpackedDownload, EndingItDuringTheUnpackStopsTheUnpackAndKeepsTheOldFolder
 
   // A hang guard only: ending it waits for nothing but the entry being written.
   auto ended = std::async(std::launch::async, [&] { download.reset(); });
-  ASSERT_EQ(ended.wait_for(60s), std::future_status::ready);
+  ASSERT_EQ(ended.wait_for(testing::kHangGuard), std::future_status::ready);
   queue.Drain();
   EXPECT_FALSE(completed);
   EXPECT_EQ(TreeOf(cache.path()), before);

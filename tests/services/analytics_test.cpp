@@ -21,6 +21,7 @@
 #include "base/log.h"
 #include "engine/engine.h"
 #include "services/analytics/http_poster.h"
+#include "support/hang_guard.h"
 #include "support/temp_dir.h"
 
 namespace tales {
@@ -35,7 +36,7 @@ constexpr std::int64_t kTime = 1700000000;
 
 // Generous: only a broken delivery takes this long.
 bool WaitUntil(const std::function<bool()>& condition) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  auto deadline = std::chrono::steady_clock::now() + testing::kHangGuard;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -14,6 +14,7 @@
 #include "services/system.h"
 #include "shell/preference_keys.h"
 #include "shell_world.h"
+#include "support/hang_guard.h"
 #include "support/scoped_env.h"
 
 namespace tales {
@@ -110,7 +111,8 @@ TEST(InitialIntroScript, TheLinkOpensThePageTheSettingsName) {
   world.LoadScene("MainMenuScene", Menu(false));
   world.Step();
   world.engine.Find("Policy/Link")->GetComponent<Button>()->OnTap();
-  for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
+  for (auto giveUp = std::chrono::steady_clock::now() + testing::kHangGuard;
+       !std::filesystem::exists(record) && std::chrono::steady_clock::now() < giveUp;)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(testing::ReadFile(record), "https://example.org/tales/privacy?lang=ru");
 }

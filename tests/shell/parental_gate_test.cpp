@@ -19,6 +19,7 @@
 #include "services/system.h"
 #include "shell/preference_keys.h"
 #include "shell_world.h"
+#include "support/hang_guard.h"
 #include "support/scoped_env.h"
 #include "support/screen_tap.h"
 
@@ -78,7 +79,8 @@ class ParentalGateTest : public ::testing::Test {
   void NoBrowser() { env.Set(kUrlOpenerVariable, (world.dir / "no-such-browser").string()); }
 
   std::string Opened() {
-    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
+    for (auto giveUp = std::chrono::steady_clock::now() + testing::kHangGuard;
+         !std::filesystem::exists(record) && std::chrono::steady_clock::now() < giveUp;)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return std::filesystem::exists(record) ? testing::ReadFile(record) : "";
   }

@@ -1,5 +1,6 @@
 #include "sound/sound.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 
 #include "base/log.h"
 #include "sound/clip_length.h"
+#include "sound/device.h"
 #include "support/scoped_env.h"
 #include "support/world.h"
 
@@ -272,6 +274,26 @@ TEST_F(Sound, AClipThatCannotBeReadLogsOnceAndDoesNotPlay) {
   WriteFile(world.dir / "broken.wav", Wav(0.25));
   source.Play();
   EXPECT_TRUE(source.isPlaying());
+}
+
+TEST_F(Sound, AWavWhoseSizesClaimMoreThanItHoldsDecodesWhatItHolds) {
+  testing::ScopedEnv env;
+  env.Set("SDL_AUDIODRIVER", "dummy");
+  ASSERT_TRUE(OpenAudioDevice());
+  // Sizes of a recorder that never wrote them, or of a broken file: the decoder would make room
+  // for 4 GiB.
+  std::string bytes = Wav(0.25);
+  const std::size_t data = bytes.find("data");
+  for (std::size_t at : {std::size_t{4}, data + 4})
+    bytes.replace(at, 4, "\xf0\xff\xff\xff");
+  WriteFile(world.dir / "huge.wav", bytes);
+  Mix_Chunk* chunk = sound::DecodeClip(world.dir / "huge.wav");
+  ASSERT_NE(chunk, nullptr) << Mix_GetError();
+  // A quarter of a second at the device's rate, 16-bit stereo, and no more.
+  EXPECT_LE(chunk->alen, 48000u * 4);
+  EXPECT_GT(chunk->alen, 0u);
+  Mix_FreeChunk(chunk);
+  CloseAudioDevice();
 }
 
 TEST_F(Sound, ADeviceDecodesAndPlaysWavAndOggClips) {

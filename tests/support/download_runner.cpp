@@ -1,4 +1,5 @@
 #include "support/download_runner.h"
+#include "support/hang_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,7 @@ namespace tales::testing {
 
 bool DrainUntil(MainThreadQueue& queue, const std::function<bool()>& done) {
   // Only a guard against a hang; the work itself finishes far sooner.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto deadline = std::chrono::steady_clock::now() + kHangGuard;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     queue.WaitForTask(std::chrono::milliseconds(50));

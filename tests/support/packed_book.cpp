@@ -1,4 +1,5 @@
 #include "support/packed_book.h"
+#include "support/hang_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ void PackedBook::Seconds(double seconds) {
 }
 
 bool PackedBook::StepUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  const auto deadline = std::chrono::steady_clock::now() + kHangGuard;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     engine().Step(1.0 / 60);

@@ -29,6 +29,18 @@ void MakeFramelessVideo(const std::filesystem::path& file);
 // The first `share` of another file's bytes, as a download cut short leaves it.
 void CopyCutShort(const std::filesystem::path& from, const std::filesystem::path& to, double share);
 
+// Files that are no video, as a wrong upload under a video's name leaves them: a second of
+// sound alone (WAV), and one small picture (JPEG when the name ends in .jpg, else PNG).
+void MakeSoundFile(const std::filesystem::path& file);
+void MakePictureFile(const std::filesystem::path& file);
+// A PNG that says it is `side` pixels square, with only its first row of pixels.
+void MakeHugePictureHead(const std::filesystem::path& file, int side);
+// An MP4 video whose time scales (ticks a second) are written as 0.
+void ZeroTimeScale(const std::filesystem::path& file);
+// The bytes of a file, and a file of bytes.
+std::string ReadBytes(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+
 // The pitch, in hertz, of a rising tone `seconds` into its video: 300 Hz, 200 Hz higher at each
 // step.
 double ToneAt(double seconds, double stepSeconds);

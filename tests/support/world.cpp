@@ -1,4 +1,5 @@
 #include "support/world.h"
+#include "support/hang_guard.h"
 
 #include <chrono>
 #include <thread>
@@ -60,7 +61,7 @@ void World::Step(int frames, double seconds) {
 
 bool World::StepUntil(const std::function<bool()>& done, double seconds) {
   // Only a guard against a hang; the work itself finishes far sooner.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  auto deadline = std::chrono::steady_clock::now() + kHangGuard;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     engine.Step(seconds);

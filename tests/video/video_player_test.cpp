@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/real_clock.h"
 #include "services/prefs.h"
 #include "sound/sound.h"
+#include "support/hang_guard.h"
 #include "support/scoped_env.h"
 #include "support/video_files.h"
 #include "video_world.h"
@@ -143,7 +145,8 @@ TEST(VideoWithARealClock, SteppedFarQuickerThanItDecodesItSlowsDownRatherThanSki
   long shown = player.frame();
   long longestJump = 0;
   // Whole frames of game time, with far less than that of real time between them.
-  for (int step = 0; step < 100000 && player.isPlaying(); ++step) {
+  const auto giveUp = std::chrono::steady_clock::now() + testing::kHangGuard;
+  while (player.isPlaying() && std::chrono::steady_clock::now() < giveUp) {
     world.engine.Step(1.0 / testing::kNumberedFramesPerSecond);
     longestJump = std::max(longestJump, player.frame() - shown);
     shown = player.frame();
@@ -175,15 +178,29 @@ TEST_F(Video, AtTheEndItStopsOnTheLastFrameUnlessItLoops) {
 TEST_F(Video, AFileThatCannotBePlayedShowsAMessageLogsOneLineAndTheSceneGoesOn) {
   testing::MakeNumberedVideo(world.dir / "whole.webm", {.frames = 60});
   testing::CopyCutShort(world.dir / "whole.webm", world.dir / "cut.webm", 0.5);
+  testing::CopyCutShort(world.dir / "whole.webm", world.dir / "head.webm", 0.03);
   testing::WriteFile(world.dir / "text.webm", "These are words, not pictures.\n");
+  testing::MakeSoundFile(world.dir / "sound.webm");
+  testing::MakeHugePictureHead(world.dir / "huge.webm", 16000);
+  testing::MakeNumberedVideo(world.dir / "unscaled.mp4", {.frames = 60, .container = "mp4"});
+  testing::ZeroTimeScale(world.dir / "unscaled.mp4");
   struct Case {
     std::string file;
     std::string language;
     std::string message;
+    std::string why;  // in the log line
   };
-  const Case cases[] = {{"missing.webm", "ru", "Это видео не получается показать."},
-                        {"cut.webm", "en", "This video cannot be shown."},
-                        {"text.webm", "ru", "Это видео не получается показать."}};
+  const std::string ru = "Это видео не получается показать.";
+  const std::string en = "This video cannot be shown.";
+  const Case cases[] = {
+      {"missing.webm", "ru", ru, ""},
+      {"cut.webm", "en", en, "breaks off"},
+      {"head.webm", "ru", ru, ""},
+      {"text.webm", "ru", ru, ""},
+      {"sound.webm", "en", en, "no pictures"},
+      {"huge.webm", "en", en, "4096 a side"},
+      {"unscaled.mp4", "ru", ru, "time scale is broken"},
+  };
   for (const Case& c : cases) {
     world.engine.Service<PreferenceStore>().SetString("currentLang", c.language);
     LogCapture log;
@@ -195,6 +212,7 @@ TEST_F(Video, AFileThatCannotBePlayedShowsAMessageLogsOneLineAndTheSceneGoesOn) 
                   "Cannot play the video clip: " + (world.dir / c.file).string() + ": ", 0),
               0u)
         << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(c.why), std::string::npos) << log.lines()[0];
     EXPECT_EQ(player.message(), c.message);
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(player.frameCount(), 0);
@@ -208,6 +226,46 @@ TEST_F(Video, AFileThatCannotBePlayedShowsAMessageLogsOneLineAndTheSceneGoesOn) 
     EXPECT_TRUE(testing::Near(shown.At(shown.width / 2, shown.height / 5), {0, 0, 0}));
     EXPECT_TRUE(testing::Near(shown.At(8, 8), {255, 0, 0}));
   }
+}
+
+TEST_F(Video, ADamagedFileShowsAPictureOrSaysItCannotBeShownNeverABlankPlane) {
+  testing::MakeNumberedVideo(world.dir / "whole.webm", {.frames = 30, .width = 64, .height = 36});
+  const std::string whole = testing::ReadBytes(world.dir / "whole.webm");
+  std::mt19937 random(20270104);
+  int failed = 0;
+  for (int mutant = 0; mutant < 200; ++mutant) {
+    std::string bytes = whole;
+    const int changes = 1 + mutant % 4;
+    for (int i = 0; i < changes; ++i)
+      bytes[random() % bytes.size()] = static_cast<char>(random() % 256);
+    const std::string name = "mutant" + std::to_string(mutant) + ".webm";
+    testing::WriteBytes(world.dir / name, bytes);
+    LogCapture log;
+    VideoPlayer& player = Load(name);
+    ASSERT_TRUE(world.StepUntil([&] { return player.failed() || player.isPrepared(); })) << name;
+    world.Play(0.1);
+    if (player.failed()) {
+      ++failed;
+      EXPECT_EQ(log.lines().size(), 1u) << name;
+      continue;
+    }
+    const Picture shown = world.Draw("mutant", 64, 36);
+    EXPECT_FALSE(testing::Near(shown.At(32, 18), {0, 0, 0}, 8))
+        << name << " shows a blank plane, " << player.DumpState();
+  }
+  // Most changes land in pictures, which decode with blemishes; some break the file.
+  EXPECT_GT(failed, 0);
+  EXPECT_LT(failed, 200);
+}
+
+TEST_F(Video, APictureUnderAVideosNameShowsAsAVideoOfOneFrame) {
+  testing::MakePictureFile(world.dir / "picture.webm");
+  VideoPlayer& player = Load("picture.webm", R"(, "playOnAwake": true)");
+  ASSERT_TRUE(world.StepUntil([&] { return player.isPrepared(); }));
+  world.Play(0.2);
+  EXPECT_EQ(player.frameCount(), 1);
+  const Picture shown = world.Draw("picture-as-video");
+  EXPECT_TRUE(testing::Near(shown.At(shown.width / 2, shown.height / 2), {0, 0, 255}, 8));
 }
 
 TEST_F(Video, AVideoWithoutFramesIsPreparedWithNone) {

@@ -6,12 +6,12 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/log.h"
@@ -52,7 +52,10 @@ struct Output {
   }
 };
 
-// The output's mixed buffers, each with where the picture stood when it was mixed.
+// The output's mixed buffers, each with where the picture stood when it was mixed. The output
+// and the frames go in step: the output's thread waits after a buffer until the frames have
+// caught up with the sound it mixed, and the frames wait for the output to catch up with them,
+// so however the machine is loaded neither runs ahead of the other by more than a buffer.
 class Listener {
  public:
   struct Buffer {
@@ -66,13 +69,45 @@ class Listener {
     Mix_QuerySpec(&rate_, &format, &channels_);
     Mix_SetPostMix(&Listener::Hear, this);
   }
-  ~Listener() { Mix_SetPostMix(nullptr, nullptr); }
+  ~Listener() {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    stepped_.notify_all();
+    Mix_SetPostMix(nullptr, nullptr);
+  }
 
   // What the next buffers should sound like.
   void Expecting(Expect expect, double pictureSeconds) {
     std::lock_guard lock(mutex_);
     expect_ = expect;
     pictureSeconds_ = pictureSeconds;
+  }
+
+  // Lets the output run on its own, for a change that needs the output's lock, which it holds
+  // while it waits; the frames then start again from where the output is.
+  template <class Action>
+  void Unstepped(Action&& change) {
+    {
+      std::lock_guard lock(mutex_);
+      free_ = true;
+    }
+    stepped_.notify_all();
+    change();
+    std::lock_guard lock(mutex_);
+    free_ = false;
+    framesSeconds_ = mixedSeconds_;
+  }
+
+  // The frames have run `seconds` more; returns once the output has mixed up to them.
+  void Stepped(double seconds) {
+    std::unique_lock lock(mutex_);
+    framesSeconds_ += seconds;
+    stepped_.notify_all();
+    // Only a guard against a stopped output; it is never what ends the wait.
+    stepped_.wait_for(lock, std::chrono::seconds(30),
+                      [&] { return mixedSeconds_ >= framesSeconds_ - kLeadSeconds; });
   }
 
   std::vector<Buffer> Take() {
@@ -83,20 +118,36 @@ class Listener {
   Output output() const { return {rate_, static_cast<std::size_t>(channels_)}; }
 
  private:
+  // How far one side may run ahead of the other: a frame and a bit.
+  static constexpr double kLeadSeconds = 0.02;
+
   static void Hear(void* self, Uint8* stream, int bytes) {
     auto& listener = *static_cast<Listener*>(self);
     const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
-    std::lock_guard lock(listener.mutex_);
+    std::unique_lock lock(listener.mutex_);
+    if (listener.closing_) return;
     listener.buffers_.push_back(
         {listener.expect_, listener.pictureSeconds_,
          std::vector<std::int16_t>(samples, samples + bytes / sizeof(std::int16_t))});
+    listener.mixedSeconds_ +=
+        static_cast<double>(bytes / sizeof(std::int16_t)) / listener.channels_ / listener.rate_;
+    listener.stepped_.notify_all();
+    listener.stepped_.wait_for(lock, std::chrono::seconds(30), [&] {
+      return listener.closing_ || listener.free_ ||
+             listener.framesSeconds_ >= listener.mixedSeconds_ - kLeadSeconds;
+    });
   }
 
   int rate_ = 0;
   int channels_ = 0;
   std::mutex mutex_;
+  std::condition_variable stepped_;
   Expect expect_ = Expect::Unsure;
   double pictureSeconds_ = 0;
+  double framesSeconds_ = 0;
+  double mixedSeconds_ = 0;
+  bool closing_ = false;
+  bool free_ = false;
   std::vector<Buffer> buffers_;
 };
 
@@ -136,7 +187,7 @@ class VideoSound : public ::testing::Test {
     return static_cast<double>(player->frame()) / testing::kNumberedFramesPerSecond;
   }
 
-  // Steps `seconds` of frames at the pace of the output, noting after each where the picture is.
+  // Steps `seconds` of frames in step with the output, noting after each where the picture is.
   // The sound may start up to kSettlingFrames after the picture did: a seek throws away what
   // was decoded ahead.
   void Run(double seconds, Expect expect) {
@@ -147,7 +198,7 @@ class VideoSound : public ::testing::Test {
       settled = seeking ? 0 : settled + 1;
       const bool sure = settled > (expect == Expect::Heard ? kSettlingFrames : 0);
       listener->Expecting(sure ? expect : Expect::Unsure, PictureSeconds());
-      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+      listener->Stepped(1.0 / 60);
     }
   }
 
@@ -155,7 +206,7 @@ class VideoSound : public ::testing::Test {
   template <class Action>
   void Change(Action&& change) {
     listener->Expecting(Expect::Unsure, PictureSeconds());
-    change();
+    listener->Unstepped(change);
   }
 
   testing::ScopedEnv env;

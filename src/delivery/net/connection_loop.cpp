@@ -16,11 +16,18 @@ namespace {
 // How long accepting pauses when the process has no descriptor left for a connection.
 constexpr std::chrono::milliseconds kAcceptPause{100};
 
-// An answer for a connection beyond the limit, sent without waiting for its request.
-void Refuse(int socket) {
-  auto busy = PlainText(503, "too many connections\n");
-  auto bytes = ResponseHead(busy, true) + busy.text;
-  (void)send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+// Makes room for one more connection: ends the one that has waited longest among those that may
+// give way. False when none may.
+bool MakeRoom(std::vector<HttpConnection>& connections) {
+  auto oldest = connections.end();
+  for (auto it = connections.begin(); it != connections.end(); ++it)
+    if (!it->refused() && it->mayGiveWay() &&
+        (oldest == connections.end() || it->waitingSince() < oldest->waitingSince()))
+      oldest = it;
+  if (oldest == connections.end()) return false;
+  oldest->TellTooSlow();
+  connections.erase(oldest);
+  return true;
 }
 
 // Accepts the connections waiting on the listener. Returns when accepting may go on: now, or
@@ -35,14 +42,15 @@ Clock::time_point AcceptWaiting(int listener, std::vector<HttpConnection>& conne
       if (errno == EINTR || errno == ECONNABORTED || errno == EPROTO) continue;
       return now + kAcceptPause;
     }
-    if (connections.size() >= kMaxConnections) {
-      Refuse(socket.get());
-      continue;
-    }
     // Answers go out whole or as a file's chunks; waiting to merge them would only add delay.
     int on = 1;
     setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
-    connections.emplace_back(std::move(socket), now);
+    auto refused = static_cast<std::size_t>(std::count_if(
+        connections.begin(), connections.end(), [](const auto& c) { return c.refused(); }));
+    if (connections.size() - refused < kMaxConnections || MakeRoom(connections))
+      connections.emplace_back(std::move(socket), now);
+    else if (refused < kMaxRefused)
+      connections.push_back(HttpConnection::Refused(std::move(socket), now));
   }
 }
 
@@ -76,8 +84,11 @@ void ServeConnections(int listener, int stop, const Responder& respond) {
     for (std::size_t i = 0; i < connections.size(); ++i) {
       auto revents = polled[i + 2].revents;
       auto& connection = connections[i];
-      bool open =
-          (revents == 0 || connection.Handle(revents, respond, now)) && now < connection.deadline();
+      bool open = revents == 0 || connection.Handle(revents, respond, now);
+      if (open && now >= connection.deadline()) {
+        if (connection.mayGiveWay()) connection.TellTooSlow();
+        open = false;
+      }
       if (!open) continue;
       if (kept != i) connections[kept] = std::move(connection);
       ++kept;

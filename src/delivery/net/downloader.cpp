@@ -179,6 +179,9 @@ class Transfer {
       std::lock_guard lock(shared_->clientMutex);
       shared_->client = nullptr;
     }
+    // An answer that has no body by its status (204, 304) never reached the handlers, and
+    // must not pass for an empty file.
+    if (!verdict && result && httpCode_ == 0) verdict = Accept(*result);
     if (location_) return {};
     if (verdict) return *verdict;
     if (shared_->cancelled) return Verdict(DownloadStatus::kCancelled, "cancelled");

@@ -20,7 +20,30 @@ bool WouldBlock() {
 }  // namespace
 
 HttpConnection::HttpConnection(UniqueFd socket, Clock::time_point now)
-    : socket_(std::move(socket)), lastProgress_(now) {}
+    : socket_(std::move(socket)), lastProgress_(now), waitingSince_(now) {}
+
+HttpConnection HttpConnection::Refused(UniqueFd socket, Clock::time_point now) {
+  HttpConnection connection(std::move(socket), now);
+  connection.refused_ = true;
+  connection.Begin(PlainText(503, "too many connections\n"), false, true);
+  return connection;
+}
+
+Clock::time_point HttpConnection::deadline() const {
+  auto idle = lastProgress_ + kIdleTimeout;
+  return state_ == State::kReading ? std::min(idle, waitingSince_ + kHeadTimeout) : idle;
+}
+
+bool HttpConnection::mayGiveWay() const {
+  return state_ == State::kReading && (!in_.empty() || answered_);
+}
+
+void HttpConnection::TellTooSlow() {
+  if (in_.empty()) return;
+  auto late = PlainText(408, "request head too slow\n");
+  auto bytes = ResponseHead(late, true) + late.text;
+  (void)send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+}
 
 short HttpConnection::events() const {
   return state_ == State::kSending ? POLLOUT : POLLIN;
@@ -70,6 +93,8 @@ bool HttpConnection::Advance(const Responder& respond, Clock::time_point now) {
       return true;
     }
     state_ = State::kReading;
+    waitingSince_ = now;
+    answered_ = true;
   }
 }
 
@@ -79,7 +104,16 @@ bool HttpConnection::TakeRequest(const Responder& respond) {
   while (in_.starts_with("\r\n")) {
     in_.erase(0, 2);
     scanned_ = 0;
+    lineScanned_ = 0;
   }
+  // Only what came since the last look is searched, so a line that trickles in costs no more
+  // than its length.
+  auto lineEnd = in_.find("\r\n", lineScanned_);
+  if ((lineEnd == std::string::npos ? in_.size() : lineEnd) > kMaxRequestLineBytes) {
+    Begin(PlainText(414, "request target too long\n"), false, true);
+    return true;
+  }
+  lineScanned_ = lineEnd != std::string::npos ? lineEnd : in_.empty() ? 0 : in_.size() - 1;
   auto end = in_.find("\r\n\r\n", scanned_);
   if (end == std::string::npos) {
     if (in_.size() >= kMaxHeadBytes) {
@@ -92,6 +126,7 @@ bool HttpConnection::TakeRequest(const Responder& respond) {
   auto request = ParseRequestHead(std::string_view(in_).substr(0, end));
   in_.erase(0, end + 4);
   scanned_ = 0;
+  lineScanned_ = 0;
   if (!request) {
     Begin(PlainText(400, "bad request\n"), false, true);
     return true;

@@ -44,6 +44,29 @@ std::optional<std::string> DecodePath(std::string_view path) {
   return decoded;
 }
 
+// The path of an absolute-form target ("http://host:port/path?query"), or the target itself.
+std::string_view OriginPath(std::string_view target) {
+  auto scheme = target.find("://");
+  if (scheme == std::string_view::npos || scheme == 0 || target.front() == '/') return target;
+  auto name = target.substr(0, scheme);
+  if (!EqualsIgnoringCase(name, "http") && !EqualsIgnoringCase(name, "https")) return target;
+  auto path = target.find_first_of("/?", scheme + 3);
+  if (path == std::string_view::npos) return "/";
+  return target[path] == '/' ? target.substr(path) : "/";
+}
+
+// "HTTP/1.0" is 0; "HTTP/1.1" and any later 1.x, which a 1.1 server answers as 1.1, are 1.
+std::optional<int> MinorVersion(std::string_view version) {
+  if (version.size() != 8 || !version.starts_with("HTTP/1.") || version[7] < '0' ||
+      version[7] > '9')
+    return std::nullopt;
+  return version[7] == '0' ? 0 : 1;
+}
+
+void AddValue(std::optional<std::string>& field, std::string_view value) {
+  field = field ? *field + ", " + std::string(value) : std::string(value);
+}
+
 // The text up to the next CRLF, which `rest` then starts after.
 std::string_view TakeLine(std::string_view& rest) {
   auto end = rest.find("\r\n");
@@ -64,9 +87,11 @@ std::optional<RequestHead> ParseRequestHead(std::string_view head) {
   request.method = requestLine.substr(0, firstSpace);
   auto target = requestLine.substr(firstSpace + 1, lastSpace - firstSpace - 1);
   auto version = requestLine.substr(lastSpace + 1);
+  auto minor = MinorVersion(version);
   if (!IsToken(request.method) || target.empty() || target.find(' ') != std::string_view::npos ||
-      HasControl(target) || (version != "HTTP/1.1" && version != "HTTP/1.0"))
+      HasControl(target) || !minor)
     return std::nullopt;
+  target = OriginPath(target);
   auto path = DecodePath(target.substr(0, target.find('?')));
   if (!path) return std::nullopt;
   request.path = std::move(*path);
@@ -88,10 +113,17 @@ std::optional<RequestHead> ParseRequestHead(std::string_view head) {
       for (auto option : ListElements(value))
         close = close || EqualsIgnoringCase(option, "close");
     } else if (EqualsIgnoringCase(name, "range")) {
-      request.range =
-          request.range ? *request.range + ", " + std::string(value) : std::string(value);
+      AddValue(request.range, value);
     } else if (EqualsIgnoringCase(name, "if-range")) {
-      request.ifRange = true;
+      AddValue(request.ifRange, value);
+    } else if (EqualsIgnoringCase(name, "if-match")) {
+      AddValue(request.ifMatch, value);
+    } else if (EqualsIgnoringCase(name, "if-none-match")) {
+      AddValue(request.ifNoneMatch, value);
+    } else if (EqualsIgnoringCase(name, "if-modified-since")) {
+      AddValue(request.ifModifiedSince, value);
+    } else if (EqualsIgnoringCase(name, "if-unmodified-since")) {
+      AddValue(request.ifUnmodifiedSince, value);
     } else if (EqualsIgnoringCase(name, "transfer-encoding")) {
       request.hasBody = true;
     } else if (EqualsIgnoringCase(name, "content-length")) {
@@ -100,7 +132,7 @@ std::optional<RequestHead> ParseRequestHead(std::string_view head) {
       request.hasBody = request.hasBody || value.find_first_not_of('0') != std::string_view::npos;
     }
   }
-  bool http11 = version == "HTTP/1.1";
+  bool http11 = *minor == 1;
   if (http11 && hosts != 1) return std::nullopt;
   // An HTTP/1.0 connection ends after one answer; keeping it open would need the answer to say so.
   request.keepAlive = http11 && !close;

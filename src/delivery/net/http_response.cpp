@@ -1,7 +1,8 @@
 #include "delivery/net/http_response.h"
 
-#include <cstdio>
 #include <ctime>
+
+#include "delivery/net/http_text.h"
 
 namespace tales::net {
 namespace {
@@ -12,12 +13,20 @@ std::string_view ReasonPhrase(int status) {
       return "OK";
     case 206:
       return "Partial Content";
+    case 304:
+      return "Not Modified";
     case 400:
       return "Bad Request";
     case 404:
       return "Not Found";
     case 405:
       return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 412:
+      return "Precondition Failed";
+    case 414:
+      return "URI Too Long";
     case 416:
       return "Range Not Satisfiable";
     case 431:
@@ -27,20 +36,6 @@ std::string_view ReasonPhrase(int status) {
     default:
       return {};
   }
-}
-
-// The IMF-fixdate form of RFC 9110, in English whatever the locale.
-std::string HttpDate(std::time_t time) {
-  static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::tm parts{};
-  gmtime_r(&time, &parts);
-  char text[64];
-  std::snprintf(text, sizeof(text), "%s, %02d %s %04d %02d:%02d:%02d GMT", kDays[parts.tm_wday],
-                parts.tm_mday, kMonths[parts.tm_mon], parts.tm_year + 1900, parts.tm_hour,
-                parts.tm_min, parts.tm_sec);
-  return text;
 }
 
 }  // namespace
@@ -57,8 +52,9 @@ std::string ResponseHead(const Response& response, bool close) {
   auto length = response.file ? response.length : response.text.size();
   std::string head = "HTTP/1.1 " + std::to_string(response.status) + " ";
   head += ReasonPhrase(response.status);
-  head += "\r\nDate: " + HttpDate(std::time(nullptr)) + "\r\n" + response.fields;
-  head += "Content-Length: " + std::to_string(length) + "\r\n";
+  head += "\r\nDate: " + FormatHttpDate(std::time(nullptr)) + "\r\n" + response.fields;
+  // A 304 has no body, and a length it gave would have to be the one of the 200 it stands for.
+  if (response.status != 304) head += "Content-Length: " + std::to_string(length) + "\r\n";
   if (close) head += "Connection: close\r\n";
   head += "\r\n";
   return head;

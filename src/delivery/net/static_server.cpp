@@ -18,6 +18,8 @@
 
 #include "delivery/net/byte_range.h"
 #include "delivery/net/connection_loop.h"
+#include "delivery/net/http_text.h"
+#include "delivery/net/preconditions.h"
 #include "delivery/net/zip_archive.h"
 
 namespace tales::net {
@@ -53,11 +55,24 @@ Response Respond(const std::filesystem::path& root, const RequestHead& request) 
   if (!opened || fstat(opened.get(), &info) != 0 || !S_ISREG(info.st_mode))
     return PlainText(404, "not found\n");
   auto size = static_cast<std::uint64_t>(info.st_size);
+  const Validators validators = ValidatorsOf(info);
   Response response;
-  response.fields = "Accept-Ranges: bytes\r\n";
-  // Ranges are defined for GET alone. An If-Range names a version of the file by a validator
-  // this server never gives out, so it cannot match, and the whole file answers it.
-  auto range = request.method == "GET" && request.range && !request.ifRange
+  response.fields = "ETag: " + validators.etag +
+                    "\r\nLast-Modified: " + FormatHttpDate(validators.lastModified) + "\r\n";
+  switch (EvaluatePreconditions(request, validators)) {
+    case Precondition::kFailed:
+      return PlainText(412, "precondition failed\n");
+    case Precondition::kNotModified:
+      response.status = 304;
+      return response;
+    case Precondition::kProceed:
+      break;
+  }
+  response.fields += "Accept-Ranges: bytes\r\n";
+  // Ranges are defined for GET alone; an If-Range that names another version of the file asks
+  // for the whole of it instead.
+  auto range = request.method == "GET" && request.range &&
+                       (!request.ifRange || IfRangeHolds(*request.ifRange, validators))
                    ? ParseByteRange(*request.range, size)
                    : ByteRange{};
   switch (range.kind) {
