@@ -114,6 +114,11 @@ TEST(FishPlay, FishDraggedIntoTheCircleFromTheGamesShelfToTheWinPage) {
   ASSERT_TRUE(book.Shows("WinPage"));
   book.Seconds(0.5);
   book.Picture("fish-4-win");
+  // The win page's shade covers the controls too: its own buttons are the ways on.
+  TapWhere(book.engine(), "ControlBar/PauseButton");
+  TapWhere(book.engine(), "ControlBar/ExitButton");
+  EXPECT_FALSE(book.Shows("ControlBar/TaleMenu/Block"));
+  EXPECT_FALSE(book.Shows("ControlBar/ExitWindow/Confirm"));
   EXPECT_EQ(Voice(book.engine(), "WinPage/Caption/Speaker"),
             VoiceFileName(Language::Russian,
                           "Молодец! Все друзья приплыли! Спасибо, говорит золотая рыбка."));
