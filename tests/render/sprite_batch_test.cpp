@@ -3,9 +3,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,12 +12,14 @@
 #include "render/png_file.h"
 #include "render/renderer.h"
 #include "services/whole_file.h"
+#include "support/gl_target.h"
 #include "support/picture.h"
 #include "support/world.h"
 
 namespace tales {
 namespace {
 
+using testing::GlTarget;
 using testing::LoadPicture;
 using testing::Near;
 using testing::Picture;
@@ -74,59 +73,6 @@ std::string Objects() {
   return objects;
 }
 
-// The OpenGL driver keeps some of what it allocates while a window is open until the process
-// ends; that is the driver's, not a leak of ours (the software renderer's tests count ours).
-struct DriverAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-  DriverAllocations() {
-    __lsan_disable();
-  }
-  ~DriverAllocations() {
-    __lsan_enable();
-  }
-#endif
-};
-
-// A hidden OpenGL window, where SDL's off-screen video driver can make one.
-class GlTarget {
- public:
-  GlTarget() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    video_ = true;
-    window_ = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-    if (window_ != nullptr) target_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  }
-  ~GlTarget() {
-    if (target_ != nullptr) SDL_DestroyRenderer(target_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  GlTarget(const GlTarget&) = delete;
-  GlTarget& operator=(const GlTarget&) = delete;
-
-  SDL_Renderer* target() const { return target_; }
-
-  // Draws a frame and writes what it shows as a PNG file.
-  Picture Draw(Engine& engine, bool batched, const std::filesystem::path& file) {
-    Renderer renderer(target_);
-    renderer.SetBatching(batched);
-    renderer.Draw(engine);
-    std::string rgb(static_cast<std::size_t>(kWidth * kHeight * 3), '\0');
-    EXPECT_EQ(SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), kWidth * 3),
-              0);
-    auto bytes = reinterpret_cast<const std::uint8_t*>(rgb.data());
-    EXPECT_TRUE(ReplaceFile(file, EncodePng(bytes, kWidth, kHeight, kWidth * 3)).ok());
-    return LoadPicture(file);
-  }
-
- private:
-  DriverAllocations driver_;  // first made, last ended
-  bool video_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* target_ = nullptr;
-};
-
 class SpriteBatch : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -160,7 +106,7 @@ TEST_F(SpriteBatch, TheSoftwareRendererDrawsRunsPixelForPixelAsCallByCall) {
 }
 
 TEST_F(SpriteBatch, OpenGlDrawsRunsAsCallByCall) {
-  GlTarget gl;
+  GlTarget gl(kWidth, kHeight);
   if (gl.target() == nullptr) GTEST_SKIP() << "no OpenGL here: " << SDL_GetError();
   Picture alone = gl.Draw(world.engine, false, world.dir / "alone.png");
   Picture batched = gl.Draw(world.engine, true, world.dir / "batched.png");
@@ -195,7 +141,7 @@ int DifferingBlocks(const Picture& a, const Picture& b, int tolerance) {
 // OpenGL shows what the software renderer shows, turned and mirrored pictures included, but for
 // the smoothing of edges.
 TEST_F(SpriteBatch, OpenGlShowsWhatTheSoftwareRendererShows) {
-  GlTarget gl;
+  GlTarget gl(kWidth, kHeight);
   if (gl.target() == nullptr) GTEST_SKIP() << "no OpenGL here: " << SDL_GetError();
   Picture software = DrawOffscreen(true, "software.png");
   Picture opengl = gl.Draw(world.engine, true, world.dir / "opengl.png");
@@ -204,7 +150,7 @@ TEST_F(SpriteBatch, OpenGlShowsWhatTheSoftwareRendererShows) {
 }
 
 TEST_F(SpriteBatch, OpenGlTurnsAndMirrorsPicturesAsTheSoftwareRendererDoes) {
-  GlTarget gl;
+  GlTarget gl(kWidth, kHeight);
   if (gl.target() == nullptr) GTEST_SKIP() << "no OpenGL here: " << SDL_GetError();
   // 36 pixels a unit: the picture spans 72 x 36 pixels about its centre.
   const struct {
