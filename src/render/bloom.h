@@ -46,8 +46,9 @@ class BloomPass {
   bool MakeLevels(const SDL_Rect& designArea);
   void FinishOnDevice(const BloomCommand& settings, const SDL_Rect& designArea);
   SDL_BlendMode FindTakeAway();
-  void Raise(const BloomCommand& settings, const SDL_Rect& designArea);
-  void Blur();
+  float Raise(const BloomCommand& settings, const SDL_Rect& designArea);
+  void Blur(float gain);
+  void ScaleFrame(SDL_ScaleMode mode);
 
   SDL_Renderer* target_;
   DrawTimer& timer_;

@@ -14,9 +14,13 @@
 namespace tales::render {
 namespace {
 
-// What is left above the threshold is raised back to full by at most this many added copies,
-// and the glow added at most this many times over the frame.
+// The glow is added at most this many times over the frame.
 constexpr int kLargestRepeats = 16;
+// What is left above the threshold is raised back to full at most this much, and by at most
+// this much on the quarter (the rest on the smallest level, in the blur: each tap of it at most
+// a full copy).
+constexpr float kLargestGain = 16;
+constexpr float kQuarterGain = 4;
 // Halvings below the quarter to the level that is blurred.
 constexpr int kBlurHalvings = 2;
 // A Gaussian of nine taps (binomial, two pixels of spread at a sixteenth of the frame, about what
@@ -55,6 +59,14 @@ void Resample(SDL_Renderer* target, SDL_Texture* from, const SDL_Rect* part, SDL
 }
 
 }  // namespace
+
+// The scale mode counts when the copy is drawn, so the copies queued before keep theirs.
+void BloomPass::ScaleFrame(SDL_ScaleMode mode) {
+  SDL_ScaleMode now = SDL_ScaleModeLinear;
+  if (SDL_GetTextureScaleMode(frame_, &now) == 0 && now == mode) return;
+  SDL_RenderFlush(target_);
+  SDL_SetTextureScaleMode(frame_, mode);
+}
 
 // Renderers do not agree on which of SDL's two subtractions takes the source from what is drawn
 // on, so one pixel tells, once.
@@ -122,14 +134,16 @@ bool BloomPass::MakeLevels(const SDL_Rect& designArea) {
   return false;
 }
 
-// The quarter of the frame, less the threshold on each channel, raised so that full light gives
-// full glow, into `raised_`.
-void BloomPass::Raise(const BloomCommand& settings, const SDL_Rect& designArea) {
+// The quarter of the frame, less the threshold on each channel, into `raised_`, raised part of
+// the way to where full light gives full glow: what is left of the raise is returned, for the blur
+// to apply where it costs a sixteenth as much.
+float BloomPass::Raise(const BloomCommand& settings, const SDL_Rect& designArea) {
   SDL_SetRenderTarget(target_, levels_[0].texture);
   SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
   SDL_RenderClear(target_);
   SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  ScaleFrame(SDL_ScaleModeLinear);
   const SDL_Rect half = Shrunk(designArea, 1);
   SDL_RenderCopy(target_, frame_, &designArea, &half);
   Resample(target_, levels_[0].texture, nullptr, levels_[1].texture);
@@ -142,13 +156,16 @@ void BloomPass::Raise(const BloomCommand& settings, const SDL_Rect& designArea) 
   SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
   SDL_RenderClear(target_);
-  float knee = std::max(1 - settings.threshold, 1e-3f);
-  CopyTimes(target_, levels_[1].texture, nullptr, nullptr, 1 / knee, Color{});
+  float gain = std::min(1 / std::max(1 - settings.threshold, 1e-3f), kLargestGain);
+  float first = std::min(gain, kQuarterGain);
+  CopyTimes(target_, levels_[1].texture, nullptr, nullptr, first, Color{});
+  return gain / first;
 }
 
-// Halves `raised_` down the levels, blurs the smallest along its rows and then its columns, and
-// doubles it back up.
-void BloomPass::Blur() {
+// Halves `raised_` down the levels, blurs the smallest along its rows and then its columns, each
+// pass raising it by the root of `gain`, and doubles it back up.
+void BloomPass::Blur(float gain) {
+  const float share = std::sqrt(gain);
   SDL_Texture* from = raised_.texture;
   for (std::size_t k = 2; k < levels_.size(); ++k) {
     Resample(target_, from, nullptr, levels_[k].texture);
@@ -162,7 +179,7 @@ void BloomPass::Blur() {
     SDL_RenderClear(target_);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_ADD);
     for (std::size_t tap = 0; tap < std::size(kTapOffsets); ++tap) {
-      std::uint8_t weight = Channel(kTapWeights[tap]);
+      std::uint8_t weight = Channel(kTapWeights[tap] * share);
       SDL_SetTextureColorMod(source, weight, weight, weight);
       SDL_FRect to{alongRows ? kTapOffsets[tap] : 0, alongRows ? 0 : kTapOffsets[tap],
                    static_cast<float>(smallest.width), static_cast<float>(smallest.height)};
@@ -188,14 +205,12 @@ void BloomPass::FinishOnDevice(const BloomCommand& settings, const SDL_Rect& des
     }
   }
   bool glows = MakeLevels(designArea);
-  if (glows)
-    timer_([&] {
-      Raise(settings, designArea);
-      Blur();
-    });
+  if (glows) timer_([&] { Blur(Raise(settings, designArea)); });
   timer_([&] {
     SDL_SetRenderTarget(target_, nullptr);
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    // Pixel for pixel: sampling between four would only cost.
+    ScaleFrame(SDL_ScaleModeNearest);
     SDL_RenderCopy(target_, frame_, nullptr, nullptr);
     if (!glows) return;
     const SDL_Rect quarter = Shrunk(designArea, 2);
