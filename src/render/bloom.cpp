@@ -52,7 +52,7 @@ BloomPass::BloomPass(SDL_Renderer* target, DrawTimer& timer) : target_(target), 
 }
 
 BloomPass::~BloomPass() {
-  for (SDL_Texture* texture : {frame_, small_, glow_, raised_.texture, spread_.texture})
+  for (SDL_Texture* texture : {frame_, small_, glow_, spread_.texture})
     if (texture != nullptr) SDL_DestroyTexture(texture);
   for (const Level& level : levels_)
     if (level.texture != nullptr) SDL_DestroyTexture(level.texture);

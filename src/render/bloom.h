@@ -6,7 +6,7 @@
 // A renderer that draws in memory (the software one: pictures, the tour, tests) reads the quarter
 // back and blurs it exactly. Any other keeps every step on its own device, with no read-back: the
 // threshold is taken off each channel by a subtracting blend, raised by added copies, and the
-// blur is a chain of linear halvings and doublings.
+// blur is linear halvings and a Gaussian of a few linear samples on a sixteenth of the frame.
 
 #include <SDL.h>
 
@@ -46,8 +46,8 @@ class BloomPass {
   bool MakeLevels(const SDL_Rect& designArea);
   void FinishOnDevice(const BloomCommand& settings, const SDL_Rect& designArea);
   SDL_BlendMode FindTakeAway();
-  float Raise(const BloomCommand& settings, const SDL_Rect& designArea);
-  void Blur(float gain);
+  void Raise(const BloomCommand& settings, const SDL_Rect& designArea);
+  void Blur(const BloomCommand& settings);
   void ScaleFrame(SDL_ScaleMode mode);
 
   SDL_Renderer* target_;
@@ -63,11 +63,10 @@ class BloomPass {
   std::vector<std::uint32_t> pixels_;
   std::vector<float> red_, green_, blue_, scratch_;
 
-  // levels_[0] is half the design area, [1] a quarter, each next half the one before; `raised_`
-  // is the quarter's bright parts at full strength, and where the blur comes back to; `spread_`
-  // is the smallest level blurred along its rows.
+  // levels_[0] is a quarter of the design area, each next half the one before; the blur comes
+  // back to the quarter. `spread_` is the smallest level blurred along its rows.
   std::vector<Level> levels_;
-  Level raised_, spread_;
+  Level spread_;
   int levelsWidth_ = 0, levelsHeight_ = 0;
   SDL_BlendMode takeAway_ = SDL_BLENDMODE_INVALID;  // the destination less the source
 };

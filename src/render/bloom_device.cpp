@@ -16,11 +16,8 @@ namespace {
 
 // The glow is added at most this many times over the frame.
 constexpr int kLargestRepeats = 16;
-// What is left above the threshold is raised back to full at most this much, and by at most
-// this much on the quarter (the rest on the smallest level, in the blur: each tap of it at most
-// a full copy).
+// What is left above the threshold is raised back to full at most this much.
 constexpr float kLargestGain = 16;
-constexpr float kQuarterGain = 4;
 // Halvings below the quarter to the level that is blurred.
 constexpr int kBlurHalvings = 2;
 // A Gaussian of nine taps (binomial, two pixels of spread at a sixteenth of the frame, about what
@@ -100,7 +97,7 @@ SDL_BlendMode BloomPass::FindTakeAway() {
 
 bool BloomPass::MakeLevels(const SDL_Rect& designArea) {
   auto made = [&] {
-    return raised_.texture != nullptr && spread_.texture != nullptr &&
+    return spread_.texture != nullptr &&
            std::all_of(levels_.begin(), levels_.end(),
                        [](const Level& level) { return level.texture != nullptr; });
   };
@@ -108,8 +105,7 @@ bool BloomPass::MakeLevels(const SDL_Rect& designArea) {
     return made();
   for (const Level& level : levels_)
     if (level.texture != nullptr) SDL_DestroyTexture(level.texture);
-  for (const Level& level : {raised_, spread_})
-    if (level.texture != nullptr) SDL_DestroyTexture(level.texture);
+  if (spread_.texture != nullptr) SDL_DestroyTexture(spread_.texture);
   levels_.clear();
   levelsWidth_ = designArea.w;
   levelsHeight_ = designArea.h;
@@ -125,53 +121,45 @@ bool BloomPass::MakeLevels(const SDL_Rect& designArea) {
     if (one.texture != nullptr) SDL_SetTextureScaleMode(one.texture, SDL_ScaleModeLinear);
     return one;
   };
-  for (int halvings = 1; halvings <= 2 + kBlurHalvings; ++halvings)
+  for (int halvings = 2; halvings <= 2 + kBlurHalvings; ++halvings)
     levels_.push_back(level(halvings));
-  raised_ = level(2);
   spread_ = level(2 + kBlurHalvings);
   if (made()) return true;
   Log(std::string("Cannot draw the bloom: ") + SDL_GetError());
   return false;
 }
 
-// The quarter of the frame, less the threshold on each channel, into `raised_`, raised part of
-// the way to where full light gives full glow: what is left of the raise is returned, for the blur
-// to apply where it costs a sixteenth as much.
-float BloomPass::Raise(const BloomCommand& settings, const SDL_Rect& designArea) {
+// The quarter of the frame, less the threshold on each channel, into `levels_[0]`.
+void BloomPass::Raise(const BloomCommand& settings, const SDL_Rect& designArea) {
   SDL_SetRenderTarget(target_, levels_[0].texture);
   SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
   SDL_RenderClear(target_);
   SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
   ScaleFrame(SDL_ScaleModeLinear);
-  const SDL_Rect half = Shrunk(designArea, 1);
-  SDL_RenderCopy(target_, frame_, &designArea, &half);
-  Resample(target_, levels_[0].texture, nullptr, levels_[1].texture);
+  // Straight to a quarter, as in memory: each pixel samples the middle four of its sixteen.
+  const SDL_Rect quarter = Shrunk(designArea, 2);
+  SDL_RenderCopy(target_, frame_, &designArea, &quarter);
   SDL_SetRenderDrawBlendMode(target_, takeAway_);
   std::uint8_t threshold = Channel(settings.threshold);
   SDL_SetRenderDrawColor(target_, threshold, threshold, threshold, 255);
   SDL_RenderFillRect(target_, nullptr);
+}
 
-  SDL_SetRenderTarget(target_, raised_.texture);
+// Halves what is left above the threshold twice, raising it on the way so that full light gives
+// full glow, blurs the smallest level along its rows and then its columns, and stretches it back
+// over `levels_[0]`. Every step but the last draws on an eighth of the frame or less, and each is
+// one change of target, which a CPU driver pays for.
+void BloomPass::Blur(const BloomCommand& settings) {
+  SDL_SetRenderTarget(target_, levels_[1].texture);
   SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
   SDL_RenderClear(target_);
   float gain = std::min(1 / std::max(1 - settings.threshold, 1e-3f), kLargestGain);
-  float first = std::min(gain, kQuarterGain);
-  CopyTimes(target_, levels_[1].texture, nullptr, nullptr, first, Color{});
-  return gain / first;
-}
+  CopyTimes(target_, levels_[0].texture, nullptr, nullptr, gain, Color{});
+  Resample(target_, levels_[1].texture, nullptr, levels_[2].texture);
 
-// Halves `raised_` down the levels, blurs the smallest along its rows and then its columns, each
-// pass raising it by the root of `gain`, and doubles it back up.
-void BloomPass::Blur(float gain) {
-  const float share = std::sqrt(gain);
-  SDL_Texture* from = raised_.texture;
-  for (std::size_t k = 2; k < levels_.size(); ++k) {
-    Resample(target_, from, nullptr, levels_[k].texture);
-    from = levels_[k].texture;
-  }
-  const Level& smallest = levels_.back();
+  const Level& smallest = levels_[2];
   auto spread = [&](SDL_Texture* source, SDL_Texture* into, bool alongRows) {
     SDL_SetRenderTarget(target_, into);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
@@ -179,7 +167,7 @@ void BloomPass::Blur(float gain) {
     SDL_RenderClear(target_);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_ADD);
     for (std::size_t tap = 0; tap < std::size(kTapOffsets); ++tap) {
-      std::uint8_t weight = Channel(kTapWeights[tap] * share);
+      std::uint8_t weight = Channel(kTapWeights[tap]);
       SDL_SetTextureColorMod(source, weight, weight, weight);
       SDL_FRect to{alongRows ? kTapOffsets[tap] : 0, alongRows ? 0 : kTapOffsets[tap],
                    static_cast<float>(smallest.width), static_cast<float>(smallest.height)};
@@ -189,9 +177,7 @@ void BloomPass::Blur(float gain) {
   };
   spread(smallest.texture, spread_.texture, true);
   spread(spread_.texture, smallest.texture, false);
-  for (std::size_t k = levels_.size() - 1; k > 2; --k)
-    Resample(target_, levels_[k].texture, nullptr, levels_[k - 1].texture);
-  Resample(target_, levels_[2].texture, nullptr, raised_.texture);
+  Resample(target_, smallest.texture, nullptr, levels_[0].texture);
 }
 
 void BloomPass::FinishOnDevice(const BloomCommand& settings, const SDL_Rect& designArea) {
@@ -205,7 +191,11 @@ void BloomPass::FinishOnDevice(const BloomCommand& settings, const SDL_Rect& des
     }
   }
   bool glows = MakeLevels(designArea);
-  if (glows) timer_([&] { Blur(Raise(settings, designArea)); });
+  if (glows)
+    timer_([&] {
+      Raise(settings, designArea);
+      Blur(settings);
+    });
   timer_([&] {
     SDL_SetRenderTarget(target_, nullptr);
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
@@ -214,7 +204,8 @@ void BloomPass::FinishOnDevice(const BloomCommand& settings, const SDL_Rect& des
     SDL_RenderCopy(target_, frame_, nullptr, nullptr);
     if (!glows) return;
     const SDL_Rect quarter = Shrunk(designArea, 2);
-    CopyTimes(target_, raised_.texture, &quarter, &designArea, settings.intensity, settings.tint);
+    CopyTimes(target_, levels_[0].texture, &quarter, &designArea, settings.intensity,
+              settings.tint);
   });
 }
 
