@@ -117,6 +117,56 @@ TEST_F(SpriteBatch, OpenGlDrawsRunsAsCallByCall) {
   EXPECT_EQ(differing, 0);
 }
 
+// A picture shown at its own size, a third of a pixel off the grid: OpenGL puts it on whole
+// pixels and samples it without smoothing, so every pixel is one of its own, as in memory; a
+// picture shown larger is still smoothed.
+TEST(SpriteBatchOnOpenGl, DrawsAPictureAtItsOwnSizePixelForPixel) {
+  testing::World world;
+  // Red and blue columns in turn, 36 by 18 pixels: at 36 pixels a unit, 1 by 0.5 units.
+  std::string rgb;
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < 36; ++x)
+      rgb += x % 2 == 0 ? std::string("\xff\x00\x00", 3) : std::string("\x00\x00\xff", 3);
+  ASSERT_TRUE(
+      ReplaceFile(world.dir / "stripes.png",
+                  EncodePng(reinterpret_cast<const std::uint8_t*>(rgb.data()), 36, 18, 36 * 3))
+          .ok());
+  world.LoadScene("Stripes", R"({"sprites": {
+      "own": {"file": "stripes.png", "size": [1, 0.5]},
+      "larger": {"file": "stripes.png", "size": [3, 1.5]}},
+    "objects": [{"name": "Camera", "position": [0, 0, -10], "components": [
+        {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#ffffff"}]},
+      {"name": "Own", "position": [-3.0093, 0.0093], "components": [
+        {"type": "SpriteRenderer", "sprite": "own"}]},
+      {"name": "Larger", "position": [3, 0], "components": [
+        {"type": "SpriteRenderer", "sprite": "larger"}]}]})");
+  world.Step(1, 0);
+  GlTarget gl(kWidth, kHeight);
+  if (gl.target() == nullptr) GTEST_SKIP() << "no OpenGL here: " << SDL_GetError();
+  Picture drawn = gl.Draw(world.engine, true, world.dir / "stripes-drawn.png");
+  int red = 0, blue = 0, mixed = 0;
+  for (int y = 150; y < 210; ++y)
+    for (int x = 180; x < 250; ++x) {
+      Pixel p = drawn.At(x, y);
+      if (p == kRed)
+        ++red;
+      else if (p == kBlue)
+        ++blue;
+      else if (p != Pixel{255, 255, 255})
+        ++mixed;
+    }
+  EXPECT_EQ(red, 18 * 18);
+  EXPECT_EQ(blue, 18 * 18);
+  EXPECT_EQ(mixed, 0);
+  // Three times larger, the columns blend where they meet.
+  int blended = 0;
+  for (int x = 380; x < 480; ++x) {
+    Pixel p = drawn.At(x, 180);
+    if (p.r > 0 && p.b > 0 && p.g < 200) ++blended;
+  }
+  EXPECT_GT(blended, 10);
+}
+
 // The 16 by 16 pixel blocks whose mean colours differ by more than `tolerance` on a channel: edges
 // that smoothing moves by a pixel shift a block's mean little, a sprite missing or misplaced much.
 int DifferingBlocks(const Picture& a, const Picture& b, int tolerance) {
