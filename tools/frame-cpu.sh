@@ -64,6 +64,11 @@ measure() {
     sleep 3
   fi
   local t0 p0 tf0 pf0 t1 p1 tf1 pf1
+  if ! kill -0 "$tales_pid" 2>/dev/null; then
+    echo "tales stopped on $scene:" >&2
+    tail -n 20 "$scratch/tales.log" >&2
+    return 1
+  fi
   t0=$(ticks "$tales_pid"); p0=$(ticks "$peer_pid")
   tf0=$(frames "$scratch/tales.frames"); pf0=$(frames "$scratch/peer.frames")
   sleep "$seconds"

@@ -2,12 +2,13 @@
 // Quads and triangles that share a texture and a blend mode, drawn together in one
 // SDL_RenderGeometry call. Each quad carries its tint in its vertices, so a change of colour or
 // opacity does not end a run; a change of texture, blend mode or clip does (the painter flushes
-// before it changes the clip). On a device, a copy drawn pixel for pixel (upright, at the size of
-// its source) is put on whole pixels and sampled without smoothing, which costs a CPU driver much
-// less and looks as the software renderer draws it, and so is a copy of a single pixel (a fill);
-// such copies make runs of their own. The buffers
-// are kept from frame to frame, so once they have grown to a frame's longest run, drawing allocates
-// nothing.
+// before it changes the clip). The buffers are kept from frame to frame, so once they have grown
+// to a frame's longest run, drawing allocates nothing.
+//
+// On a device, a copy drawn pixel for pixel (upright, at the size of its source) is put on whole
+// pixels and sampled without smoothing, which costs a CPU driver much less and looks as the
+// software renderer draws it; so is a copy of a single pixel (a fill). Such copies make runs of
+// their own.
 
 #include <SDL.h>
 
