@@ -46,9 +46,16 @@ void BoxBlur(std::vector<float>& values, std::vector<float>& scratch, int width,
 
 }  // namespace
 
+BloomPass::BloomPass(SDL_Renderer* target, DrawTimer& timer) : target_(target), timer_(timer) {
+  SDL_RendererInfo info;
+  inMemory_ = SDL_GetRendererInfo(target, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 BloomPass::~BloomPass() {
-  for (SDL_Texture* texture : {frame_, small_, glow_})
+  for (SDL_Texture* texture : {frame_, small_, glow_, spread_.texture})
     if (texture != nullptr) SDL_DestroyTexture(texture);
+  for (const Level& level : levels_)
+    if (level.texture != nullptr) SDL_DestroyTexture(level.texture);
 }
 
 SDL_Texture* BloomPass::Begin() {
@@ -92,6 +99,13 @@ bool BloomPass::MakeSmall(int width, int height) {
 }
 
 void BloomPass::Finish(const BloomCommand& settings, const SDL_Rect& designArea) {
+  if (inMemory_)
+    FinishInMemory(settings, designArea);
+  else
+    FinishOnDevice(settings, designArea);
+}
+
+void BloomPass::FinishInMemory(const BloomCommand& settings, const SDL_Rect& designArea) {
   int width = std::max(1, designArea.w / kShrink), height = std::max(1, designArea.h / kShrink);
   bool glows = MakeSmall(width, height);
   if (glows) {

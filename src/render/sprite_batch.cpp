@@ -15,6 +15,9 @@ float OnGrid(float value) {
   return std::trunc(value * 256) / 256;
 }
 
+// A copy within this many pixels of its source's size is drawn at that size.
+constexpr float kSameSize = 0.01f;
+
 }  // namespace
 
 SpriteBatch::SpriteBatch(SDL_Renderer* target, DrawTimer& timer) : target_(target), timer_(timer) {
@@ -23,11 +26,13 @@ SpriteBatch::SpriteBatch(SDL_Renderer* target, DrawTimer& timer) : target_(targe
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-void SpriteBatch::Begin(SDL_Texture* texture, SDL_BlendMode blend) {
-  if (!vertices_.empty() && (texture != texture_ || blend != blend_)) Flush();
+void SpriteBatch::Begin(SDL_Texture* texture, SDL_BlendMode blend, bool nearest) {
+  if (!vertices_.empty() && (texture != texture_ || blend != blend_ || nearest != nearest_))
+    Flush();
   if (!vertices_.empty()) return;
   texture_ = texture;
   blend_ = blend;
+  nearest_ = nearest;
   textureWidth_ = textureHeight_ = 1;
   if (texture != nullptr)
     SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth_, &textureHeight_);
@@ -52,7 +57,12 @@ void SpriteBatch::Quad(const SDL_FPoint (&corners)[4], SDL_Color color, float u0
 
 void SpriteBatch::Copy(SDL_Texture* texture, SDL_Color color, const SDL_FRect& dest,
                        const SDL_Rect& source, double angle, SDL_RendererFlip flip) {
-  Begin(texture, SDL_BLENDMODE_BLEND);
+  const bool exact = !software_ && angle == 0 &&
+                     std::abs(dest.w - static_cast<float>(source.w)) < kSameSize &&
+                     std::abs(dest.h - static_cast<float>(source.h)) < kSameSize;
+  // One pixel, as a fill is, looks the same however it is sampled.
+  const bool uniform = !software_ && source.w == 1 && source.h == 1;
+  Begin(texture, SDL_BLENDMODE_BLEND, exact || uniform);
   auto width = static_cast<float>(textureWidth_), height = static_cast<float>(textureHeight_);
   float u0 = static_cast<float>(source.x) / width;
   float u1 = static_cast<float>(source.x + source.w) / width;
@@ -60,6 +70,12 @@ void SpriteBatch::Copy(SDL_Texture* texture, SDL_Color color, const SDL_FRect& d
   float v1 = static_cast<float>(source.y + source.h) / height;
   if ((flip & SDL_FLIP_HORIZONTAL) != 0) std::swap(u0, u1);
   if ((flip & SDL_FLIP_VERTICAL) != 0) std::swap(v0, v1);
+  if (exact) {
+    auto x = std::round(dest.x), y = std::round(dest.y);
+    auto w = static_cast<float>(source.w), h = static_cast<float>(source.h);
+    Quad({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, color, u0, v0, u1, v1);
+    return;
+  }
   if (angle == 0) {
     float x = OnGrid(dest.x), y = OnGrid(dest.y), w = OnGrid(dest.w), h = OnGrid(dest.h);
     Quad({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, color, u0, v0, u1, v1);
@@ -78,12 +94,20 @@ void SpriteBatch::Copy(SDL_Texture* texture, SDL_Color color, const SDL_FRect& d
 
 void SpriteBatch::Triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                             std::span<const int> indices) {
-  Begin(texture, SDL_BLENDMODE_BLEND);
+  Begin(texture, SDL_BLENDMODE_BLEND, false);
   const int first = static_cast<int>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   for (int index : indices)
     indices_.push_back(first + index);
   Ended();
+}
+
+// A texture's scale mode holds when the runs queued before are drawn, so they are drawn first.
+void SpriteBatch::Sample(SDL_ScaleMode mode) {
+  SDL_ScaleMode now = SDL_ScaleModeLinear;
+  if (SDL_GetTextureScaleMode(texture_, &now) == 0 && now == mode) return;
+  SDL_RenderFlush(target_);
+  SDL_SetTextureScaleMode(texture_, mode);
 }
 
 void SpriteBatch::Flush() {
@@ -93,6 +117,7 @@ void SpriteBatch::Flush() {
     if (texture_ != nullptr) {
       SDL_SetTextureColorMod(texture_, 255, 255, 255);
       SDL_SetTextureAlphaMod(texture_, 255);
+      if (!software_) Sample(nearest_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     } else {
       SDL_SetRenderDrawBlendMode(target_, blend_);
     }

@@ -4,6 +4,11 @@
 // opacity does not end a run; a change of texture, blend mode or clip does (the painter flushes
 // before it changes the clip). The buffers are kept from frame to frame, so once they have grown
 // to a frame's longest run, drawing allocates nothing.
+//
+// On a device, a copy drawn pixel for pixel (upright, at the size of its source) is put on whole
+// pixels and sampled without smoothing, which costs a CPU driver much less and looks as the
+// software renderer draws it; so is a copy of a single pixel (a fill). Such copies make runs of
+// their own.
 
 #include <SDL.h>
 
@@ -37,10 +42,11 @@ class SpriteBatch {
   void SetLongestRun(std::size_t parts) { longestRun_ = parts; }
 
  private:
-  void Begin(SDL_Texture* texture, SDL_BlendMode blend);
+  void Begin(SDL_Texture* texture, SDL_BlendMode blend, bool nearest);
   void Quad(const SDL_FPoint (&corners)[4], SDL_Color color, float u0, float v0, float u1,
             float v1);
   void Ended();
+  void Sample(SDL_ScaleMode mode);
 
   SDL_Renderer* target_;
   DrawTimer& timer_;
@@ -49,6 +55,7 @@ class SpriteBatch {
   std::size_t parts_ = 0;
   SDL_Texture* texture_ = nullptr;
   SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+  bool nearest_ = false;  // the run's copies are sampled without smoothing
   int textureWidth_ = 1, textureHeight_ = 1;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -10,6 +10,7 @@
 #include "effects/light_2d.h"
 #include "engine/game_object.h"
 #include "render/renderer.h"
+#include "support/gl_target.h"
 #include "support/picture.h"
 #include "support/world.h"
 
@@ -142,14 +143,21 @@ std::string Spot(const std::string& volume) {
   return scene;
 }
 
+// A black frame with the spot and the dim square, under a bloom of `volume` when it is not empty.
+void ShowSpot(testing::World& world, const std::string& volume) {
+  world.LoadScene("Bloom", R"({"sprites": {)" + std::string(kSpotSprites) +
+                               R"(}, "objects": [{"name": "Camera", "position": [0, 0, -10],
+        "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#000000"}]},
+        )" + Spot(volume) + "]}");
+  world.Step(1, 0);
+}
+
+constexpr const char* kOrangeBloom =
+    R"({"intensityOverride": true, "intensity": 2, "tintOverride": true, "tint": "#ff6020",
+        "thresholdOverride": true, "threshold": 0.5})";
+
 TEST_F(Effects, BloomGlowsAroundBrightPartsInItsTintAndLeavesDarkOnesAlone) {
-  auto show = [&](const std::string& volume) {
-    world.LoadScene("Bloom", R"({"sprites": {)" + std::string(kSpotSprites) +
-                                 R"(}, "objects": [{"name": "Camera", "position": [0, 0, -10],
-          "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#000000"}]},
-          )" + Spot(volume) + "]}");
-    world.Step(1, 0);
-  };
+  auto show = [&](const std::string& volume) { ShowSpot(world, volume); };
   show("");
   Picture plain = Draw();
   ASSERT_EQ(plain.At(640, 360), (Pixel{255, 255, 255}));
@@ -164,8 +172,7 @@ TEST_F(Effects, BloomGlowsAroundBrightPartsInItsTintAndLeavesDarkOnesAlone) {
     EXPECT_EQ(Differing(Draw(), plain), 0);
   }
 
-  show(R"({"intensityOverride": true, "intensity": 2, "tintOverride": true,
-           "tint": "#ff6020", "thresholdOverride": true, "threshold": 0.5})");
+  show(kOrangeBloom);
   Picture glowing = Draw("bloom");
   Pixel near = glowing.At(640, 420);  // 24 pixels below the spot's edge
   EXPECT_GT(near.r, 20);
@@ -176,6 +183,35 @@ TEST_F(Effects, BloomGlowsAroundBrightPartsInItsTintAndLeavesDarkOnesAlone) {
   // The dim square is below the threshold: it and the dark around it are as they were.
   EXPECT_EQ(glowing.At(208, 360), plain.At(208, 360));
   EXPECT_EQ(glowing.At(40, 360), (Pixel{0, 0, 0}));
+}
+
+// The window's OpenGL renderer keeps the bloom on its device: the same glow, near enough.
+TEST_F(Effects, BloomOnOpenGlGlowsLikeTheExactOne) {
+  ShowSpot(world, kOrangeBloom);
+  Picture exact = Draw();
+  testing::GlTarget gl(1280, 720);
+  if (gl.target() == nullptr) GTEST_SKIP() << "no OpenGL here: " << SDL_GetError();
+  fs::create_directories(kPictures);
+  Picture glowing = gl.Draw(world.engine, true, kPictures / "bloom-opengl.png");
+  for (int y : {400, 420, 450}) {
+    SCOPED_TRACE(y);
+    Pixel near = glowing.At(640, y), wanted = exact.At(640, y);
+    EXPECT_GT(near.r, near.g);
+    EXPECT_GT(near.g, near.b);
+    EXPECT_NEAR(near.r, wanted.r, 16);
+    EXPECT_NEAR(near.g, wanted.g, 16);
+  }
+  EXPECT_EQ(glowing.At(640, 360), (Pixel{255, 255, 255}));
+  EXPECT_EQ(glowing.At(640, 700), (Pixel{0, 0, 0}));
+  EXPECT_EQ(glowing.At(208, 360), exact.At(208, 360));
+  EXPECT_EQ(glowing.At(40, 360), (Pixel{0, 0, 0}));
+
+  // Without a glow to add, the frame is as drawn.
+  ShowSpot(world, "");
+  Picture plain = gl.Draw(world.engine, true, world.dir / "plain.png");
+  ShowSpot(world, R"({"intensityOverride": true, "intensity": 1, "thresholdOverride": true,
+                      "threshold": 1})");
+  EXPECT_EQ(Differing(gl.Draw(world.engine, true, world.dir / "none.png"), plain), 0);
 }
 
 TEST_F(Effects, ParticlesShowAsSoftDotsOrTheirSpriteInTheirPlaceInTheOrder) {

@@ -3,9 +3,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,12 +12,14 @@
 #include "render/png_file.h"
 #include "render/renderer.h"
 #include "services/whole_file.h"
+#include "support/gl_target.h"
 #include "support/picture.h"
 #include "support/world.h"
 
 namespace tales {
 namespace {
 
+using testing::GlTarget;
 using testing::LoadPicture;
 using testing::Near;
 using testing::Picture;
@@ -74,59 +73,6 @@ std::string Objects() {
   return objects;
 }
 
-// The OpenGL driver keeps some of what it allocates while a window is open until the process
-// ends; that is the driver's, not a leak of ours (the software renderer's tests count ours).
-struct DriverAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-  DriverAllocations() {
-    __lsan_disable();
-  }
-  ~DriverAllocations() {
-    __lsan_enable();
-  }
-#endif
-};
-
-// A hidden OpenGL window, where SDL's off-screen video driver can make one.
-class GlTarget {
- public:
-  GlTarget() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-    video_ = true;
-    window_ = SDL_CreateWindow("test", 0, 0, kWidth, kHeight, SDL_WINDOW_HIDDEN);
-    if (window_ != nullptr) target_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  }
-  ~GlTarget() {
-    if (target_ != nullptr) SDL_DestroyRenderer(target_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  GlTarget(const GlTarget&) = delete;
-  GlTarget& operator=(const GlTarget&) = delete;
-
-  SDL_Renderer* target() const { return target_; }
-
-  // Draws a frame and writes what it shows as a PNG file.
-  Picture Draw(Engine& engine, bool batched, const std::filesystem::path& file) {
-    Renderer renderer(target_);
-    renderer.SetBatching(batched);
-    renderer.Draw(engine);
-    std::string rgb(static_cast<std::size_t>(kWidth * kHeight * 3), '\0');
-    EXPECT_EQ(SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), kWidth * 3),
-              0);
-    auto bytes = reinterpret_cast<const std::uint8_t*>(rgb.data());
-    EXPECT_TRUE(ReplaceFile(file, EncodePng(bytes, kWidth, kHeight, kWidth * 3)).ok());
-    return LoadPicture(file);
-  }
-
- private:
-  DriverAllocations driver_;  // first made, last ended
-  bool video_ = false;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* target_ = nullptr;
-};
-
 class SpriteBatch : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -160,7 +106,7 @@ TEST_F(SpriteBatch, TheSoftwareRendererDrawsRunsPixelForPixelAsCallByCall) {
 }
 
 TEST_F(SpriteBatch, OpenGlDrawsRunsAsCallByCall) {
-  GlTarget gl;
+  GlTarget gl(kWidth, kHeight);
   if (gl.target() == nullptr) GTEST_SKIP() << "no OpenGL here: " << SDL_GetError();
   Picture alone = gl.Draw(world.engine, false, world.dir / "alone.png");
   Picture batched = gl.Draw(world.engine, true, world.dir / "batched.png");
@@ -169,6 +115,56 @@ TEST_F(SpriteBatch, OpenGlDrawsRunsAsCallByCall) {
   for (std::size_t i = 0; i < alone.pixels.size(); ++i)
     if (!Near(batched.pixels[i], alone.pixels[i], 1)) ++differing;
   EXPECT_EQ(differing, 0);
+}
+
+// A picture shown at its own size, a third of a pixel off the grid: OpenGL puts it on whole
+// pixels and samples it without smoothing, so every pixel is one of its own, as in memory; a
+// picture shown larger is still smoothed.
+TEST(SpriteBatchOnOpenGl, DrawsAPictureAtItsOwnSizePixelForPixel) {
+  testing::World world;
+  // Red and blue columns in turn, 36 by 18 pixels: at 36 pixels a unit, 1 by 0.5 units.
+  std::string rgb;
+  for (int y = 0; y < 18; ++y)
+    for (int x = 0; x < 36; ++x)
+      rgb += x % 2 == 0 ? std::string("\xff\x00\x00", 3) : std::string("\x00\x00\xff", 3);
+  ASSERT_TRUE(
+      ReplaceFile(world.dir / "stripes.png",
+                  EncodePng(reinterpret_cast<const std::uint8_t*>(rgb.data()), 36, 18, 36 * 3))
+          .ok());
+  world.LoadScene("Stripes", R"({"sprites": {
+      "own": {"file": "stripes.png", "size": [1, 0.5]},
+      "larger": {"file": "stripes.png", "size": [3, 1.5]}},
+    "objects": [{"name": "Camera", "position": [0, 0, -10], "components": [
+        {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#ffffff"}]},
+      {"name": "Own", "position": [-3.0093, 0.0093], "components": [
+        {"type": "SpriteRenderer", "sprite": "own"}]},
+      {"name": "Larger", "position": [3, 0], "components": [
+        {"type": "SpriteRenderer", "sprite": "larger"}]}]})");
+  world.Step(1, 0);
+  GlTarget gl(kWidth, kHeight);
+  if (gl.target() == nullptr) GTEST_SKIP() << "no OpenGL here: " << SDL_GetError();
+  Picture drawn = gl.Draw(world.engine, true, world.dir / "stripes-drawn.png");
+  int red = 0, blue = 0, mixed = 0;
+  for (int y = 150; y < 210; ++y)
+    for (int x = 180; x < 250; ++x) {
+      Pixel p = drawn.At(x, y);
+      if (p == kRed)
+        ++red;
+      else if (p == kBlue)
+        ++blue;
+      else if (p != Pixel{255, 255, 255})
+        ++mixed;
+    }
+  EXPECT_EQ(red, 18 * 18);
+  EXPECT_EQ(blue, 18 * 18);
+  EXPECT_EQ(mixed, 0);
+  // Three times larger, the columns blend where they meet.
+  int blended = 0;
+  for (int x = 380; x < 480; ++x) {
+    Pixel p = drawn.At(x, 180);
+    if (p.r > 0 && p.b > 0 && p.g < 200) ++blended;
+  }
+  EXPECT_GT(blended, 10);
 }
 
 // The 16 by 16 pixel blocks whose mean colours differ by more than `tolerance` on a channel: edges
@@ -195,7 +191,7 @@ int DifferingBlocks(const Picture& a, const Picture& b, int tolerance) {
 // OpenGL shows what the software renderer shows, turned and mirrored pictures included, but for
 // the smoothing of edges.
 TEST_F(SpriteBatch, OpenGlShowsWhatTheSoftwareRendererShows) {
-  GlTarget gl;
+  GlTarget gl(kWidth, kHeight);
   if (gl.target() == nullptr) GTEST_SKIP() << "no OpenGL here: " << SDL_GetError();
   Picture software = DrawOffscreen(true, "software.png");
   Picture opengl = gl.Draw(world.engine, true, world.dir / "opengl.png");
@@ -204,7 +200,7 @@ TEST_F(SpriteBatch, OpenGlShowsWhatTheSoftwareRendererShows) {
 }
 
 TEST_F(SpriteBatch, OpenGlTurnsAndMirrorsPicturesAsTheSoftwareRendererDoes) {
-  GlTarget gl;
+  GlTarget gl(kWidth, kHeight);
   if (gl.target() == nullptr) GTEST_SKIP() << "no OpenGL here: " << SDL_GetError();
   // 36 pixels a unit: the picture spans 72 x 36 pixels about its centre.
   const struct {
