@@ -1,12 +1,17 @@
 #include "app/pack_tool.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -263,6 +268,23 @@ fs::path MakeStaging(const fs::path& to) {
   return *made;
 }
 
+// Puts the new pack where OUT is in one step, so OUT holds the old pack or the new one at every
+// instant; `staging` then holds the old one, or nothing when there was none.
+void PutInPlace(const fs::path& staging, const fs::path& to) {
+  if (!fs::exists(to)) {
+    fs::rename(staging, to);
+    return;
+  }
+  if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) return;
+  if (errno != EINVAL && errno != ENOSYS)
+    Fail(to.string() + ": cannot be replaced: " + std::generic_category().message(errno));
+  // A file system that cannot exchange two folders: the old pack steps aside for a moment.
+  fs::path old = MakeStaging(to);
+  fs::rename(to, old / "old");
+  fs::rename(staging, to);
+  fs::rename(old, staging);
+}
+
 }  // namespace
 
 PackSummary PackContent(const fs::path& source, const fs::path& out) {
@@ -275,6 +297,9 @@ PackSummary PackContent(const fs::path& source, const fs::path& out) {
   CheckReplaceable(to, out.string());
 
   fs::create_directories(to.parent_path());
+  // What killed runs left: their staging folders beside OUT and their scratch folders.
+  SweepStaleTemporaries(to.parent_path(), SweepReach::TopLevel);
+  SweepStaleTemporaries(fs::temp_directory_path(), SweepReach::TopLevel);
   fs::path staging = MakeStaging(to);
   PackSummary summary;
   try {
@@ -286,13 +311,8 @@ PackSummary PackContent(const fs::path& source, const fs::path& out) {
     fs::remove_all(staging);
     throw;
   }
-  fs::path old;
-  if (fs::exists(to)) {
-    old = MakeStaging(to);
-    fs::rename(to, old);
-  }
-  fs::rename(staging, to);
-  if (!old.empty()) fs::remove_all(old);
+  PutInPlace(staging, to);
+  fs::remove_all(staging);
   return summary;
 }
 
