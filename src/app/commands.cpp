@@ -82,7 +82,7 @@ constexpr Subcommand kSubcommands[] = {
      RunNewBook},
     {"validate", "validate DIR", "checks every scene file under DIR",
      "One line per problem; the exit code is 1 when there is any.", RunValidate},
-    {"pack-content", "pack-content SRC OUT", "packs the books of a content folder, ready to serve",
+    {"pack-content", "pack-content [--jobs N] SRC OUT", "packs the books of a content folder, ready to serve",
      "OUT must be new, empty or an earlier pack.", RunPackContent},
     {"serve", "serve DIR [--host 127.0.0.1] [--port N]", "serves a folder over HTTP",
      "Port 8080 by default, 0 picks a free one; it prints its address and runs until stopped.",

@@ -6,6 +6,7 @@
 
 #include "base/errors.h"
 #include "engine/scene_loader.h"
+#include "render/drawing_process.h"
 #include "render/svg_picture.h"
 
 namespace tales::app {
@@ -46,17 +47,29 @@ bool DrawingPacker::RewriteSprite(const std::string& name, nlohmann::json& entry
   std::string base = PictureName(named.lexically_normal().replace_extension().generic_string(),
                                  width, height, place);
   render::SvgArea area = sprite->drawing.empty() ? render::SvgArea::Page : render::SvgArea::Ink;
-  for (int density : {1, 2}) {
-    std::string picture = base + (density == 1 ? ".png" : "@2x.png");
-    if (pictures_.count(picture) != 0) continue;
-    Result<std::string> bytes =
-        render::RasteriseSvgToPng(sprite->file, width * density, height * density, area);
-    if (!bytes) throw std::runtime_error(place + ": " + bytes.error());
-    pictures_[picture] = std::move(*bytes);
+  if (named_.insert(base + ".png").second) {
+    named_.insert(base + "@2x.png");
+    std::vector<render::PixelSize> sizes = {{width, height}, {width * 2, height * 2}};
+    drawings_.push_back(
+        {place, {base + ".png", base + "@2x.png"}, jobs_.Submit([file = sprite->file, sizes, area] {
+           return render::DrawSvgApart(file, sizes, area);
+         })});
   }
   entry.erase("drawing");
   entry["file"] = base + ".png";
   return true;
+}
+
+std::map<std::string, std::string> DrawingPacker::TakePictures() {
+  std::map<std::string, std::string> pictures;
+  for (const Drawing& drawing : drawings_) {
+    const Result<std::vector<std::string>>& drawn = drawing.pictures.get();
+    if (!drawn) throw std::runtime_error(drawing.place + ": " + drawn.error());
+    for (std::size_t i = 0; i < drawing.names.size(); ++i)
+      pictures[drawing.names[i]] = (*drawn)[i];
+  }
+  drawings_.clear();
+  return pictures;
 }
 
 // The drawing's own name, unless a file of the folder or a picture of another size has it.

@@ -1,0 +1,14 @@
+// tales-draw FILE ink|page SECONDS MEMORY-MIB WIDTHxHEIGHT...: one SVG drawing drawn in a process
+// of its own, for the application and the packer (see render/drawing_process.h).
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "render/drawing_process.h"
+
+int main(int argc, char** argv) {
+  return tales::render::RunDrawingProgram(std::vector<std::string>(argv + 1, argv + argc),
+                                          STDOUT_FILENO);
+}
