@@ -40,7 +40,7 @@ class DrawingPacker {
   std::string PictureName(const std::string& base, int width, int height, const std::string& where);
 
   struct Drawing {
-    std::string place;              // the file and the sprite
+    std::string place;               // the file and the sprite
     std::vector<std::string> names;  // of the pictures at 1x and 2x
     std::shared_future<Result<std::vector<std::string>>> pictures;
   };

@@ -288,7 +288,7 @@ bool IsLessonList(const fs::path& folder, const fs::path& file) {
 }
 
 std::map<std::string, std::shared_future<std::string>> MakeLessonVideos(const fs::path& folder,
-                                                                       JobPool& jobs) {
+                                                                        JobPool& jobs) {
   std::map<std::string, std::shared_future<std::string>> videos;
   if (!fs::is_directory(folder / kLessons)) return videos;
   for (const auto& item : fs::directory_iterator(folder / kLessons))

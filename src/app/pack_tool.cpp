@@ -144,9 +144,10 @@ class Packer {
       FolderPack& pack = folders.emplace_back(Kind::Package, folder);
       pack.scenes = {OnlySceneFile(folder)};
       Claim(pack.scenes.front(), "Packages/" + pack.name + "/");
-      pack.list = {{"format", 1},
-                   {"scenes", json::array({SceneRecord(pack.scenes.front(),
-                                                       "Packages/" + pack.name + "/")})}};
+      pack.list = {
+          {"format", 1},
+          {"scenes",
+           json::array({SceneRecord(pack.scenes.front(), "Packages/" + pack.name + "/")})}};
       Start(pack);
     }
 

@@ -108,8 +108,9 @@ std::map<std::string, std::string> MakeVoices(const std::vector<fs::path>& scene
     const fs::path room = *work / std::to_string(i);
     fs::create_directory(room);
     spoken.push_back(jobs.Submit([line = lines[i], room, book] {
-      return Speak(line, room,
-                   book + ": the voice of \"" + line.text + "\" (" + VoiceCode(line.language) + ")");
+      return Speak(
+          line, room,
+          book + ": the voice of \"" + line.text + "\" (" + VoiceCode(line.language) + ")");
     }));
   }
   // Every job ends before the scratch folder goes, also when one fails.

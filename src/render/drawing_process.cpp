@@ -1,6 +1,7 @@
 #include "render/drawing_process.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "render/svg_bounds.h"
@@ -91,11 +93,9 @@ Result<std::vector<std::string>> DrawSvgApart(const fs::path& file,
                                               const std::vector<PixelSize>& sizes, SvgArea area,
                                               const DrawingLimits& limits, std::stop_token stop) {
   const fs::path program = DrawingProgram();
-  std::vector<std::string> words = {program.string(),
-                                    file.string(),
-                                    area == SvgArea::Ink ? "ink" : "page",
-                                    std::to_string(limits.seconds),
-                                    std::to_string(limits.memoryMiB)};
+  std::vector<std::string> words = {
+      program.string(), file.string(), area == SvgArea::Ink ? "ink" : "page",
+      std::to_string(limits.seconds), std::to_string(limits.memoryMiB)};
   for (const PixelSize size : sizes)
     words.push_back(SizeWord(size));
   std::vector<char*> argv;
@@ -156,8 +156,9 @@ Result<std::vector<std::string>> DrawSvgApart(const fs::path& file,
       if (i == 0)
         output.append(buffer, static_cast<std::size_t>(got));
       else
-        errors.append(buffer, std::min(static_cast<std::size_t>(got),
-                                       kKeptErrorOutput - std::min(kKeptErrorOutput, errors.size())));
+        errors.append(buffer,
+                      std::min(static_cast<std::size_t>(got),
+                               kKeptErrorOutput - std::min(kKeptErrorOutput, errors.size())));
     }
     if (output.size() > most) {
       end = End::TooMuch;
@@ -172,7 +173,8 @@ Result<std::vector<std::string>> DrawSvgApart(const fs::path& file,
     errors.pop_back();
   switch (end) {
     case End::TimedOut:
-      return Fault(file, "took more than " + std::to_string(static_cast<int>(std::ceil(limits.seconds))) +
+      return Fault(file, "took more than " +
+                             std::to_string(static_cast<int>(std::ceil(limits.seconds))) +
                              " s to draw and was stopped");
     case End::Stopped:
       return Fault(file, "was not drawn: the drawing was called off");
@@ -207,6 +209,10 @@ int RunDrawingProgram(const std::vector<std::string>& words, int out) {
                  kDrawingProgram);
     return 2;
   }
+  // One thread and one heap: each of the malloc's arenas takes 64 MiB of the address space, and the
+  // caller runs as many drawings side by side as it has processors.
+  mallopt(M_ARENA_MAX, 1);
+  setenv("RAYON_NUM_THREADS", "1", 1);
   // The processor time bounds a drawing whose parent is gone; the parent's clock bounds the rest.
   const rlim_t cpu = static_cast<rlim_t>(std::ceil(seconds)) + 1;
   rlimit cpuLimit{cpu, cpu};

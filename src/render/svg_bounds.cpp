@@ -32,7 +32,8 @@ void KeepFirstError(void* kept, const char* message, xmlParserSeverities severit
   auto& text = *static_cast<std::string*>(kept);
   if (severity != XML_PARSER_SEVERITY_ERROR || !text.empty() || message == nullptr) return;
   text = message;
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+    text.pop_back();
 }
 
 xmlParserInputPtr NoOutsideInput(const char*, const char*, xmlParserCtxtPtr) {
@@ -70,7 +71,8 @@ Result<void> CheckSvgBounds(const std::filesystem::path& file, const SvgBounds& 
           return Fault(file, "has more than " + std::to_string(bounds.elements) +
                                  " elements; a drawing may have at most that many");
         const xmlChar* name = xmlTextReaderConstLocalName(reader.get());
-        if (textDepth < 0 && name != nullptr && std::strcmp(reinterpret_cast<const char*>(name), "text") == 0 &&
+        if (textDepth < 0 && name != nullptr &&
+            std::strcmp(reinterpret_cast<const char*>(name), "text") == 0 &&
             !xmlTextReaderIsEmptyElement(reader.get()))
           textDepth = depth;
         break;
@@ -78,8 +80,8 @@ Result<void> CheckSvgBounds(const std::filesystem::path& file, const SvgBounds& 
       case XML_READER_TYPE_TEXT:
       case XML_READER_TYPE_CDATA:
       case XML_READER_TYPE_SIGNIFICANT_WHITESPACE:
-        if (textDepth >= 0 && (letters += Letters(xmlTextReaderConstValue(reader.get()))) >
-                                  bounds.textCharacters)
+        if (textDepth >= 0 &&
+            (letters += Letters(xmlTextReaderConstValue(reader.get()))) > bounds.textCharacters)
           return Fault(file, "has more than " + std::to_string(bounds.textCharacters) +
                                  " letters of text; a drawing may have at most that many");
         break;

@@ -111,9 +111,8 @@ std::optional<PixelBox> PaintedPixels(cairo_surface_t* surface) {
 // rectangle counts shapes that show nothing (clear gradients, hidden paths); where it holds, the
 // first drawing is the picture itself. Where it does not, the drawing is measured again, closer,
 // until what it paints fills the box. The picture drawn last comes back in `drawn`.
-Result<RsvgRectangle> PaintedArea(RsvgHandle* handle, const RsvgRectangle& viewport,
-                                  PixelSize size, const std::filesystem::path& file,
-                                  Surface& drawn) {
+Result<RsvgRectangle> PaintedArea(RsvgHandle* handle, const RsvgRectangle& viewport, PixelSize size,
+                                  const std::filesystem::path& file, Surface& drawn) {
   GError* error = nullptr;
   RsvgRectangle ink, logical;
   if (!rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &ink, &logical, &error))
@@ -135,10 +134,9 @@ Result<RsvgRectangle> PaintedArea(RsvgHandle* handle, const RsvgRectangle& viewp
                        painted->bottom + 1 >= top + scale * shown.height - kSlack;
     if (fills) return shown;
     // Measured to the whole pixel on each side, so no painted edge is cut.
-    shown = RsvgRectangle{shown.x + (painted->left - left) / scale,
-                          shown.y + (painted->top - top) / scale,
-                          (painted->right + 1 - painted->left) / scale,
-                          (painted->bottom + 1 - painted->top) / scale};
+    shown = RsvgRectangle{
+        shown.x + (painted->left - left) / scale, shown.y + (painted->top - top) / scale,
+        (painted->right + 1 - painted->left) / scale, (painted->bottom + 1 - painted->top) / scale};
   }
   drawn.reset();
   return shown;

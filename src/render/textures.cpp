@@ -37,6 +37,23 @@ SDL_Texture* MakeTexture(SDL_Renderer* target, SDL_Surface* surface) {
   return texture;
 }
 
+// A PNG or JPEG file, told by its bytes: SDL_image would draw an SVG too, whatever its name, on
+// the main thread and without bounds.
+SDL_Surface* LoadPicture(const std::filesystem::path& file) {
+  SDL_RWops* bytes = SDL_RWFromFile(file.c_str(), "rb");
+  if (bytes == nullptr) {
+    Log("Cannot draw the image " + file.string() + ": " + SDL_GetError());
+    return nullptr;
+  }
+  const bool picture = IMG_isPNG(bytes) || IMG_isJPG(bytes);
+  SDL_Surface* surface = picture ? IMG_Load_RW(bytes, 0) : nullptr;
+  if (surface == nullptr)
+    Log("Cannot draw the image " + file.string() + ": " +
+        (picture ? IMG_GetError() : "not a PNG or JPEG picture"));
+  SDL_RWclose(bytes);
+  return surface;
+}
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* target, Fonts& fonts)
@@ -105,8 +122,7 @@ SDL_Texture* TextureCache::Picture(const std::filesystem::path& file, bool dense
     std::error_code error;
     if (std::filesystem::is_regular_file(sharper, error)) chosen = sharper;
   }
-  SDL_Surface* surface = IMG_Load(chosen.c_str());
-  if (surface == nullptr) Log("Cannot draw the image " + chosen.string() + ": " + IMG_GetError());
+  SDL_Surface* surface = LoadPicture(chosen);
   SizedTexture texture{.texture = MakeTexture(target_, surface)};
   Entry& entry = Add(key_, texture);
   entry.written = written;
@@ -121,16 +137,18 @@ SDL_Texture* TextureCache::Drawing(const std::filesystem::path& file, int width,
   AppendBytes(key_, area);
   key_ += file.native();
   if (Entry* entry = Find(key_)) return entry->texture.texture;
-  std::string key = key_;
-  Result<RgbaPixels> pixels = RasteriseSvg(file, width, height, area);
+  std::optional<Result<SDL_Surface*>> drawn = drawings_.Take(key_);
+  if (!drawn) {
+    drawings_.Ask(key_, file, {width, height}, area);
+    return nullptr;
+  }
   SDL_Surface* surface = nullptr;
-  if (pixels)
-    surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels->bytes.data(), width, height, 32, width * 4,
-                                                 SDL_PIXELFORMAT_RGBA32);
+  if (*drawn)
+    surface = **drawn;
   else
-    Log("Cannot draw the image " + pixels.error());
+    Log("Cannot draw the image " + drawn->error());
   SizedTexture texture{.texture = MakeTexture(target_, surface), .width = width, .height = height};
-  return Add(std::move(key), texture).texture.texture;
+  return Add(key_, texture).texture.texture;
 }
 
 SizedTexture TextureCache::Mask(SpriteShape shape, int width, int height) {

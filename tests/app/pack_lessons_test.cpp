@@ -101,8 +101,7 @@ TEST_F(PackLessons, ALessonGetsItsTitleSpokenOverATuneAndTheSameBytesEachTime) {
 
   // Without a title the tune plays alone.
   WriteFile(dir / "lessons" / "snail.json", R"({"steps": [{"picture": "one.svg", "seconds": 2}]})");
-  const std::vector<std::int16_t> tune =
-      Sound(Videos(dir.path()).at("lessons/snail.webm"));
+  const std::vector<std::int16_t> tune = Sound(Videos(dir.path()).at("lessons/snail.webm"));
   EXPECT_LT(Peak(tune, 0, 2), 0.1);
   EXPECT_GT(Peak(tune, 0.5, 1.5), 0.01);
 }
