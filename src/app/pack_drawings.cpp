@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 #include "base/errors.h"
@@ -18,6 +19,20 @@ namespace fs = std::filesystem;
 int Pixels(float units, int density) {
   return std::max(1, static_cast<int>(std::lround(std::abs(units) * kDesignPixelsPerUnit))) *
          density;
+}
+
+// The pictures as files "<into>-0.png", "<into>-1.png" and so on.
+Result<std::vector<fs::path>> WriteDrawn(const Result<std::vector<std::string>>& drawn,
+                                         const fs::path& into) {
+  if (!drawn) return drawn.failure();
+  std::vector<fs::path> files;
+  for (const std::string& bytes : *drawn) {
+    files.push_back(into.string() + "-" + std::to_string(files.size()) + ".png");
+    std::ofstream out(files.back(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush()) return Failure{files.back().string() + ": cannot be written"};
+  }
+  return files;
 }
 
 }  // namespace
@@ -50,20 +65,22 @@ bool DrawingPacker::RewriteSprite(const std::string& name, nlohmann::json& entry
   if (named_.insert(base + ".png").second) {
     named_.insert(base + "@2x.png");
     std::vector<render::PixelSize> sizes = {{width, height}, {width * 2, height * 2}};
-    drawings_.push_back(
-        {place, {base + ".png", base + "@2x.png"}, jobs_.Submit([file = sprite->file, sizes, area] {
-           return render::DrawSvgApart(file, sizes, area);
-         })});
+    const fs::path into = scratch_ / std::to_string(named_.size());
+    drawings_.push_back({place,
+                         {base + ".png", base + "@2x.png"},
+                         jobs_.Submit([file = sprite->file, sizes, area, into] {
+                           return WriteDrawn(render::DrawSvgApart(file, sizes, area), into);
+                         })});
   }
   entry.erase("drawing");
   entry["file"] = base + ".png";
   return true;
 }
 
-std::map<std::string, std::string> DrawingPacker::TakePictures() {
-  std::map<std::string, std::string> pictures;
+std::map<std::string, fs::path> DrawingPacker::TakePictures() {
+  std::map<std::string, fs::path> pictures;
   for (const Drawing& drawing : drawings_) {
-    const Result<std::vector<std::string>>& drawn = drawing.pictures.get();
+    const Result<std::vector<fs::path>>& drawn = drawing.pictures.get();
     if (!drawn) throw std::runtime_error(drawing.place + ": " + drawn.error());
     for (std::size_t i = 0; i < drawing.names.size(); ++i)
       pictures[drawing.names[i]] = (*drawn)[i];

@@ -21,9 +21,10 @@ namespace tales::app {
 
 class DrawingPacker {
  public:
-  // The drawings are drawn by `jobs`, each in a process of its own.
-  DrawingPacker(std::filesystem::path folder, JobPool& jobs)
-      : folder_(std::move(folder)), jobs_(jobs) {}
+  // The drawings are drawn by `jobs`, each in a process of its own, into files under `scratch`,
+  // so that a large book is not held in memory.
+  DrawingPacker(std::filesystem::path folder, JobPool& jobs, std::filesystem::path scratch)
+      : folder_(std::move(folder)), jobs_(jobs), scratch_(std::move(scratch)) {}
 
   // Rewrites the SVG sprites of a "sprites" object (names to entries) to name the pictures made
   // for them, which are drawn meanwhile; true when one changed. Anything else is left for the
@@ -32,9 +33,10 @@ class DrawingPacker {
   // The same for one sprite entry.
   bool RewriteSprite(const std::string& name, nlohmann::json& entry, const std::string& where);
 
-  // The pictures, by their '/'-separated path in the folder, once all are drawn. Throws
-  // std::runtime_error naming the file and the sprite of the first drawing that cannot be drawn.
-  std::map<std::string, std::string> TakePictures();
+  // The files of the pictures, by their '/'-separated path in the folder, once all are drawn.
+  // Throws std::runtime_error naming the file and the sprite of the first drawing that cannot be
+  // drawn.
+  std::map<std::string, std::filesystem::path> TakePictures();
 
  private:
   std::string PictureName(const std::string& base, int width, int height, const std::string& where);
@@ -42,11 +44,12 @@ class DrawingPacker {
   struct Drawing {
     std::string place;               // the file and the sprite
     std::vector<std::string> names;  // of the pictures at 1x and 2x
-    std::shared_future<Result<std::vector<std::string>>> pictures;
+    std::shared_future<Result<std::vector<std::filesystem::path>>> pictures;
   };
 
   std::filesystem::path folder_;
   JobPool& jobs_;
+  std::filesystem::path scratch_;
   std::vector<Drawing> drawings_;
   std::set<std::string> named_;                       // every picture asked for
   std::map<std::string, std::pair<int, int>> sizes_;  // a made picture's base name to its size

@@ -101,8 +101,12 @@ struct FolderPack {
 
 class Packer {
  public:
-  Packer(fs::path source, fs::path staging, JobPool& jobs)
-      : source_(std::move(source)), staging_(std::move(staging)), jobs_(jobs) {
+  // The pictures drawn go to `scratch` until the archives take them.
+  Packer(fs::path source, fs::path staging, JobPool& jobs, fs::path scratch)
+      : source_(std::move(source)),
+        staging_(std::move(staging)),
+        jobs_(jobs),
+        scratch_(std::move(scratch)) {
     // Built-in scene names are taken: a downloaded scene of the same name would never be fetched.
     if (fs::is_directory(source_ / "scenes"))
       for (const SceneEntry& scene : FindBuildScenes(source_ / "scenes"))
@@ -218,7 +222,9 @@ class Packer {
     const fs::path& folder = pack.folder;
     if (const Result<void> added = pack.writer.AddFolder(folder); !added)
       Fail(folder.string() + ": " + added.error());
-    pack.drawings = std::make_unique<DrawingPacker>(folder, jobs_);
+    const fs::path pictures = scratch_ / std::to_string(++started_);
+    fs::create_directory(pictures);
+    pack.drawings = std::make_unique<DrawingPacker>(folder, jobs_, pictures);
     for (const fs::path& scene : SceneFiles(folder)) {
       json data = ParseJson(scene);
       auto sprites = data.is_object() ? data.find("sprites") : data.end();
@@ -247,8 +253,8 @@ class Packer {
 
   // The pictures and videos the jobs made.
   static void Finish(FolderPack& pack) {
-    for (auto& [name, bytes] : pack.drawings->TakePictures())
-      Add(pack.writer, name, std::move(bytes));
+    for (const auto& [name, file] : pack.drawings->TakePictures())
+      if (const Result<void> added = pack.writer.AddFile(name, file); !added) Fail(added.error());
     for (auto& [name, video] : pack.lessons)
       Add(pack.writer, name, video.get());
     pack.lessons.clear();
@@ -286,6 +292,8 @@ class Packer {
   fs::path source_;
   fs::path staging_;
   JobPool& jobs_;
+  fs::path scratch_;
+  int started_ = 0;                                 // folders
   std::map<std::string, std::string> sceneOwners_;  // scene name to its file
   std::vector<SceneEntry> claimed_;
 };
@@ -345,8 +353,10 @@ PackSummary PackContent(const fs::path& source, const fs::path& out, unsigned wo
   fs::path staging = MakeStaging(to);
   PackSummary summary;
   try {
+    const fs::path scratch = MakeStaging(to);
+    const FolderRemovedAtEnd removed(scratch);
     JobPool jobs(workers);
-    summary = Packer(from, staging, jobs).Pack();
+    summary = Packer(from, staging, jobs, scratch).Pack();
     std::ofstream marker(staging / kPackMarker, std::ios::binary);
     marker << "Made by tales pack-content; packing again replaces this folder.\n";
     if (!marker.flush()) Fail((staging / kPackMarker).string() + ": cannot be written");
