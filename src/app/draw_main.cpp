@@ -3,12 +3,15 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "render/drawing_process.h"
 
 int main(int argc, char** argv) {
-  return tales::render::RunDrawingProgram(std::vector<std::string>(argv + 1, argv + argc),
-                                          STDOUT_FILENO);
+  const int status = tales::render::RunDrawingProgram(
+      std::vector<std::string>(argv + 1, argv + argc), STDOUT_FILENO);
+  // Everything is written; the caches fontconfig and pango keep go with the process.
+  std::_Exit(status);
 }

@@ -21,10 +21,13 @@ JobPool::~JobPool() {
     thread.join();
 }
 
-void JobPool::Push(std::function<void()> task) {
+void JobPool::Push(std::function<void()> task, bool first) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(task));
+    if (first)
+      queue_.push_front(std::move(task));
+    else
+      queue_.push_back(std::move(task));
   }
   wake_.notify_one();
 }

@@ -28,16 +28,25 @@ class JobPool {
   // another job: the pool could be full of waiters.
   template <class Job>
   std::shared_future<std::invoke_result_t<Job>> Submit(Job job) {
-    auto task = std::make_shared<std::packaged_task<std::invoke_result_t<Job>()>>(std::move(job));
-    auto result = task->get_future().share();
-    Push([task] { (*task)(); });
-    return result;
+    return Queue(std::move(job), false);
+  }
+  // The same ahead of the jobs waiting: a long job started first ends the pack sooner.
+  template <class Job>
+  std::shared_future<std::invoke_result_t<Job>> SubmitFirst(Job job) {
+    return Queue(std::move(job), true);
   }
 
   unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
 
  private:
-  void Push(std::function<void()> task);
+  template <class Job>
+  std::shared_future<std::invoke_result_t<Job>> Queue(Job job, bool first) {
+    auto task = std::make_shared<std::packaged_task<std::invoke_result_t<Job>()>>(std::move(job));
+    auto result = task->get_future().share();
+    Push([task] { (*task)(); }, first);
+    return result;
+  }
+  void Push(std::function<void()> task, bool first);
   void Work();
 
   std::mutex mutex_;

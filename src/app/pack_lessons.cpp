@@ -294,7 +294,7 @@ std::map<std::string, std::shared_future<std::string>> MakeLessonVideos(const fs
   for (const auto& item : fs::directory_iterator(folder / kLessons))
     if (item.is_regular_file() && IsLessonList(folder, item.path()))
       videos[std::string(kLessons) + "/" + item.path().stem().string() + ".webm"] =
-          jobs.Submit([list = item.path()] { return MakeVideo(list); });
+          jobs.SubmitFirst([list = item.path()] { return MakeVideo(list); });
   return videos;
 }
 

@@ -282,6 +282,23 @@ TEST_F(PackToolTest, ReplacesOnlyAnEmptyFolderOrAnEarlierPack) {
   EXPECT_THAT(FileNames(dir.path()), ElementsAre("content", "empty", "plain", "precious"));
 }
 
+TEST_F(PackToolTest, AnyNumberOfWorkersPacksTheSameBytes) {
+  // Two of each kind of job, so that the workers finish them in another order each time.
+  WriteFile(src / "bundles" / "Art" / "sun.svg", kSky);
+  WriteFile(src / "bundles" / "Art" / "bundle.json",
+            R"({"assets": {"Sun": {"sprite": {"file": "sun.svg", "size": [3, 1]}},
+                "Moon": {"sprite": {"file": "moon.svg", "size": [1, 2]}}}})");
+  PackContent(src, dir / "one", 1);
+  const std::map<std::string, std::string> alone = testing::TreeOf(dir / "one");
+  for (unsigned workers : {2u, 8u}) {
+    SCOPED_TRACE(workers);
+    PackContent(src, dir / "many", workers);
+    EXPECT_TRUE(testing::TreeOf(dir / "many") == alone);
+  }
+  EXPECT_THAT(Entries(dir / "one" / "bundles/2022-1/Art.zip"),
+              ElementsAre("bundle.json", "moon.png", "moon@2x.png", "sun.png", "sun@2x.png"));
+}
+
 // Every archive the catalogue and the package index name is there with its digest.
 void ExpectWholePack(const std::filesystem::path& out) {
   ASSERT_TRUE(std::filesystem::is_regular_file(out / kPackMarker));

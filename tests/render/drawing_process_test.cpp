@@ -167,8 +167,10 @@ TEST(DrawingApart, WhatADrawingAsksBeyondItsBoundsEndsInAnErrorNamingTheFile) {
   }
 }
 
-#ifndef __SANITIZE_ADDRESS__  // the sanitizer's build draws without a bound on memory
 TEST(DrawingApart, APictureThatWouldTakeGigabytesIsLeftOutWithinTheMemoryBound) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "the sanitizer's build draws without a bound on memory";
+#endif
   TempDir dir;
   // 20000 x 20000 pixels: 1.6 GB once unpacked, some 50 KB in the file.
   WriteFile(dir / "huge.svg",
@@ -183,7 +185,6 @@ TEST(DrawingApart, APictureThatWouldTakeGigabytesIsLeftOutWithinTheMemoryBound) 
     EXPECT_THAT(drawn.error(), HasSubstr((dir / "huge.svg").string()));
   }
 }
-#endif
 
 TEST(DrawingApart, NothingOutsideTheDrawingsFolderIsRead) {
   TempDir dir;
