@@ -6,6 +6,7 @@
 
 #include "content/content_test_world.h"
 #include "engine/engine.h"
+#include "render/renderer.h"
 #include "ui/widgets.h"
 
 namespace tales::testing {
@@ -18,7 +19,8 @@ constexpr const char* kSky = R"(<svg xmlns="http://www.w3.org/2000/svg" width="2
 
 std::string SkyScene(const std::string& sprite) {
   return R"({"sprites": {"sky": )" + sprite + R"(},
-    "objects": [{"name": "Sky", "components": [{"type": "SpriteRenderer", "sprite": "sky"}]}]})";
+    "objects": [{"name": "Sky", "components": [{"type": "SpriteRenderer", "sprite": "sky"}]},
+      {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]}]})";
 }
 
 class DownloadedDrawings : public ContentTest {};
@@ -34,6 +36,7 @@ TEST_F(DownloadedDrawings, ASceneWithAnSvgSpriteIsRefusedAndOneWithPicturesOpens
       {"ClipArt", R"({"drawing": "animals/bugs/ladybug_01.svg"})",
        "drawing: animals/bugs/ladybug_01.svg is an SVG drawing"},
       {"Picture", R"({"file": "art/sky.png", "size": [2, 1]})", ""},
+      {"Disguised", R"({"file": "art/sky-svg.png", "size": [2, 1]})", ""},
   };
   for (const Case& c : cases)
     site.AddKey(
@@ -42,6 +45,7 @@ TEST_F(DownloadedDrawings, ASceneWithAnSvgSpriteIsRefusedAndOneWithPicturesOpens
                      {{c.key + ".json", SkyScene(c.sprite)},
                       {"art/sky.svg", kSky},
                       {"art/sky.SVG", kSky},
+                      {"art/sky-svg.png", kSky},
                       {"art/sky.png",
                        ReadFile(TALES_SOURCE_DIR "/content/books/DemoTale/art/speaker.png")}})});
   site.Publish(*server);
@@ -55,6 +59,10 @@ TEST_F(DownloadedDrawings, ASceneWithAnSvgSpriteIsRefusedAndOneWithPicturesOpens
       ASSERT_TRUE(StepUntilLogged(c.key + " successfully loaded."));
       world->Step();
       EXPECT_NE(world->engine.Find("Sky"), nullptr);
+      // A picture is told by its bytes: an SVG by another name is not drawn.
+      OffscreenRenderer(320, 180).Draw(world->engine);
+      EXPECT_EQ(LoggedWith("Cannot draw the image ", "not a PNG or JPEG picture"),
+                c.key == "Disguised");
       continue;
     }
     ASSERT_TRUE(world->StepUntil([&] { return LoggedWith("", c.refusal); }));
