@@ -23,6 +23,18 @@
 
 extern char** environ;
 
+// The address sanitizer's shadow memory takes terabytes of addresses, so no bound on them holds.
+#if defined(__SANITIZE_ADDRESS__)
+#define TALES_BOUNDED_ADDRESSES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TALES_BOUNDED_ADDRESSES 0
+#endif
+#endif
+#ifndef TALES_BOUNDED_ADDRESSES
+#define TALES_BOUNDED_ADDRESSES 1
+#endif
+
 namespace tales::render {
 namespace {
 
@@ -217,7 +229,7 @@ int RunDrawingProgram(const std::vector<std::string>& words, int out) {
   const rlim_t cpu = static_cast<rlim_t>(std::ceil(seconds)) + 1;
   rlimit cpuLimit{cpu, cpu};
   setrlimit(RLIMIT_CPU, &cpuLimit);
-#ifndef __SANITIZE_ADDRESS__  // the sanitizer's shadow memory takes terabytes of addresses
+#if TALES_BOUNDED_ADDRESSES
   const rlim_t room = static_cast<rlim_t>(memory) << 20;
   rlimit memoryLimit{room, room};
   setrlimit(RLIMIT_AS, &memoryLimit);
