@@ -113,8 +113,9 @@ class Packer {
         sceneOwners_[scene.name] = scene.file.string();
   }
 
-  // Every folder is read and its drawings and lessons handed to the jobs first, then the voices
-  // are spoken while those run, and the archives are written last, in the folders' order.
+  // Each folder is read, its drawings and lessons handed to the jobs and its voices spoken (they
+  // go ahead of the drawings, which go on meanwhile); the archives are written last, in the
+  // folders' order.
   PackSummary Pack() {
     std::vector<FolderPack> folders;
     using Kind = FolderPack::Kind;
@@ -123,6 +124,7 @@ class Packer {
       pack.scenes = {OnlySceneFile(book)};
       Claim(pack.scenes.front(), "Books/" + pack.name + "/");
       Start(pack);
+      AddVoices(pack);
     }
     for (const fs::path& folder : SourceFolders(source_ / "bundles")) {
       FolderPack& pack = folders.emplace_back(Kind::Bundle, folder);
@@ -143,6 +145,7 @@ class Packer {
       if (scenes.empty() && pack.list["assets"].empty())
         Fail(folder.string() + ": a bundle needs scene files or named assets");
       Start(pack, &pack.list["assets"]);
+      AddVoices(pack);
     }
     for (const fs::path& folder : SourceFolders(source_ / "packages")) {
       FolderPack& pack = folders.emplace_back(Kind::Package, folder);
@@ -153,10 +156,8 @@ class Packer {
           {"scenes",
            json::array({SceneRecord(pack.scenes.front(), "Packages/" + pack.name + "/")})}};
       Start(pack);
-    }
-
-    for (FolderPack& pack : folders)
       AddVoices(pack);
+    }
 
     PackSummary summary;
     json keys = json::object(), packages = json::object();

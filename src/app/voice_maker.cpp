@@ -107,7 +107,7 @@ std::map<std::string, std::string> MakeVoices(const std::vector<fs::path>& scene
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const fs::path room = *work / std::to_string(i);
     fs::create_directory(room);
-    spoken.push_back(jobs.Submit([line = lines[i], room, book] {
+    spoken.push_back(jobs.SubmitFirst([line = lines[i], room, book] {
       return Speak(
           line, room,
           book + ": the voice of \"" + line.text + "\" (" + VoiceCode(line.language) + ")");
