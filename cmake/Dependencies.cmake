@@ -11,6 +11,8 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf SDL2_mixer)
 # Drawings in SVG, for sprites and for packing them into pictures.
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+# SVG drawings are counted through before librsvg takes them.
+pkg_check_modules(LIBXML REQUIRED IMPORTED_TARGET libxml-2.0)
 # Video files: demuxing, decoding, the picture's conversion and the sound's resampling.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample
                   libavutil)

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 #include "base/errors.h"
 #include "engine/scene_loader.h"
+#include "render/drawing_process.h"
 #include "render/svg_picture.h"
 
 namespace tales::app {
@@ -17,6 +19,20 @@ namespace fs = std::filesystem;
 int Pixels(float units, int density) {
   return std::max(1, static_cast<int>(std::lround(std::abs(units) * kDesignPixelsPerUnit))) *
          density;
+}
+
+// The pictures as files "<into>-0.png", "<into>-1.png" and so on.
+Result<std::vector<fs::path>> WriteDrawn(const Result<std::vector<std::string>>& drawn,
+                                         const fs::path& into) {
+  if (!drawn) return drawn.failure();
+  std::vector<fs::path> files;
+  for (const std::string& bytes : *drawn) {
+    files.push_back(into.string() + "-" + std::to_string(files.size()) + ".png");
+    std::ofstream out(files.back(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out.flush()) return Failure{files.back().string() + ": cannot be written"};
+  }
+  return files;
 }
 
 }  // namespace
@@ -46,17 +62,31 @@ bool DrawingPacker::RewriteSprite(const std::string& name, nlohmann::json& entry
   std::string base = PictureName(named.lexically_normal().replace_extension().generic_string(),
                                  width, height, place);
   render::SvgArea area = sprite->drawing.empty() ? render::SvgArea::Page : render::SvgArea::Ink;
-  for (int density : {1, 2}) {
-    std::string picture = base + (density == 1 ? ".png" : "@2x.png");
-    if (pictures_.count(picture) != 0) continue;
-    Result<std::string> bytes =
-        render::RasteriseSvgToPng(sprite->file, width * density, height * density, area);
-    if (!bytes) throw std::runtime_error(place + ": " + bytes.error());
-    pictures_[picture] = std::move(*bytes);
+  if (named_.insert(base + ".png").second) {
+    named_.insert(base + "@2x.png");
+    std::vector<render::PixelSize> sizes = {{width, height}, {width * 2, height * 2}};
+    const fs::path into = scratch_ / std::to_string(named_.size());
+    drawings_.push_back({place,
+                         {base + ".png", base + "@2x.png"},
+                         jobs_.Submit([file = sprite->file, sizes, area, into] {
+                           return WriteDrawn(render::DrawSvgApart(file, sizes, area), into);
+                         })});
   }
   entry.erase("drawing");
   entry["file"] = base + ".png";
   return true;
+}
+
+std::map<std::string, fs::path> DrawingPacker::TakePictures() {
+  std::map<std::string, fs::path> pictures;
+  for (const Drawing& drawing : drawings_) {
+    const Result<std::vector<fs::path>>& drawn = drawing.pictures.get();
+    if (!drawn) throw std::runtime_error(drawing.place + ": " + drawn.error());
+    for (std::size_t i = 0; i < drawing.names.size(); ++i)
+      pictures[drawing.names[i]] = (*drawn)[i];
+  }
+  drawings_.clear();
+  return pictures;
 }
 
 // The drawing's own name, unless a file of the folder or a picture of another size has it.

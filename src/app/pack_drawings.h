@@ -6,32 +6,52 @@
 // a second name ending in its size.
 
 #include <filesystem>
+#include <future>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "app/pack_jobs.h"
+#include "base/errors.h"
 
 namespace tales::app {
 
 class DrawingPacker {
  public:
-  explicit DrawingPacker(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  // The drawings are drawn by `jobs`, each in a process of its own, into files under `scratch`,
+  // so that a large book is not held in memory.
+  DrawingPacker(std::filesystem::path folder, JobPool& jobs, std::filesystem::path scratch)
+      : folder_(std::move(folder)), jobs_(jobs), scratch_(std::move(scratch)) {}
 
   // Rewrites the SVG sprites of a "sprites" object (names to entries) to name the pictures made
-  // for them; true when one changed. Anything else is left for the scene check. Throws
-  // std::runtime_error naming `where` (the file) and the sprite when a drawing cannot be drawn.
+  // for them, which are drawn meanwhile; true when one changed. Anything else is left for the
+  // scene check. `where` is the file.
   bool Rewrite(nlohmann::json& sprites, const std::string& where);
   // The same for one sprite entry.
   bool RewriteSprite(const std::string& name, nlohmann::json& entry, const std::string& where);
 
-  // The pictures made so far, by their '/'-separated path in the folder.
-  const std::map<std::string, std::string>& pictures() const { return pictures_; }
+  // The files of the pictures, by their '/'-separated path in the folder, once all are drawn.
+  // Throws std::runtime_error naming the file and the sprite of the first drawing that cannot be
+  // drawn.
+  std::map<std::string, std::filesystem::path> TakePictures();
 
  private:
   std::string PictureName(const std::string& base, int width, int height, const std::string& where);
 
+  struct Drawing {
+    std::string place;               // the file and the sprite
+    std::vector<std::string> names;  // of the pictures at 1x and 2x
+    std::shared_future<Result<std::vector<std::filesystem::path>>> pictures;
+  };
+
   std::filesystem::path folder_;
-  std::map<std::string, std::string> pictures_;
+  JobPool& jobs_;
+  std::filesystem::path scratch_;
+  std::vector<Drawing> drawings_;
+  std::set<std::string> named_;                       // every picture asked for
   std::map<std::string, std::pair<int, int>> sizes_;  // a made picture's base name to its size
 };
 

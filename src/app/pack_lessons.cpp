@@ -11,6 +11,7 @@
 #include "app/child_program.h"
 #include "base/json_depth.h"
 #include "content/voices.h"
+#include "render/drawing_process.h"
 #include "render/svg_picture.h"
 #include "services/temporary_files.h"
 
@@ -185,17 +186,25 @@ fs::path MakeSoundTrack(const fs::path& list, const std::vector<Title>& titles, 
   return track;
 }
 
-std::string MakeVideo(const fs::path& list, const fs::path& work) {
+std::string MakeVideo(const fs::path& list) {
+  Result<fs::path> room = CreateTemporaryFolder(fs::temp_directory_path());
+  if (!room) Fail(room.error());
+  const fs::path& work = *room;
+  const FolderRemovedAtEnd scratch(work);
   const Lesson lesson = ReadLesson(list);
   const std::vector<Step>& steps = lesson.steps;
   std::vector<std::string> arguments = {"ffmpeg",    "-nostdin", "-hide_banner",
                                         "-loglevel", "error",    "-y"};
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    // Drawn by librsvg's own command, so the fonts of the captions load in a process of their own.
     fs::path file = work / ("step-" + std::to_string(i) + ".png");
-    if (RunTool({"rsvg-convert", "-w", std::to_string(kWidth), "-h", std::to_string(kHeight), "-o",
-                 file.string(), steps[i].picture.string()}) != 0)
-      Fail(list.string() + ": rsvg-convert could not draw " + steps[i].picture.string());
+    const Result<std::vector<std::string>> drawn =
+        render::DrawSvgApart(steps[i].picture, {{kWidth, kHeight}}, render::SvgArea::Page);
+    if (!drawn) Fail(list.string() + ": " + drawn.error());
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out << drawn->front();
+      if (!out.flush()) Fail(file.string() + ": cannot be written");
+    }
     arguments.insert(arguments.end(),
                      {"-loop", "1", "-framerate", std::to_string(kFramesPerSecond), "-t",
                       std::to_string(steps[i].seconds), "-i", file.string()});
@@ -279,18 +288,14 @@ bool IsLessonList(const fs::path& folder, const fs::path& file) {
   return file.parent_path() == folder / kLessons && file.extension() == ".json";
 }
 
-std::map<std::string, std::string> MakeLessonVideos(const fs::path& folder) {
-  std::map<std::string, std::string> videos;
+std::map<std::string, std::shared_future<std::string>> MakeLessonVideos(const fs::path& folder,
+                                                                        JobPool& jobs) {
+  std::map<std::string, std::shared_future<std::string>> videos;
   if (!fs::is_directory(folder / kLessons)) return videos;
-  std::vector<fs::path> lists;
   for (const auto& item : fs::directory_iterator(folder / kLessons))
-    if (item.is_regular_file() && IsLessonList(folder, item.path())) lists.push_back(item.path());
-  if (lists.empty()) return videos;
-  Result<fs::path> work = CreateTemporaryFolder(fs::temp_directory_path());
-  if (!work) Fail(work.error());
-  const FolderRemovedAtEnd scratch(*work);
-  for (const fs::path& list : lists)
-    videos[std::string(kLessons) + "/" + list.stem().string() + ".webm"] = MakeVideo(list, *work);
+    if (item.is_regular_file() && IsLessonList(folder, item.path()))
+      videos[std::string(kLessons) + "/" + item.path().stem().string() + ".webm"] =
+          jobs.SubmitFirst([list = item.path()] { return MakeVideo(list); });
   return videos;
 }
 

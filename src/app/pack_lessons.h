@@ -7,15 +7,20 @@
 // The same lesson always makes the same bytes.
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <optional>
 #include <string>
 
+#include "app/pack_jobs.h"
+
 namespace tales::app {
 
-// The videos of the lessons in `folder`, by their '/'-separated path in it; none without a
-// "lessons" folder. Throws std::runtime_error naming the lesson when one cannot be made.
-std::map<std::string, std::string> MakeLessonVideos(const std::filesystem::path& folder);
+// The videos of the lessons in `folder`, by their '/'-separated path in it, each made by a job of
+// `jobs`; none without a "lessons" folder. A video that cannot be made throws
+// std::runtime_error naming its lesson when it is taken.
+std::map<std::string, std::shared_future<std::string>> MakeLessonVideos(
+    const std::filesystem::path& folder, JobPool& jobs);
 
 // What is wrong with a lesson list, its pictures included; none when it can be made.
 std::optional<std::string> LessonListProblem(const std::filesystem::path& list);

@@ -1,12 +1,19 @@
 #include "app/pack_tool.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +21,7 @@
 #include "app/build_scenes.h"
 #include "app/content_scenes.h"
 #include "app/pack_drawings.h"
+#include "app/pack_jobs.h"
 #include "app/pack_lessons.h"
 #include "app/validate_tool.h"
 #include "app/voice_maker.h"
@@ -31,6 +39,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr std::size_t kDigestInName = 12;
+constexpr double kMostJobs = 1024;
 
 [[noreturn]] void Fail(const std::string& problem) {
   throw std::runtime_error(problem);
@@ -74,73 +83,108 @@ std::string ReadText(const fs::path& file) {
   return text.str();
 }
 
+// One book, bundle or package on its way into its archive.
+struct FolderPack {
+  enum class Kind { Book, Bundle, Package };
+  FolderPack(Kind of, fs::path at)
+      : kind(of), folder(std::move(at)), name(folder.filename().string()) {}
+
+  Kind kind;
+  fs::path folder;
+  std::string name;
+  std::vector<fs::path> scenes;
+  json list;  // a bundle's bundle.json or a package's package.json
+  net::ZipWriter writer;
+  std::unique_ptr<DrawingPacker> drawings;
+  std::map<std::string, std::shared_future<std::string>> lessons;
+};
+
 class Packer {
  public:
-  Packer(fs::path source, fs::path staging)
-      : source_(std::move(source)), staging_(std::move(staging)) {
+  // The pictures drawn go to `scratch` until the archives take them.
+  Packer(fs::path source, fs::path staging, JobPool& jobs, fs::path scratch)
+      : source_(std::move(source)),
+        staging_(std::move(staging)),
+        jobs_(jobs),
+        scratch_(std::move(scratch)) {
     // Built-in scene names are taken: a downloaded scene of the same name would never be fetched.
     if (fs::is_directory(source_ / "scenes"))
       for (const SceneEntry& scene : FindBuildScenes(source_ / "scenes"))
         sceneOwners_[scene.name] = scene.file.string();
   }
 
+  // Each folder is read, its drawings and lessons handed to the jobs and its voices spoken (they
+  // go ahead of the drawings, which go on meanwhile); the archives are written last, in the
+  // folders' order.
   PackSummary Pack() {
-    PackSummary summary;
-    json keys = json::object();
+    std::vector<FolderPack> folders;
+    using Kind = FolderPack::Kind;
     for (const fs::path& book : SourceFolders(source_ / "books")) {
-      fs::path scene = OnlySceneFile(book);
-      auto key = book.filename().string();
-      Claim(scene, "Books/" + key + "/");
-      net::ZipWriter writer;
-      AddFolder(writer, book);
-      AddVoices(writer, book, {scene});
-      net::RemoteFile bundle = WriteNamedByDigest(writer, "addressables", key);
-      keys[key] = {{"scene", SceneRecord(scene, "Books/" + key + "/")},
-                   {"bundles", json::array({bundle.ToJson()})}};
-      ++summary.books;
+      FolderPack& pack = folders.emplace_back(Kind::Book, book);
+      pack.scenes = {OnlySceneFile(book)};
+      Claim(pack.scenes.front(), "Books/" + pack.name + "/");
+      Start(pack);
+      AddVoices(pack);
     }
-    Write("catalog.json", json{{"format", 1}, {"keys", keys}});
-
     for (const fs::path& folder : SourceFolders(source_ / "bundles")) {
-      auto name = folder.filename().string();
+      FolderPack& pack = folders.emplace_back(Kind::Bundle, folder);
+      pack.scenes = SceneFiles(folder);
       json scenes = json::array();
-      for (const fs::path& scene : SceneFiles(folder)) {
-        Claim(scene, "Bundles/" + name + "/");
-        scenes.push_back(SceneRecord(scene, "Bundles/" + name + "/"));
+      for (const fs::path& scene : pack.scenes) {
+        Claim(scene, "Bundles/" + pack.name + "/");
+        scenes.push_back(SceneRecord(scene, "Bundles/" + pack.name + "/"));
       }
-      json list = {{"format", 1}, {"scenes", scenes}, {"assets", json::object()}};
+      pack.list = {{"format", 1}, {"scenes", scenes}, {"assets", json::object()}};
       if (fs::exists(folder / kBundleList)) {
         json given = ParseJson(folder / kBundleList);
         if (!given.is_object() || given.size() != 1 || !given.contains("assets") ||
             !given["assets"].is_object())
           Fail((folder / kBundleList).string() + ": expected {\"assets\": {...}}");
-        list["assets"] = given["assets"];
+        pack.list["assets"] = given["assets"];
       }
-      if (scenes.empty() && list["assets"].empty())
+      if (scenes.empty() && pack.list["assets"].empty())
         Fail(folder.string() + ": a bundle needs scene files or named assets");
-      net::ZipWriter writer;
-      AddFolder(writer, folder, &list["assets"]);
-      AddVoices(writer, folder, SceneFiles(folder));
-      Add(writer, kBundleList, list.dump(2) + "\n");
-      fs::create_directories(staging_ / "bundles" / kBundleFolder);
-      WriteArchive(writer, fs::path("bundles") / kBundleFolder / (name + ".zip"));
-      ++summary.bundles;
+      Start(pack, &pack.list["assets"]);
+      AddVoices(pack);
+    }
+    for (const fs::path& folder : SourceFolders(source_ / "packages")) {
+      FolderPack& pack = folders.emplace_back(Kind::Package, folder);
+      pack.scenes = {OnlySceneFile(folder)};
+      Claim(pack.scenes.front(), "Packages/" + pack.name + "/");
+      pack.list = {
+          {"format", 1},
+          {"scenes",
+           json::array({SceneRecord(pack.scenes.front(), "Packages/" + pack.name + "/")})}};
+      Start(pack);
+      AddVoices(pack);
     }
 
-    json packages = json::object();
-    for (const fs::path& folder : SourceFolders(source_ / "packages")) {
-      auto name = folder.filename().string();
-      fs::path scene = OnlySceneFile(folder);
-      Claim(scene, "Packages/" + name + "/");
-      net::ZipWriter writer;
-      AddFolder(writer, folder);
-      AddVoices(writer, folder, {scene});
-      json list = {{"format", 1},
-                   {"scenes", json::array({SceneRecord(scene, "Packages/" + name + "/")})}};
-      Add(writer, kPackageList, list.dump(2) + "\n");
-      packages[name] = WriteNamedByDigest(writer, "packages", name).ToJson();
-      ++summary.packages;
+    PackSummary summary;
+    json keys = json::object(), packages = json::object();
+    for (FolderPack& pack : folders) {
+      Finish(pack);
+      switch (pack.kind) {
+        case Kind::Book:
+          keys[pack.name] = {
+              {"scene", SceneRecord(pack.scenes.front(), "Books/" + pack.name + "/")},
+              {"bundles",
+               json::array({WriteNamedByDigest(pack.writer, "addressables", pack.name).ToJson()})}};
+          ++summary.books;
+          break;
+        case Kind::Bundle:
+          Add(pack.writer, kBundleList, pack.list.dump(2) + "\n");
+          fs::create_directories(staging_ / "bundles" / kBundleFolder);
+          WriteArchive(pack.writer, fs::path("bundles") / kBundleFolder / (pack.name + ".zip"));
+          ++summary.bundles;
+          break;
+        case Kind::Package:
+          Add(pack.writer, kPackageList, pack.list.dump(2) + "\n");
+          packages[pack.name] = WriteNamedByDigest(pack.writer, "packages", pack.name).ToJson();
+          ++summary.packages;
+          break;
+      }
     }
+    Write("catalog.json", json{{"format", 1}, {"keys", keys}});
     fs::create_directories(staging_ / "packages");
     Write("packages/index.json", json{{"format", 1}, {"packages", packages}});
 
@@ -172,40 +216,49 @@ class Packer {
     }
   }
 
-  // Every file of `folder` but its SVGs: the sprites of its scenes (and of `assets`, a bundle's
-  // named assets) that show one are rewritten to name the PNG pictures made from it.
-  static void AddFolder(net::ZipWriter& writer, const fs::path& folder, json* assets = nullptr) {
-    if (const Result<void> added = writer.AddFolder(folder); !added)
+  // Every file of the folder but its SVGs: the sprites of its scenes (and of `assets`, a bundle's
+  // named assets) that show one are rewritten to name the PNG pictures made from it, which the
+  // jobs draw, as they make the videos of its lessons.
+  void Start(FolderPack& pack, json* assets = nullptr) {
+    const fs::path& folder = pack.folder;
+    if (const Result<void> added = pack.writer.AddFolder(folder); !added)
       Fail(folder.string() + ": " + added.error());
-    DrawingPacker drawings(folder);
+    const fs::path pictures = scratch_ / std::to_string(++started_);
+    fs::create_directory(pictures);
+    pack.drawings = std::make_unique<DrawingPacker>(folder, jobs_, pictures);
     for (const fs::path& scene : SceneFiles(folder)) {
       json data = ParseJson(scene);
       auto sprites = data.is_object() ? data.find("sprites") : data.end();
-      if (sprites != data.end() && drawings.Rewrite(*sprites, scene.string()))
-        Add(writer, scene.filename().string(), data.dump(2) + "\n");
+      if (sprites != data.end() && pack.drawings->Rewrite(*sprites, scene.string()))
+        Add(pack.writer, scene.filename().string(), data.dump(2) + "\n");
     }
     if (assets != nullptr && assets->is_object())
       for (auto& [name, asset] : assets->items())
         if (asset.is_object() && asset.contains("sprite"))
-          drawings.RewriteSprite(name, asset["sprite"], (folder / kBundleList).string());
-    for (const auto& [name, bytes] : drawings.pictures())
-      Add(writer, name, bytes);
-    for (const auto& [name, bytes] : MakeLessonVideos(folder))
-      Add(writer, name, bytes);
+          pack.drawings->RewriteSprite(name, asset["sprite"], (folder / kBundleList).string());
+    pack.lessons = MakeLessonVideos(folder, jobs_);
     for (const auto& item : fs::recursive_directory_iterator(folder))
       if (item.is_regular_file() &&
           (render::IsSvgFile(item.path()) || IsLessonList(folder, item.path())))
-        writer.Remove(item.path().lexically_relative(folder).generic_string());
+        pack.writer.Remove(item.path().lexically_relative(folder).generic_string());
   }
 
   // The voices of the texts read aloud in the folder's scenes, beside the scene files.
-  static void AddVoices(net::ZipWriter& writer, const fs::path& folder,
-                        const std::vector<fs::path>& scenes) {
-    for (auto& [name, bytes] : MakeVoices(scenes, folder.string())) {
-      if (fs::exists(folder / name))
-        Fail((folder / name).string() + ": the packer makes this file; move it elsewhere");
-      Add(writer, name, std::move(bytes));
+  void AddVoices(FolderPack& pack) {
+    for (auto& [name, bytes] : MakeVoices(pack.scenes, pack.folder.string(), jobs_)) {
+      if (fs::exists(pack.folder / name))
+        Fail((pack.folder / name).string() + ": the packer makes this file; move it elsewhere");
+      Add(pack.writer, name, std::move(bytes));
     }
+  }
+
+  // The pictures and videos the jobs made.
+  static void Finish(FolderPack& pack) {
+    for (const auto& [name, file] : pack.drawings->TakePictures())
+      if (const Result<void> added = pack.writer.AddFile(name, file); !added) Fail(added.error());
+    for (auto& [name, video] : pack.lessons)
+      Add(pack.writer, name, video.get());
+    pack.lessons.clear();
   }
 
   static void Add(net::ZipWriter& writer, const std::string& name, std::string bytes) {
@@ -239,6 +292,9 @@ class Packer {
 
   fs::path source_;
   fs::path staging_;
+  JobPool& jobs_;
+  fs::path scratch_;
+  int started_ = 0;                                 // folders
   std::map<std::string, std::string> sceneOwners_;  // scene name to its file
   std::vector<SceneEntry> claimed_;
 };
@@ -263,9 +319,26 @@ fs::path MakeStaging(const fs::path& to) {
   return *made;
 }
 
+// Puts the new pack where OUT is in one step, so OUT holds the old pack or the new one at every
+// instant; `staging` then holds the old one, or nothing when there was none.
+void PutInPlace(const fs::path& staging, const fs::path& to) {
+  if (!fs::exists(to)) {
+    fs::rename(staging, to);
+    return;
+  }
+  if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) return;
+  if (errno != EINVAL && errno != ENOSYS)
+    Fail(to.string() + ": cannot be replaced: " + std::generic_category().message(errno));
+  // A file system that cannot exchange two folders: the old pack steps aside for a moment.
+  fs::path old = MakeStaging(to);
+  fs::rename(to, old / "old");
+  fs::rename(staging, to);
+  fs::rename(old, staging);
+}
+
 }  // namespace
 
-PackSummary PackContent(const fs::path& source, const fs::path& out) {
+PackSummary PackContent(const fs::path& source, const fs::path& out, unsigned workers) {
   if (!fs::is_directory(source)) Fail(source.string() + ": not a folder");
   fs::path from = fs::weakly_canonical(fs::absolute(source));
   fs::path to = fs::weakly_canonical(fs::absolute(out));
@@ -275,10 +348,16 @@ PackSummary PackContent(const fs::path& source, const fs::path& out) {
   CheckReplaceable(to, out.string());
 
   fs::create_directories(to.parent_path());
+  // What killed runs left: their staging folders beside OUT and their scratch folders.
+  SweepStaleTemporaries(to.parent_path(), SweepReach::TopLevel);
+  SweepStaleTemporaries(fs::temp_directory_path(), SweepReach::TopLevel);
   fs::path staging = MakeStaging(to);
   PackSummary summary;
   try {
-    summary = Packer(from, staging).Pack();
+    const fs::path scratch = MakeStaging(to);
+    const FolderRemovedAtEnd removed(scratch);
+    JobPool jobs(workers);
+    summary = Packer(from, staging, jobs, scratch).Pack();
     std::ofstream marker(staging / kPackMarker, std::ios::binary);
     marker << "Made by tales pack-content; packing again replaces this folder.\n";
     if (!marker.flush()) Fail((staging / kPackMarker).string() + ": cannot be written");
@@ -286,21 +365,18 @@ PackSummary PackContent(const fs::path& source, const fs::path& out) {
     fs::remove_all(staging);
     throw;
   }
-  fs::path old;
-  if (fs::exists(to)) {
-    old = MakeStaging(to);
-    fs::rename(to, old);
-  }
-  fs::rename(staging, to);
-  if (!old.empty()) fs::remove_all(old);
+  PutInPlace(staging, to);
+  fs::remove_all(staging);
   return summary;
 }
 
 int RunPackContent(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
   return ReportingErrors("pack-content", err, [&] {
-    Arguments args(words, {}, {});
-    if (args.positional().size() != 2) throw UsageError("usage: tales pack-content SRC OUT");
-    PackSummary packed = PackContent(args.positional()[0], args.positional()[1]);
+    Arguments args(words, {"jobs"}, {});
+    if (args.positional().size() != 2)
+      throw UsageError("usage: tales pack-content [--jobs N] SRC OUT");
+    const auto workers = static_cast<unsigned>(args.Number("jobs", 0, 1, kMostJobs));
+    PackSummary packed = PackContent(args.positional()[0], args.positional()[1], workers);
     out << "Packed " << packed.books << " books, " << packed.bundles << " bundles and "
         << packed.packages << " packages into " << args.positional()[1] << '\n';
     return 0;

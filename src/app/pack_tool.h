@@ -43,8 +43,11 @@ struct PackSummary {
   std::size_t packages = 0;
 };
 
-// Throws std::runtime_error naming the folder or file at fault; OUT is then left as it was.
-PackSummary PackContent(const std::filesystem::path& source, const std::filesystem::path& out);
+// Runs the independent steps on `workers` at once (0: one for each processor); the bytes are the
+// same for any number. Throws std::runtime_error naming the folder or file at fault; OUT is then
+// left as it was.
+PackSummary PackContent(const std::filesystem::path& source, const std::filesystem::path& out,
+                        unsigned workers = 0);
 
 int RunPackContent(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
 

@@ -96,17 +96,28 @@ std::string Speak(const VoiceLine& line, const fs::path& work, const std::string
 }  // namespace
 
 std::map<std::string, std::string> MakeVoices(const std::vector<fs::path>& scenes,
-                                              const std::string& book) {
+                                              const std::string& book, JobPool& jobs) {
   std::map<std::string, std::string> voices;
   const std::vector<VoiceLine> lines = LinesOf(scenes);
   if (lines.empty()) return voices;
   Result<fs::path> work = CreateTemporaryFolder(fs::temp_directory_path());
   if (!work) throw std::runtime_error(book + ": " + work.error());
   const FolderRemovedAtEnd scratch(*work);
-  for (const VoiceLine& line : lines)
-    voices[line.file] =
-        Speak(line, *work,
-              book + ": the voice of \"" + line.text + "\" (" + VoiceCode(line.language) + ")");
+  std::vector<std::shared_future<std::string>> spoken;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const fs::path room = *work / std::to_string(i);
+    fs::create_directory(room);
+    spoken.push_back(jobs.SubmitFirst([line = lines[i], room, book] {
+      return Speak(
+          line, room,
+          book + ": the voice of \"" + line.text + "\" (" + VoiceCode(line.language) + ")");
+    }));
+  }
+  // Every job ends before the scratch folder goes, also when one fails.
+  for (const std::shared_future<std::string>& voice : spoken)
+    voice.wait();
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    voices[lines[i].file] = spoken[i].get();
   return voices;
 }
 

@@ -530,7 +530,8 @@ SceneHandle Addressables::LoadScene(const std::string& key, LoadSceneMode mode, 
                                "the bundle of " + info->sceneName + " holds no " + info->sceneFile);
         return;
       }
-      impl->engine.RegisterScene({info->sceneName, info->scenePath, file}, SceneOrigin::Content);
+      impl->engine.RegisterScene({info->sceneName, info->scenePath, file, true},
+                                 SceneOrigin::Content);
       impl->Watch(op, impl->engine.LoadSceneAsync(info->sceneName, mode, priority), pin);
     });
   });

@@ -208,7 +208,7 @@ void BundleCacheState::ReadManifest(AssetBundle::Contents& contents,
         if (sprite->is_object() && sprite->contains("file"))
           SafeFile((*sprite)["file"], where + ".sprite.file");
         try {
-          asset.sprite = ReadSprite(name, *sprite, folder);
+          asset.sprite = ReadSprite(name, *sprite, folder, SpritePictures::PicturesOnly);
         } catch (const DataError& e) {
           throw e.Within(where + ".sprite");
         }
@@ -225,6 +225,7 @@ void BundleCacheState::ReadManifest(AssetBundle::Contents& contents,
   }
   // Registered only once the whole manifest is known to be good.
   for (SceneEntry& scene : scenes) {
+    scene.downloaded = true;
     contents.scenePaths.push_back(scene.path);
     contents.sceneNames.push_back(scene.name);
     engine.RegisterScene(std::move(scene), SceneOrigin::Content);

@@ -155,8 +155,10 @@ void PatcherState::RegisterScenes(const std::filesystem::path& folder) {
   const nlohmann::json manifest = content::ReadManifest(folder / kManifestName, kManifestName);
   auto list = manifest.find("scenes");
   if (list == manifest.end()) return;
-  for (SceneEntry& scene : content::ReadSceneList(*list, folder))
+  for (SceneEntry& scene : content::ReadSceneList(*list, folder)) {
+    scene.downloaded = true;
     engine.RegisterScene(std::move(scene), SceneOrigin::Content);
+  }
 }
 
 void PatcherState::End(const std::string& name, std::optional<std::string> error) {

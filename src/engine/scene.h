@@ -14,6 +14,8 @@ struct SceneEntry {
   std::string name;
   std::string path;  // such as "Scenes/Tales/Kolobok"
   std::filesystem::path file;
+  // A scene of downloaded content, which is packed: its sprites show pictures, never drawings.
+  bool downloaded = false;
 };
 
 struct SceneInfo {

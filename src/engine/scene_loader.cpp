@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <cctype>
 #include <unordered_map>
 #include <utility>
 
@@ -155,6 +156,14 @@ std::filesystem::path AssetFile(const std::filesystem::path& folder, const Json&
   return folder / file;
 }
 
+// Any case of ".svg", so no spelling of it slips through.
+bool IsDrawingFile(const std::filesystem::path& file) {
+  std::string extension = file.extension().string();
+  for (char& c : extension)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".svg" || extension == ".svgz";
+}
+
 // A drawing of the clip-art folder, named by its path there.
 std::string DrawingPath(const Json& value) {
   auto drawing = Read<std::string>(value, "drawing");
@@ -167,18 +176,24 @@ std::string DrawingPath(const Json& value) {
 
 }  // namespace
 
-SpriteRef ReadSprite(const std::string& name, const Json& data,
-                     const std::filesystem::path& folder) {
+SpriteRef ReadSprite(const std::string& name, const Json& data, const std::filesystem::path& folder,
+                     SpritePictures allowed) {
   if (!data.is_object()) throw DataError("expected an object");
+  constexpr const char* kPacked =
+      " is an SVG drawing; downloaded content shows the PNG pictures packing makes of it";
   auto sprite = std::make_shared<Sprite>();
   sprite->name = name;
   for (const auto& [key, value] : data.items()) {
     if (key == "file") {
       sprite->shape = SpriteShape::Image;
       sprite->file = AssetFile(folder, value);
+      if (allowed == SpritePictures::PicturesOnly && IsDrawingFile(sprite->file))
+        throw DataError("file: " + Read<std::string>(value, "file") + kPacked);
     } else if (key == "drawing") {
       sprite->shape = SpriteShape::Image;
       sprite->drawing = DrawingPath(value);
+      if (allowed == SpritePictures::PicturesOnly)
+        throw DataError("drawing: " + sprite->drawing + kPacked);
       sprite->file = std::filesystem::path(kDrawingsFolder) / sprite->drawing;
     } else if (key == "shape") {
       auto shape = Read<std::string>(value, "shape");
@@ -221,7 +236,9 @@ void SceneBuilder::Loader::ReadAssets(const Members& root) {
     for (const auto& [key, data] : SortedMembers(*sprites)) {
       const std::string name(key);
       try {
-        document_.sprites[name] = ReadSprite(name, ToJson(data), folder);
+        document_.sprites[name] = ReadSprite(
+            name, ToJson(data), folder,
+            document_.entry.downloaded ? SpritePictures::PicturesOnly : SpritePictures::AnyKind);
       } catch (const DataError& e) {
         Report("sprite '" + name + "'", e.what());
       }

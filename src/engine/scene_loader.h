@@ -37,11 +37,16 @@ class SceneDocument {
   std::map<std::string, VideoRef, std::less<>> videos;
 };
 
+// What a sprite may show: downloaded content is packed, and shows pictures only; an SVG in it is
+// refused rather than drawn.
+enum class SpritePictures { AnyKind, PicturesOnly };
+
 // A sprite as scene files write it: {"file": "sun.png"} or {"file": "art/sky.svg"} (relative to
 // `folder`), {"drawing": "animals/fox.svg"} (under kDrawingsFolder), or a drawn shape
 // {"shape": "circle", "color": "#ffcc00", "size": [2, 2], "label": "Sun"}. Throws DataError.
 SpriteRef ReadSprite(const std::string& name, const nlohmann::json& data,
-                     const std::filesystem::path& folder);
+                     const std::filesystem::path& folder,
+                     SpritePictures allowed = SpritePictures::AnyKind);
 
 class SceneBuilder {
  public:

@@ -33,6 +33,11 @@ OffscreenRenderer::~OffscreenRenderer() {
   SDL_FreeSurface(surface_);
 }
 
+void OffscreenRenderer::Draw(Engine& engine) {
+  renderer_->Draw(engine);
+  if (renderer_->WaitForDrawings()) renderer_->Draw(engine);
+}
+
 bool OffscreenRenderer::SavePng(const std::filesystem::path& file) const {
   if (std::filesystem::exists(file) && !IsOurPicture(file)) {
     Log("Cannot write the picture " + file.string() +

@@ -182,6 +182,7 @@ std::uint64_t Renderer::State::Digest(Engine& engine) {
   digest.Add(layout.left);
   digest.Add(layout.top);
   digest.Add(painter.textsShown());
+  digest.Add(textures.drawingsDone());
   auto add = [&](auto... values) { (digest.Add(values), ...); };
   auto addColor = [&](Color c) { add(c.r, c.g, c.b, c.a); };
   auto addRect = [&](Rect r) { add(r.min.x, r.min.y, r.max.x, r.max.y); };
@@ -273,6 +274,10 @@ Renderer::~Renderer() = default;
 void Renderer::Draw(Engine& engine) {
   state_->Prepare(engine);
   state_->Draw(engine);
+}
+
+bool Renderer::WaitForDrawings() {
+  return state_->textures.WaitForDrawings();
 }
 
 std::uint64_t Renderer::Prepare(Engine& engine) {

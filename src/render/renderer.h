@@ -74,6 +74,9 @@ class Renderer {
   void DrawPrepared(Engine& engine);
   // The layout of the last frame drawn.
   const Letterbox& layout() const;
+  // Waits for the SVG drawings the frames asked for, which are made off the main thread; false
+  // when none was under way.
+  bool WaitForDrawings();
 
   void SetTiming(bool on);
   // Off: one SDL call for each copy and fill instead of one for each run of a texture, to
@@ -99,7 +102,8 @@ class OffscreenRenderer {
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
 
-  void Draw(Engine& engine) { renderer_->Draw(engine); }
+  // A picture shows the drawings it asked for: it waits for them, and draws again.
+  void Draw(Engine& engine);
   Renderer& renderer() { return *renderer_; }
   int width() const { return width_; }
   int height() const { return height_; }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "render/png_file.h"
 
@@ -57,45 +58,88 @@ bool PageSize(RsvgHandle* handle, double& width, double& height) {
   return true;
 }
 
-// What the drawing paints, in its own units. librsvg's ink rectangle counts shapes that show
-// nothing (clear gradients, hidden paths), so the drawing is drawn once small and its pixels
-// tell; a pixel this transparent does not count.
-constexpr int kMeasureSide = 512;
-constexpr std::uint32_t kFaintest = 16;
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDestroy>;
 
-Result<RsvgRectangle> PaintedArea(RsvgHandle* handle, const RsvgRectangle& viewport,
-                                  const std::filesystem::path& file) {
-  GError* error = nullptr;
-  RsvgRectangle ink, logical;
-  if (!rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &ink, &logical, &error))
-    return Fault(file, "cannot be measured: " + Message(error));
-  if (ink.width <= 0 || ink.height <= 0) return Fault(file, "draws nothing");
-  double scale = kMeasureSide / std::max(ink.width, ink.height);
-  int width = static_cast<int>(std::ceil(ink.width * scale)) + 2;
-  int height = static_cast<int>(std::ceil(ink.height * scale)) + 2;
-  std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+// The drawing at width x height pixels with the part `shown` of its viewport filling the box.
+Result<Surface> Render(RsvgHandle* handle, const RsvgRectangle& viewport,
+                       const RsvgRectangle& shown, PixelSize size,
+                       const std::filesystem::path& file) {
+  Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.width, size.height));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+    return Fault(file, "no memory to draw it at " + std::to_string(size.width) + "x" +
+                           std::to_string(size.height));
   std::unique_ptr<cairo_t, ContextDestroy> context(cairo_create(surface.get()));
-  cairo_translate(context.get(), 1 - ink.x * scale, 1 - ink.y * scale);
+  double scale = std::min(size.width / shown.width, size.height / shown.height);
+  cairo_translate(context.get(), size.width / 2.0 - scale * (shown.x + shown.width / 2),
+                  size.height / 2.0 - scale * (shown.y + shown.height / 2));
   cairo_scale(context.get(), scale, scale);
+  GError* error = nullptr;
   if (!rsvg_handle_render_document(handle, context.get(), &viewport, &error))
     return Fault(file, "cannot be drawn: " + Message(error));
   cairo_surface_flush(surface.get());
-  const unsigned char* data = cairo_image_surface_get_data(surface.get());
-  int stride = cairo_image_surface_get_stride(surface.get());
-  int left = width, right = -1, top = height, bottom = -1;
+  return surface;
+}
+
+// A pixel this transparent does not count as painted.
+constexpr std::uint32_t kFaintest = 16;
+// How far, in pixels, what is painted may stay inside the measured box and still fill it.
+constexpr double kSlack = 2;
+
+struct PixelBox {
+  int left, top, right, bottom;  // the last painted column and row included
+};
+
+std::optional<PixelBox> PaintedPixels(cairo_surface_t* surface) {
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  PixelBox box{width, height, -1, -1};
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
       std::uint32_t word;
       std::memcpy(&word, data + static_cast<std::ptrdiff_t>(y) * stride + x * 4, sizeof word);
       if ((word >> 24) < kFaintest) continue;
-      left = std::min(left, x), right = std::max(right, x);
-      top = std::min(top, y), bottom = std::max(bottom, y);
+      box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
     }
-  if (right < 0) return Fault(file, "draws nothing");
-  // Measured to the whole pixel on each side, so no painted edge is cut.
-  return RsvgRectangle{ink.x + (left - 1) / scale, ink.y + (top - 1) / scale,
-                       (right - left + 1) / scale, (bottom - top + 1) / scale};
+  if (box.right < 0) return std::nullopt;
+  return box;
+}
+
+// What the drawing paints, in its own units, drawn at `size` as it will be shown. librsvg's ink
+// rectangle counts shapes that show nothing (clear gradients, hidden paths); where it holds, the
+// first drawing is the picture itself. Where it does not, the drawing is measured again, closer,
+// until what it paints fills the box. The picture drawn last comes back in `drawn`.
+Result<RsvgRectangle> PaintedArea(RsvgHandle* handle, const RsvgRectangle& viewport, PixelSize size,
+                                  const std::filesystem::path& file, Surface& drawn) {
+  GError* error = nullptr;
+  RsvgRectangle ink, logical;
+  if (!rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &ink, &logical, &error))
+    return Fault(file, "cannot be measured: " + Message(error));
+  if (ink.width <= 0 || ink.height <= 0) return Fault(file, "draws nothing");
+  RsvgRectangle shown = ink;
+  constexpr int kMeasures = 4;
+  for (int measure = 0; measure < kMeasures; ++measure) {
+    Result<Surface> surface = Render(handle, viewport, shown, size, file);
+    if (!surface) return surface.failure();
+    drawn = std::move(*surface);
+    const std::optional<PixelBox> painted = PaintedPixels(drawn.get());
+    if (!painted) return Fault(file, "draws nothing");
+    const double scale = std::min(size.width / shown.width, size.height / shown.height);
+    const double left = size.width / 2.0 - scale * shown.width / 2;
+    const double top = size.height / 2.0 - scale * shown.height / 2;
+    const bool fills = painted->left <= left + kSlack && painted->top <= top + kSlack &&
+                       painted->right + 1 >= left + scale * shown.width - kSlack &&
+                       painted->bottom + 1 >= top + scale * shown.height - kSlack;
+    if (fills) return shown;
+    // Measured to the whole pixel on each side, so no painted edge is cut.
+    shown = RsvgRectangle{
+        shown.x + (painted->left - left) / scale, shown.y + (painted->top - top) / scale,
+        (painted->right + 1 - painted->left) / scale, (painted->bottom + 1 - painted->top) / scale};
+  }
+  drawn.reset();
+  return shown;
 }
 
 // Cairo keeps pixels as premultiplied native-endian ARGB words.
@@ -104,59 +148,13 @@ std::uint8_t Straight(std::uint32_t channel, std::uint32_t alpha) {
       std::min<std::uint32_t>(255, (channel * 255 + alpha / 2) / alpha));
 }
 
-}  // namespace
-
-bool IsSvgFile(const std::filesystem::path& file) {
-  return file.extension() == ".svg";
-}
-
-Result<RgbaPixels> RasteriseSvg(const std::filesystem::path& file, int width, int height,
-                                SvgArea area) {
-  if (width < 1 || height < 1 || width > kLargestDrawing || height > kLargestDrawing)
-    return Fault(file, "cannot be drawn at " + std::to_string(width) + "x" +
-                           std::to_string(height) + " pixels (1 to " +
-                           std::to_string(kLargestDrawing) + " a side)");
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) return Fault(file, "no such drawing");
-
-  std::unique_ptr<GFile, ObjectUnref> source(g_file_new_for_path(file.c_str()));
-  GError* loadError = nullptr;
-  std::unique_ptr<RsvgHandle, ObjectUnref> handle(
-      rsvg_handle_new_from_gfile_sync(source.get(), RSVG_HANDLE_FLAGS_NONE, nullptr, &loadError));
-  if (handle == nullptr) return Fault(file, "not a readable SVG drawing: " + Message(loadError));
-  rsvg_handle_set_dpi(handle.get(), kDotsPerInch);
-
-  // The viewport the document is laid out in, and the part of it that fills the box.
-  RsvgRectangle viewport{0, 0, static_cast<double>(width), static_cast<double>(height)};
-  bool sized = PageSize(handle.get(), viewport.width, viewport.height);
-  RsvgRectangle shown = viewport;
-  if (area == SvgArea::Ink || !sized) {
-    Result<RsvgRectangle> painted = PaintedArea(handle.get(), viewport, file);
-    if (!painted) return painted.failure();
-    shown = *painted;
-  }
-
-  std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-    return Fault(file,
-                 "no memory to draw it at " + std::to_string(width) + "x" + std::to_string(height));
-  {
-    std::unique_ptr<cairo_t, ContextDestroy> context(cairo_create(surface.get()));
-    double scale = std::min(width / shown.width, height / shown.height);
-    cairo_translate(context.get(), width / 2.0 - scale * (shown.x + shown.width / 2),
-                    height / 2.0 - scale * (shown.y + shown.height / 2));
-    cairo_scale(context.get(), scale, scale);
-    GError* renderError = nullptr;
-    if (!rsvg_handle_render_document(handle.get(), context.get(), &viewport, &renderError))
-      return Fault(file, "cannot be drawn: " + Message(renderError));
-  }
-  cairo_surface_flush(surface.get());
-
+RgbaPixels StraightPixels(cairo_surface_t* surface) {
+  const int width = cairo_image_surface_get_width(surface);
+  const int height = cairo_image_surface_get_height(surface);
   RgbaPixels pixels{width, height, {}};
   pixels.bytes.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-  const unsigned char* data = cairo_image_surface_get_data(surface.get());
-  int stride = cairo_image_surface_get_stride(surface.get());
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
   std::uint8_t* out = pixels.bytes.data();
   for (int y = 0; y < height; ++y) {
     const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
@@ -177,13 +175,90 @@ Result<RgbaPixels> RasteriseSvg(const std::filesystem::path& file, int width, in
   return pixels;
 }
 
+}  // namespace
+
+bool IsSvgFile(const std::filesystem::path& file) {
+  return file.extension() == ".svg";
+}
+
+Result<std::vector<RgbaPixels>> RasteriseSvg(const std::filesystem::path& file,
+                                             const std::vector<PixelSize>& sizes, SvgArea area) {
+  if (sizes.empty()) return Fault(file, "no size to draw it at");
+  for (const PixelSize size : sizes)
+    if (size.width < 1 || size.height < 1 || size.width > kLargestDrawing ||
+        size.height > kLargestDrawing)
+      return Fault(file, "cannot be drawn at " + std::to_string(size.width) + "x" +
+                             std::to_string(size.height) + " pixels (1 to " +
+                             std::to_string(kLargestDrawing) + " a side)");
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return Fault(file, "no such drawing");
+
+  std::unique_ptr<GFile, ObjectUnref> source(g_file_new_for_path(file.c_str()));
+  GError* loadError = nullptr;
+  std::unique_ptr<RsvgHandle, ObjectUnref> handle(
+      rsvg_handle_new_from_gfile_sync(source.get(), RSVG_HANDLE_FLAGS_NONE, nullptr, &loadError));
+  if (handle == nullptr) return Fault(file, "not a readable SVG drawing: " + Message(loadError));
+  rsvg_handle_set_dpi(handle.get(), kDotsPerInch);
+
+  // The largest size is measured; the others are drawn with what it found.
+  const std::size_t largest = static_cast<std::size_t>(
+      std::max_element(sizes.begin(), sizes.end(),
+                       [](PixelSize a, PixelSize b) {
+                         return std::max(a.width, a.height) < std::max(b.width, b.height);
+                       }) -
+      sizes.begin());
+  // The viewport the document is laid out in, and the part of it that fills the box.
+  RsvgRectangle viewport{0, 0, static_cast<double>(sizes[largest].width),
+                         static_cast<double>(sizes[largest].height)};
+  bool sized = PageSize(handle.get(), viewport.width, viewport.height);
+  RsvgRectangle shown = viewport;
+  Surface measured;
+  if (area == SvgArea::Ink || !sized) {
+    Result<RsvgRectangle> painted =
+        PaintedArea(handle.get(), viewport, sizes[largest], file, measured);
+    if (!painted) return painted.failure();
+    shown = *painted;
+  }
+
+  std::vector<RgbaPixels> pictures;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    if (i == largest && measured != nullptr) {
+      pictures.push_back(StraightPixels(measured.get()));
+      continue;
+    }
+    Result<Surface> surface = Render(handle.get(), viewport, shown, sizes[i], file);
+    if (!surface) return surface.failure();
+    pictures.push_back(StraightPixels(surface->get()));
+  }
+  return pictures;
+}
+
+Result<RgbaPixels> RasteriseSvg(const std::filesystem::path& file, int width, int height,
+                                SvgArea area) {
+  Result<std::vector<RgbaPixels>> pictures = RasteriseSvg(file, {{width, height}}, area);
+  if (!pictures) return pictures.failure();
+  return std::move(pictures->front());
+}
+
+Result<std::vector<std::string>> RasteriseSvgToPng(const std::filesystem::path& file,
+                                                   const std::vector<PixelSize>& sizes,
+                                                   SvgArea area) {
+  Result<std::vector<RgbaPixels>> pictures = RasteriseSvg(file, sizes, area);
+  if (!pictures) return pictures.failure();
+  std::vector<std::string> files;
+  for (const RgbaPixels& pixels : *pictures) {
+    files.push_back(
+        EncodePngWithAlpha(pixels.bytes.data(), pixels.width, pixels.height, pixels.width * 4));
+    if (files.back().empty()) return Fault(file, "cannot be encoded as PNG");
+  }
+  return files;
+}
+
 Result<std::string> RasteriseSvgToPng(const std::filesystem::path& file, int width, int height,
                                       SvgArea area) {
-  Result<RgbaPixels> pixels = RasteriseSvg(file, width, height, area);
-  if (!pixels) return pixels.failure();
-  std::string bytes = EncodePngWithAlpha(pixels->bytes.data(), width, height, width * 4);
-  if (bytes.empty()) return Fault(file, "cannot be encoded as PNG");
-  return bytes;
+  Result<std::vector<std::string>> files = RasteriseSvgToPng(file, {{width, height}}, area);
+  if (!files) return files.failure();
+  return std::move(files->front());
 }
 
 }  // namespace tales::render

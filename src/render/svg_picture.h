@@ -24,15 +24,26 @@ struct RgbaPixels {
   std::vector<std::uint8_t> bytes;  // rows from the top, 4 bytes a pixel, alpha not premultiplied
 };
 
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+};
+
 bool IsSvgFile(const std::filesystem::path& file);
 
-// The drawing in width x height pixels, its aspect kept and centred, transparent around. Fails
-// with a line naming the file when it is missing, not SVG or broken, or the size is out of
-// 1..kLargestDrawing.
+// The drawing at each of `sizes`, its aspect kept and centred, transparent around; read once and
+// measured once for all of them. Fails with a line naming the file when it is missing, not SVG or
+// broken, or a size is out of 1..kLargestDrawing. Unbounded in time and memory: a drawing from
+// elsewhere is drawn in a process of its own (see drawing_process.h).
+Result<std::vector<RgbaPixels>> RasteriseSvg(const std::filesystem::path& file,
+                                             const std::vector<PixelSize>& sizes, SvgArea area);
 Result<RgbaPixels> RasteriseSvg(const std::filesystem::path& file, int width, int height,
                                 SvgArea area);
 
-// The same as the bytes of a PNG file; the same drawing and size always give the same bytes.
+// The same as the bytes of PNG files; the same drawing and size always give the same bytes.
+Result<std::vector<std::string>> RasteriseSvgToPng(const std::filesystem::path& file,
+                                                   const std::vector<PixelSize>& sizes,
+                                                   SvgArea area);
 Result<std::string> RasteriseSvgToPng(const std::filesystem::path& file, int width, int height,
                                       SvgArea area);
 

@@ -122,16 +122,18 @@ SDL_Texture* TextureCache::Drawing(const std::filesystem::path& file, int width,
   AppendBytes(key_, area);
   key_ += file.native();
   if (Entry* entry = Find(key_)) return entry->texture.texture;
-  std::string key = key_;
-  Result<RgbaPixels> pixels = RasteriseSvg(file, width, height, area);
+  std::optional<Result<SDL_Surface*>> drawn = drawings_.Take(key_);
+  if (!drawn) {
+    drawings_.Ask(key_, file, {width, height}, area);
+    return nullptr;
+  }
   SDL_Surface* surface = nullptr;
-  if (pixels)
-    surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels->bytes.data(), width, height, 32, width * 4,
-                                                 SDL_PIXELFORMAT_RGBA32);
+  if (*drawn)
+    surface = **drawn;
   else
-    Log("Cannot draw the image " + pixels.error());
+    Log("Cannot draw the image " + drawn->error());
   SizedTexture texture{.texture = MakeTexture(target_, surface), .width = width, .height = height};
-  return Add(std::move(key), texture).texture.texture;
+  return Add(key_, texture).texture.texture;
 }
 
 SizedTexture TextureCache::Mask(SpriteShape shape, int width, int height) {

@@ -12,6 +12,7 @@
 #include "engine/assets.h"
 #include "engine/draw_list.h"
 #include "render/atlas.h"
+#include "render/drawing_queue.h"
 #include "render/svg_picture.h"
 #include "render/text_layout.h"
 
@@ -46,8 +47,13 @@ class TextureCache {
   // sibling "X@2x.png" of "X.png" is taken in its place if there is one. A file written over
   // since (a shared picture of the screen) is read again.
   SDL_Texture* Picture(const std::filesystem::path& file, bool dense);
-  // An SVG drawing rasterised at width x height pixels (see RasteriseSvg); the same logging.
+  // An SVG drawing rasterised at width x height pixels (see RasteriseSvg) off the main thread;
+  // nothing until it is done. The same logging.
   SDL_Texture* Drawing(const std::filesystem::path& file, int width, int height, SvgArea area);
+  // Waits for the drawings asked for; false when none was under way.
+  bool WaitForDrawings() { return drawings_.WaitForAll(); }
+  // Changes when a drawing is done.
+  std::uint64_t drawingsDone() const { return drawings_.done(); }
   // A white mask of a rounded rectangle or circle filling width x height pixels.
   SizedTexture Mask(SpriteShape shape, int width, int height);
   // The same mask alone in its texture, for triangles, which address it from 0 to 1.
@@ -85,6 +91,7 @@ class TextureCache {
   std::unordered_map<std::string, Entry> entries_;
   std::string key_;  // reused, so a hit allocates nothing
   std::uint64_t frame_ = 0;
+  DrawingQueue drawings_;
 };
 
 }  // namespace tales::render

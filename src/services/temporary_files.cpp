@@ -130,11 +130,12 @@ Result<std::filesystem::path> CreateTemporaryFolder(const std::filesystem::path&
   });
 }
 
-void SweepStaleTemporaries(const std::filesystem::path& folder) {
+void SweepStaleTemporaries(const std::filesystem::path& folder, SweepReach reach) {
   namespace fs = std::filesystem;
   std::error_code error;
   fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, error);
   for (; !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    if (reach == SweepReach::TopLevel) it.disable_recursion_pending();
     const std::optional<Owner> owner = OwnerOf(it->path().filename().string());
     if (!owner) continue;
     struct stat status {};

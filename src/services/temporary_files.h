@@ -41,9 +41,14 @@ class FolderRemovedAtEnd {
   std::filesystem::path folder_;
 };
 
-// Removes every temporary anywhere under FOLDER whose maker has ended, with a log line for each.
+// How far a sweep looks: the whole tree under a folder, or only the folder's own entries (a
+// folder shared with others, such as the system's temporary folder, is not walked through).
+enum class SweepReach { Everywhere, TopLevel };
+
+// Removes every temporary under FOLDER whose maker has ended, with a log line for each.
 // Nothing else is touched: not a name of another form, not a temporary of a running process, not
 // an entry of another user, and no symbolic link, which is never followed either.
-void SweepStaleTemporaries(const std::filesystem::path& folder);
+void SweepStaleTemporaries(const std::filesystem::path& folder,
+                           SweepReach reach = SweepReach::Everywhere);
 
 }  // namespace tales

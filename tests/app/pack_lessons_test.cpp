@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,6 +63,15 @@ class PackLessons : public ::testing::Test {
   TempDir dir;
 };
 
+// Every video of the folder, made on a pool of two.
+std::map<std::string, std::string> Videos(const std::filesystem::path& folder) {
+  JobPool jobs(2);
+  std::map<std::string, std::string> videos;
+  for (auto& [name, video] : MakeLessonVideos(folder, jobs))
+    videos[name] = video.get();
+  return videos;
+}
+
 // The loudest sample between two times, as a share of full scale.
 double Peak(const std::vector<std::int16_t>& samples, double from, double to) {
   int peak = 0;
@@ -73,7 +83,7 @@ double Peak(const std::vector<std::int16_t>& samples, double from, double to) {
 
 TEST_F(PackLessons, ALessonGetsItsTitleSpokenOverATuneAndTheSameBytesEachTime) {
   WriteFile(dir / "lessons" / "snail.json", kLesson);
-  const auto videos = MakeLessonVideos(dir.path());
+  const auto videos = Videos(dir.path());
   ASSERT_EQ(videos.size(), 1u);
   const std::string& video = videos.at("lessons/snail.webm");
   EXPECT_EQ(Streams(video), "vp9,1280,720\nopus\n");
@@ -87,12 +97,11 @@ TEST_F(PackLessons, ALessonGetsItsTitleSpokenOverATuneAndTheSameBytesEachTime) {
   EXPECT_GT(Peak(sound, 4.2, 7), 0.3);
   EXPECT_GT(Peak(sound, 7.8, 8.2), 0.005);
 
-  EXPECT_EQ(MakeLessonVideos(dir.path()), videos);
+  EXPECT_EQ(Videos(dir.path()), videos);
 
   // Without a title the tune plays alone.
   WriteFile(dir / "lessons" / "snail.json", R"({"steps": [{"picture": "one.svg", "seconds": 2}]})");
-  const std::vector<std::int16_t> tune =
-      Sound(MakeLessonVideos(dir.path()).at("lessons/snail.webm"));
+  const std::vector<std::int16_t> tune = Sound(Videos(dir.path()).at("lessons/snail.webm"));
   EXPECT_LT(Peak(tune, 0, 2), 0.1);
   EXPECT_GT(Peak(tune, 0.5, 1.5), 0.01);
 }
@@ -109,7 +118,7 @@ TEST_F(PackLessons, ABadTitleIsRefusedNamingTheLesson) {
     EXPECT_THAT(LessonListProblem(dir / "lessons" / "snail.json").value_or(""),
                 HasSubstr("snail.json: the title is"));
     try {
-      MakeLessonVideos(dir.path());
+      Videos(dir.path());
       ADD_FAILURE() << "made a video";
     } catch (const std::runtime_error& e) {
       EXPECT_THAT(e.what(), HasSubstr("snail.json: the title is"));

@@ -10,6 +10,8 @@
 #include "content/voices.h"
 #include "delivery/net/sha256.h"
 #include "delivery/net/zip_archive.h"
+#include "services/temporary_files.h"
+#include "support/ended_process.h"
 #include "support/picture.h"
 #include "support/program.h"
 #include "support/scoped_env.h"
@@ -278,6 +280,75 @@ TEST_F(PackToolTest, ReplacesOnlyAnEmptyFolderOrAnEarlierPack) {
   EXPECT_EQ(RunPackContent({src.string(), (dir / "empty").string()}, stdout_, stderr_), 0);
   EXPECT_FALSE(std::filesystem::exists(dir / "empty" / "stale.txt"));
   EXPECT_THAT(FileNames(dir.path()), ElementsAre("content", "empty", "plain", "precious"));
+}
+
+TEST_F(PackToolTest, AnyNumberOfWorkersPacksTheSameBytes) {
+  // Two of each kind of job, so that the workers finish them in another order each time.
+  WriteFile(src / "bundles" / "Art" / "sun.svg", kSky);
+  WriteFile(src / "bundles" / "Art" / "bundle.json",
+            R"({"assets": {"Sun": {"sprite": {"file": "sun.svg", "size": [3, 1]}},
+                "Moon": {"sprite": {"file": "moon.svg", "size": [1, 2]}}}})");
+  PackContent(src, dir / "one", 1);
+  const std::map<std::string, std::string> alone = testing::TreeOf(dir / "one");
+  for (unsigned workers : {2u, 8u}) {
+    SCOPED_TRACE(workers);
+    PackContent(src, dir / "many", workers);
+    EXPECT_TRUE(testing::TreeOf(dir / "many") == alone);
+  }
+  EXPECT_THAT(Entries(dir / "one" / "bundles/2022-1/Art.zip"),
+              ElementsAre("bundle.json", "moon.png", "moon@2x.png", "sun.png", "sun@2x.png"));
+}
+
+// Every archive the catalogue and the package index name is there with its digest.
+void ExpectWholePack(const std::filesystem::path& out) {
+  ASSERT_TRUE(std::filesystem::is_regular_file(out / kPackMarker));
+  const auto catalogue = nlohmann::json::parse(ReadFile(out / "catalog.json"));
+  const auto index = nlohmann::json::parse(ReadFile(out / "packages" / "index.json"));
+  std::vector<nlohmann::json> named;
+  for (const auto& [key, book] : catalogue["keys"].items())
+    named.push_back(book["bundles"][0]);
+  for (const auto& [name, package] : index["packages"].items())
+    named.push_back(package);
+  ASSERT_FALSE(named.empty());
+  for (const nlohmann::json& file : named) {
+    const Result<std::string> digest = net::Sha256OfFile(out / file["url"].get<std::string>());
+    ASSERT_TRUE(digest) << file["url"];
+    EXPECT_EQ(*digest, file["sha256"]);
+  }
+}
+
+TEST_F(PackToolTest, AKilledPackLeavesAWholeOutputAndTheNextPackSweepsWhatItLeft) {
+  PackContent(src, out);
+  const std::string before = ReadFile(out / "catalog.json");
+  WriteFile(src / "books" / "Teremok" / "Teremok2.json", kScene);
+  const std::filesystem::path scratch = dir / "tmp";
+  std::filesystem::create_directories(scratch);
+  // A scratch folder of a voice step that was killed.
+  testing::RunInAProcessThatEnds([&] {
+    if (!CreateTemporaryFolder(scratch)) throw std::runtime_error("no scratch folder");
+  });
+  testing::ScopedEnv env;
+  env.Set("TMPDIR", scratch.string());
+  {
+    testing::ScopedEnv killer;
+    killer.Set("LD_PRELOAD", TALES_KILL_AFTER_RENAME);
+    killer.Set("TALES_KILL_AFTER_RENAME", std::filesystem::weakly_canonical(out).string());
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    killer.Set("ASAN_OPTIONS",
+               std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
+    const testing::ProgramResult killed =
+        testing::RunProgram({TALES_BINARY, "pack-content", src.string(), out.string()});
+    ASSERT_EQ(killed.exitCode, -1) << killed.err;
+  }
+  ExpectWholePack(out);
+  EXPECT_NE(ReadFile(out / "catalog.json"), before);
+
+  const testing::ProgramResult again =
+      testing::RunProgram({TALES_BINARY, "pack-content", src.string(), out.string()});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  ExpectWholePack(out);
+  EXPECT_THAT(FileNames(dir.path()), ElementsAre("content", "served", "tmp"));
+  EXPECT_THAT(FileNames(scratch), ElementsAre());
 }
 
 TEST_F(PackToolTest, TakesPathsRelativeToTheWorkingFolder) {

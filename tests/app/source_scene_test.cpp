@@ -103,5 +103,36 @@ TEST_F(SourceSceneTest, TheBuildsOwnSceneComesFirstAndATwiceUsedNameIsAFailure) 
   EXPECT_THAT(twice.err, HasSubstr("two scenes are named Fox"));
 }
 
+TEST_F(SourceSceneTest, AHostileDrawingIsRefusedNamingItsFileAndTheOthersShow) {
+  // 752 bytes that librsvg would spend many seconds laying out: one entity of 300 letters
+  // written a hundred times.
+  std::string words;
+  for (int i = 0; i < 100; ++i)
+    words += "&e;";
+  WriteFile(content / "books/Fox/art/words.svg",
+            R"(<?xml version="1.0"?><!DOCTYPE svg [<!ENTITY e ")" + std::string(300, 'A') +
+                R"(">]><svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)" +
+                R"(<text y="20">)" + words + "</text></svg>");
+  WriteFile(content / "books/Fox/art/red.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+            R"(<rect width="10" height="10" fill="#ff0000"/></svg>)");
+  WriteFile(content / "books/Fox/Fox.json", R"({"sprites": {
+      "red": {"file": "art/red.svg"}, "words": {"file": "art/words.svg"}},
+    "objects": [
+      {"name": "Main Camera", "tag": "MainCamera",
+       "components": [{"type": "Camera", "orthographicSize": 5, "backgroundColor": "#ffffff"}]},
+      {"name": "Words", "components": [{"type": "Image", "sprite": "words", "size": [4, 4]}],
+       "position": [-5, 0]},
+      {"name": "Red", "components": [{"type": "Image", "sprite": "red", "size": [4, 4]}]}]})");
+  const fs::path picture = dir / "fox.png";
+  const ProgramResult shot = Tales({"shot", "--scene", "Fox", "--out", picture.string()});
+  ASSERT_EQ(shot.exitCode, 0) << shot.err;
+  EXPECT_THAT(shot.out, HasSubstr("Cannot draw the image " +
+                                  (content / "books/Fox/art/words.svg").string() +
+                                  ": has more than 4000 letters of text"));
+  const Picture drawn = LoadPicture(picture);
+  EXPECT_EQ(drawn.At(640, 360), kRed);
+}
+
 }  // namespace
 }  // namespace tales::testing

@@ -24,6 +24,14 @@ constexpr zip_uint16_t kDosTime = 0;
 constexpr zip_uint16_t kDosDate = (1 << 5) | 1;
 constexpr zip_uint32_t kFileMode = S_IFREG | 0644;
 
+// Files already compressed in their own format, which deflate cannot shrink: they are stored.
+bool Compressed(const std::string& name) {
+  const std::string extension = std::filesystem::path(name).extension().string();
+  for (const char* kind : {".png", ".jpg", ".jpeg", ".ogg", ".opus", ".mp3", ".webm", ".zip"})
+    if (extension == kind) return true;
+  return false;
+}
+
 std::string LibzipError(int code) {
   zip_error_t error;
   zip_error_init_with_code(&error, code);
@@ -260,7 +268,9 @@ Result<void> ZipWriter::Write(const std::filesystem::path& file) const {
       return fail(zip_strerror(archive));
     }
     auto entry = static_cast<zip_uint64_t>(index);
-    if (zip_set_file_compression(archive, entry, ZIP_CM_DEFLATE, 9) != 0 ||
+    const bool store = Compressed(name);
+    if (zip_set_file_compression(archive, entry, store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 store ? 0 : 9) != 0 ||
         zip_file_set_dostime(archive, entry, kDosTime, kDosDate, 0) != 0 ||
         zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX, kFileMode << 16) != 0)
       return fail(zip_strerror(archive));

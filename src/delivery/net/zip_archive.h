@@ -85,7 +85,8 @@ class ZipWriter {
   // special file in the folder is an error.
   Result<void> AddFolder(const std::filesystem::path& folder);
 
-  // Writes the entries sorted by name, with a fixed time and mode, through a temporary file.
+  // Writes the entries sorted by name, with a fixed time and mode, through a temporary file;
+  // pictures, sounds, videos and archives are stored as they are, the rest deflated.
   Result<void> Write(const std::filesystem::path& file) const;
 
  private:
