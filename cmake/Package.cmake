@@ -73,6 +73,8 @@ add_custom_target(tales_package_files ALL DEPENDS ${made_files})
 
 # The executable finds these beside itself (../share/tales).
 install(TARGETS tales RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The program that draws each SVG drawing in a process of its own; a helper, not a command.
+install(TARGETS tales-draw RUNTIME DESTINATION lib/tales)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tales/content)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/demo-content/
         DESTINATION ${CMAKE_INSTALL_DATADIR}/tales/demo-content)

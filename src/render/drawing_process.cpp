@@ -49,10 +49,13 @@ Failure Fault(const fs::path& file, const std::string& problem) {
   return {file.string() + ": " + problem};
 }
 
+// Beside this program in a build folder; installed, where helpers live (PREFIX/lib/tales).
 fs::path DrawingProgram() {
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
-  return (error ? fs::path() : self.parent_path()) / kDrawingProgram;
+  const fs::path bin = error ? fs::path() : self.parent_path();
+  const fs::path installed = bin.parent_path() / "lib" / "tales" / kDrawingProgram;
+  return fs::is_regular_file(installed, error) ? installed : bin / kDrawingProgram;
 }
 
 std::string SizeWord(PixelSize size) {

@@ -1,5 +1,6 @@
 #pragma once
-// SVG drawings drawn in a process of their own, the program "tales-draw" beside this one, bounded
+// SVG drawings drawn in a process of their own, the program "tales-draw" beside this one (in
+// PREFIX/lib/tales once installed), bounded
 // in time and memory as well as in what the drawing may hold (see svg_bounds.h): however a
 // drawing is made, the caller gets its pictures or an error naming the file in time.
 

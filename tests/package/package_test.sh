@@ -15,7 +15,7 @@ fail() {
   { tail -n 40 "$scratch/cpack.log" >&2; fail "cpack could not make the package"; }
 package=$(ls "$scratch"/out/tales_*.deb)
 dpkg -x "$package" "$scratch/root"
-for file in usr/bin/tales usr/share/tales/content/settings.json \
+for file in usr/bin/tales usr/lib/tales/tales-draw usr/share/tales/content/settings.json \
   usr/share/tales/demo-content/catalog.json usr/share/man/man1/tales.1.gz \
   usr/share/icons/hicolor/scalable/apps/org.tales.Tales.svg \
   usr/share/icons/hicolor/48x48/apps/org.tales.Tales.png; do
@@ -45,6 +45,15 @@ grep -q 'Kolobok successfully loaded.' "$scratch/elsewhere/run.log" || fail "no 
 [[ -d "$scratch/home/.cache/tales/addressables/bundles" ]] || fail "no download in ~/.cache/tales"
 [[ -z "$(ls -A "$scratch/elsewhere" | grep -v -e road.txt -e run.log)" ]] ||
   fail "the run wrote into the folder it was started from"
+
+# The unpacked menu is drawn as the build draws it, its clip-art covers included.
+for tales in "$scratch/root/usr/bin/tales" "$build/bin/tales"; do
+  picture="$scratch/menu-$(echo "$tales" | md5sum | cut -c1-8).png"
+  env -u DISPLAY -u WAYLAND_DISPLAY HOME="$scratch/home" SDL_AUDIODRIVER=dummy \
+    "$tales" shot --frames 30 --data-dir "$(mktemp -d -p "$scratch")" --out "$picture" \
+    >"$scratch/shot.log" 2>&1 || { tail -n 20 "$scratch/shot.log" >&2; fail "$tales shot failed"; }
+done
+cmp -s "$scratch"/menu-*.png || fail "the unpacked tales draws the menu otherwise than the build"
 
 desktop-file-validate "$scratch"/root/usr/share/applications/*.desktop ||
   fail "desktop-file-validate found errors"
