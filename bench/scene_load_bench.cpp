@@ -1,6 +1,7 @@
-// Loading scene files against nlohmann-json's plain parse of the same file: a scene of 10,000
-// objects with two components each, and one of 100,000 static sprites, with the memory each of
-// its objects holds once loaded. The ratios are printed after the benchmarks.
+// Loading scene files against simdjson's DOM parse and nlohmann-json's plain parse of the same
+// file: a scene of 10,000 objects with two components each, and one of 100,000 static sprites,
+// with the memory each of its objects holds once loaded. The ratios are printed after the
+// benchmarks.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include <simdjson.h>
 #include <nlohmann/json.hpp>
 
 #include "app/engine_types.h"
@@ -96,13 +98,27 @@ void Parse(benchmark::State& state, const std::filesystem::path& file) {
   }
 }
 
+// The file read and parsed into simdjson's DOM, as the loader reads it before it builds.
+void SimdjsonParse(benchmark::State& state, const std::filesystem::path& file) {
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::padded_string text;
+    if (simdjson::padded_string::load(file.string()).get(text) != simdjson::SUCCESS) return;
+    simdjson::dom::element root;
+    benchmark::DoNotOptimize(parser.parse(text).get(root));
+  }
+}
+
 void Compare(const std::map<std::string, double>& seconds) {
-  std::printf("\n%-26s %10s %10s %8s\n", "scene", "load (ms)", "parse (ms)", "ratio");
+  std::printf("\n%-18s %10s %14s %8s %15s %8s\n", "scene", "load (ms)", "simdjson (ms)", "ratio",
+              "nlohmann (ms)", "ratio");
   for (const char* name : {"mixed_10000", "sprites_100000"}) {
     auto load = seconds.find(std::string("load_") + name);
+    auto simd = seconds.find(std::string("simdjson_parse_") + name);
     auto parse = seconds.find(std::string("nlohmann_parse_") + name);
-    if (load == seconds.end() || parse == seconds.end()) continue;
-    std::printf("%-26s %10.1f %10.1f %8.2f\n", name, load->second * 1e3, parse->second * 1e3,
+    if (load == seconds.end() || simd == seconds.end() || parse == seconds.end()) continue;
+    std::printf("%-18s %10.1f %14.1f %8.2f %15.1f %8.2f\n", name, load->second * 1e3,
+                simd->second * 1e3, load->second / simd->second, parse->second * 1e3,
                 load->second / parse->second);
   }
 }
@@ -115,9 +131,13 @@ int main(int argc, char** argv) {
   const Files& files = TheFiles();
   benchmark::RegisterBenchmark("load_mixed_10000", Load, files.mixed, 10'000)
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("simdjson_parse_mixed_10000", SimdjsonParse, files.mixed)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("nlohmann_parse_mixed_10000", Parse, files.mixed)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("load_sprites_100000", Load, files.sprites, 100'000)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("simdjson_parse_sprites_100000", SimdjsonParse, files.sprites)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("nlohmann_parse_sprites_100000", Parse, files.sprites)
       ->Unit(benchmark::kMillisecond);

@@ -455,9 +455,11 @@ std::unique_ptr<SceneDocument> SceneBuilder::Open(const SceneEntry& entry,
   simdjson::padded_string text;
   if (simdjson::padded_string::load(entry.file.string()).get(text) != simdjson::SUCCESS)
     throw SceneError(entry.file.string() + ": cannot be read");
+  // simdjson bounds the nesting itself, so a file is not scanned for it first.
   simdjson::dom::parser parser;
   Node root;
-  if (JsonNesting(text) > kMaxJsonDepth || parser.parse(text).get(root) != simdjson::SUCCESS) {
+  if (parser.allocate(text.size(), kMaxJsonDepth) != simdjson::SUCCESS ||
+      parser.parse(text).get(root) != simdjson::SUCCESS) {
     // Not JSON, nested too deep, or JSON that simdjson does not hold (such as a whole number
     // past 64 bits): Json's own parse says which, as scene errors always have, and what it
     // accepts is read in its own writing.
