@@ -1,5 +1,6 @@
 #include "shell/escape_key.h"
 
+#include "base/log.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "localisation/language.h"
@@ -37,6 +38,7 @@ void AskBeforeQuitting(Engine& engine) {
                   .fontSize = 40,
                   .captionColor = kWhite},
                  [&window] { CloseModalWindow(window); });
+  Log("The quit question is open.");
 }
 
 // The book's own exit confirmation that shows, if one does.

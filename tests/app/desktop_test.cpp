@@ -280,15 +280,17 @@ TEST(Desktop, AClickRunsAButtonEscapeAsksBeforeQuittingAndF11IsKept) {
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
       start.clicked = ReadFile(dir / "desktop.log").find("accepted") != std::string::npos;
     }
+    // Each key until the window answers it, or ends.
     for (const auto& [key, answer] : start.keys) {
       if (!start.found) break;
       Output({"xdotool", "windowfocus", "--sync", window, "key", key});
       for (auto deadline = Clock::now() + testing::kHangGuard;
-           !answer.empty() && !logSays(answer.c_str()) && Clock::now() < deadline;)
+           !answer.empty() && !logSays(answer.c_str()) && Clock::now() < deadline;) {
+        if (waitpid(child, &start.status, WNOHANG) == child) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
     }
-    // Escape only asks: the window is still there a while later.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Escape only asks: with its question open the window is still there.
     start.stillOpen = waitpid(child, &start.status, WNOHANG) == 0;
     if (!start.leave) kill(child, SIGTERM);
     // "Leave" is at (-2.5, -1) of the question: window pixel (230, 216).
@@ -309,7 +311,8 @@ TEST(Desktop, AClickRunsAButtonEscapeAsksBeforeQuittingAndF11IsKept) {
     }
   };
 
-  Start first{.keys = {{"Escape", ""}}, .clickAccept = true, .leave = true};
+  Start first{
+      .keys = {{"Escape", "The quit question is open."}}, .clickAccept = true, .leave = true};
   play(first);
   ASSERT_TRUE(first.found) << "no window appeared on " << x->display() << "\n"
                            << ReadFile(dir / "desktop.log") << ReadFile(dir / "xvfb.log");
