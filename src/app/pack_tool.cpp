@@ -361,6 +361,8 @@ PackSummary PackContent(const fs::path& source, const fs::path& out, unsigned wo
     std::ofstream marker(staging / kPackMarker, std::ios::binary);
     marker << "Made by tales pack-content; packing again replaces this folder.\n";
     if (!marker.flush()) Fail((staging / kPackMarker).string() + ": cannot be written");
+    // Packing takes a while: OUT is looked at again, so files put into it meanwhile are kept.
+    CheckReplaceable(to, out.string());
   } catch (...) {
     fs::remove_all(staging);
     throw;
