@@ -17,26 +17,13 @@ peer=/usr/games/gcompris-qt
 for program in "$tales" "$peer" "$(command -v Xvfb)" "$(command -v xdotool)" "$(command -v cc)"; do
   [[ -x "$program" ]] || { echo "missing: $program" >&2; exit 1; }
 done
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
+# shellcheck source=tools/virtual-display.sh
+source "$root/tools/virtual-display.sh"
+export LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
 
 cc -shared -fPIC -O2 -o "$scratch/frame-counter.so" "$root/tools/frame-counter.c" -ldl
 pinned=()
 [[ "$cpus" == all ]] || pinned=(taskset -c "$cpus")
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
-number="$(head -n1 "$scratch/display")"
-[[ -n "$number" ]] || { echo "Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$number" SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe
-unset WAYLAND_DISPLAY
 
 HOME="$scratch/peer-home" XDG_RUNTIME_DIR="$scratch" FRAME_COUNT_FILE="$scratch/peer.frames" \
   LD_PRELOAD="$scratch/frame-counter.so" "${pinned[@]}" "$peer" --launch clickgame --mute \

@@ -11,22 +11,8 @@ peer=/usr/games/gcompris-qt
 for program in "$tales" "$peer" "$(command -v Xvfb)"; do
   [[ -x "$program" ]] || { echo "missing: $program" >&2; exit 1; }
 done
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$scratch/display" 2>"$scratch/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
-number="$(head -n1 "$scratch/display")"
-[[ -n "$number" ]] || { echo "Xvfb did not start" >&2; cat "$scratch/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$number" SDL_AUDIODRIVER=dummy
-unset WAYLAND_DISPLAY
+# shellcheck source=tools/virtual-display.sh
+source "$root/tools/virtual-display.sh"
 
 "$tales" run --data-dir "$scratch/tales-data" >"$scratch/tales.log" 2>&1 &
 tales_pid=$!
