@@ -20,6 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::LoopbackSocket;
+using testing::ResponseField;
+using testing::ResponseStatus;
 using testing::RunProgram;
 using testing::TempDir;
 using testing::WriteFile;
@@ -123,17 +125,6 @@ class Served : public ::testing::Test {
   int port_ = 0;
 };
 
-int Status(const std::string& head) {
-  return head.starts_with("HTTP/1.1 ") ? std::stoi(head.substr(9, 3)) : 0;
-}
-
-std::string Field(const std::string& head, const std::string& name) {
-  auto at = head.find("\r\n" + name + ": ");
-  if (at == std::string::npos) return {};
-  at += name.size() + 4;
-  return head.substr(at, head.find("\r\n", at) - at);
-}
-
 std::string Get(const std::string& fields, const std::string& target = "/small.txt",
                 const std::string& version = "HTTP/1.1", const std::string& method = "GET") {
   return method + " " + target + " " + version + "\r\nHost: test\r\n" + fields + "\r\n";
@@ -143,9 +134,9 @@ TEST_F(Served, AnswersTargetsVersionsAndConditionsAsHttpAsks) {
   auto first = Connect();
   ASSERT_TRUE(first->Send(Get("")));
   const std::string head = first->ReadHead(kPatience);
-  const std::string tag = Field(head, "ETag");
-  const std::string changed = Field(head, "Last-Modified");
-  ASSERT_EQ(Status(head), 200) << head;
+  const std::string tag = ResponseField(head, "ETag");
+  const std::string changed = ResponseField(head, "Last-Modified");
+  ASSERT_EQ(ResponseStatus(head), 200) << head;
   ASSERT_FALSE(tag.empty());
   ASSERT_FALSE(changed.empty());
   const std::string weak = "W/" + tag;
@@ -196,22 +187,22 @@ TEST_F(Served, AnswersTargetsVersionsAndConditionsAsHttpAsks) {
     auto socket = Connect();
     ASSERT_TRUE(socket->Send(c.request));
     const std::string answer = socket->ReadHead(kPatience);
-    EXPECT_EQ(Status(answer), c.status) << answer;
+    EXPECT_EQ(ResponseStatus(answer), c.status) << answer;
     if (c.status == 304) {
-      EXPECT_EQ(Field(answer, "ETag"), tag);
-      EXPECT_EQ(Field(answer, "Content-Length"), "");
+      EXPECT_EQ(ResponseField(answer, "ETag"), tag);
+      EXPECT_EQ(ResponseField(answer, "Content-Length"), "");
     }
-    const std::string length = Field(answer, "Content-Length");
+    const std::string length = ResponseField(answer, "Content-Length");
     const std::string body = socket->Read(length.empty() ? 0 : std::stoul(length), kPatience);
     if (c.status == 200 || c.status == 206) {
       EXPECT_EQ(body, c.body);
     }
     // What ends the connection ends it after the answer; otherwise the next request follows.
-    if (Field(answer, "Connection") == "close") {
+    if (ResponseField(answer, "Connection") == "close") {
       EXPECT_TRUE(socket->ReadUntilClosed(kPatience).closed);
     } else {
       ASSERT_TRUE(socket->Send(Get("")));
-      EXPECT_EQ(Status(socket->ReadHead(kPatience)), 200);
+      EXPECT_EQ(ResponseStatus(socket->ReadHead(kPatience)), 200);
     }
   }
 }
@@ -237,7 +228,7 @@ TEST_F(Served, ClientsTricklingTheirHeadsHoldNoSlotFromWholeRequests) {
   // Those that gave way were told why before their connection ended.
   const auto told = slow.front()->ReadUntilClosed(kPatience);
   EXPECT_TRUE(told.closed);
-  EXPECT_EQ(Status(told.bytes), 408);
+  EXPECT_EQ(ResponseStatus(told.bytes), 408);
 }
 
 TEST_F(Served, AClientThereIsNoRoomForGetsItsAnswerNotAReset) {
@@ -246,7 +237,7 @@ TEST_F(Served, AClientThereIsNoRoomForGetsItsAnswerNotAReset) {
   for (std::size_t i = 0; i < net::kMaxConnections; ++i)
     held.push_back(Connect());
   auto refused = Connect();
-  EXPECT_EQ(Status(refused->ReadHead(kPatience)), 503);
+  EXPECT_EQ(ResponseStatus(refused->ReadHead(kPatience)), 503);
   // What the client sends after the answer came is still taken, not answered by a reset that
   // would make the client's writes fail; then the connection ends in order.
   EXPECT_TRUE(refused->Send(Get("")));

@@ -233,14 +233,20 @@ Picture PictureOf(OffscreenRenderer& renderer, Engine& engine) {
   return picture;
 }
 
-TEST(GraphicContrast, TheGraphicsTheGamesArePlayedByStandOutFromWhatLiesUnderThem) {
-  testing::TempDir dir;
+// The demo tour as `make run` plays it, from a fresh data folder.
+HeadlessOptions TourOptions(const fs::path& data) {
   HeadlessOptions options;
-  options.start.dataDir = dir / "data";
+  options.start.dataDir = data;
   options.start.contentDir = std::string(TALES_SOURCE_DIR) + "/content";
   options.start.serveContent = kBuild / "demo-content";
   options.scriptFile = std::string(TALES_SOURCE_DIR) + "/content/tour.txt";
   options.frames = 6000;
+  return options;
+}
+
+TEST(GraphicContrast, TheGraphicsTheGamesArePlayedByStandOutFromWhatLiesUnderThem) {
+  testing::TempDir dir;
+  HeadlessOptions options = TourOptions(dir / "data");
   OffscreenRenderer renderer(1280, 720);
   std::ostringstream failures;
   int measured = 0;
@@ -326,12 +332,7 @@ TEST(GraphicContrast, TheGraphicsTheGamesArePlayedByStandOutFromWhatLiesUnderThe
 TEST(TextContrast, EveryTextOfTheTourStandsOutFromWhatLiesUnderIt) {
   testing::TempDir dir;
   fs::create_directories(kPictures);
-  HeadlessOptions options;
-  options.start.dataDir = dir / "data";
-  options.start.contentDir = std::string(TALES_SOURCE_DIR) + "/content";
-  options.start.serveContent = kBuild / "demo-content";
-  options.scriptFile = std::string(TALES_SOURCE_DIR) + "/content/tour.txt";
-  options.frames = 6000;
+  HeadlessOptions options = TourOptions(dir / "data");
   OffscreenRenderer renderer(1280, 720);
   int measured = 0, shots = 0;
   std::ostringstream failures;

@@ -20,6 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::LoopbackSocket;
+using testing::ResponseField;
+using testing::ResponseStatus;
 using testing::TempDir;
 using testing::WriteFile;
 
@@ -30,20 +32,8 @@ std::string Request(const std::string& method, const std::string& path) {
   return method + " " + path + " HTTP/1.1\r\nHost: test\r\n\r\n";
 }
 
-int Status(const std::string& head) {
-  return head.starts_with("HTTP/1.1 ") ? std::stoi(head.substr(9, 3)) : 0;
-}
-
-// A field's value in a response head (names as the server writes them), empty when absent.
-std::string Field(const std::string& head, const std::string& name) {
-  auto at = head.find("\r\n" + name + ": ");
-  if (at == std::string::npos) return {};
-  at += name.size() + 4;
-  return head.substr(at, head.find("\r\n", at) - at);
-}
-
 std::size_t BodyLength(const std::string& head) {
-  auto length = Field(head, "Content-Length");
+  auto length = ResponseField(head, "Content-Length");
   return length.empty() ? 0 : std::stoul(length);
 }
 
@@ -78,8 +68,8 @@ class StaticServerConnectionsTest : public ::testing::Test {
     auto reader = Connect(4096);
     EXPECT_TRUE(reader->Send(Request("GET", "/large.bin")));
     auto head = reader->ReadHead(kPatience);
-    EXPECT_EQ(Status(head), 200);
-    EXPECT_EQ(Field(head, "Content-Length"), std::to_string(kLargeBytes));
+    EXPECT_EQ(ResponseStatus(head), 200);
+    EXPECT_EQ(ResponseField(head, "Content-Length"), std::to_string(kLargeBytes));
     return reader;
   }
 
@@ -108,7 +98,7 @@ TEST_F(StaticServerConnectionsTest, ClosesAConnectionThatStaysIdle) {
   // A client that began a request is told why it ends.
   received = halfAHead->ReadUntilClosed(kIdleTimeout + kPatience);
   EXPECT_TRUE(received.closed);
-  EXPECT_EQ(Status(received.bytes), 408);
+  EXPECT_EQ(ResponseStatus(received.bytes), 408);
 }
 
 TEST_F(StaticServerConnectionsTest, AHeadThatTricklesInIsCutOffAtItsTimeLimit) {
@@ -121,7 +111,7 @@ TEST_F(StaticServerConnectionsTest, AHeadThatTricklesInIsCutOffAtItsTimeLimit) {
     if (!trickle->Send("a")) break;
     auto received = trickle->ReadUntilClosed(1s);
     if (received.closed) {
-      EXPECT_EQ(Status(received.bytes), 408);
+      EXPECT_EQ(ResponseStatus(received.bytes), 408);
       return;
     }
   }
@@ -152,16 +142,16 @@ TEST_F(StaticServerConnectionsTest, AnswersBrokenOrRefusedRequests) {
     auto socket = Connect();
     ASSERT_TRUE(socket->Send(c.request));
     auto head = socket->ReadHead(kPatience);
-    EXPECT_EQ(Status(head), c.status) << head;
-    EXPECT_EQ(Field(head, "Allow"), c.allow);
-    EXPECT_EQ(Field(head, "Connection"), c.closes ? "close" : "");
+    EXPECT_EQ(ResponseStatus(head), c.status) << head;
+    EXPECT_EQ(ResponseField(head, "Allow"), c.allow);
+    EXPECT_EQ(ResponseField(head, "Connection"), c.closes ? "close" : "");
     socket->Read(BodyLength(head), kPatience);
     // A connection that ends ends after its answer; one that goes on takes the next request.
     if (c.closes) {
       EXPECT_TRUE(socket->ReadUntilClosed(kPatience).closed);
     } else {
       ASSERT_TRUE(socket->Send(Request("GET", "/small.txt")));
-      EXPECT_EQ(Status(socket->ReadHead(kPatience)), 200);
+      EXPECT_EQ(ResponseStatus(socket->ReadHead(kPatience)), 200);
     }
   }
 }
@@ -171,15 +161,15 @@ TEST_F(StaticServerConnectionsTest, KeepsTheConnectionOpenForTheNextRequests) {
   auto socket = Connect();
   ASSERT_TRUE(socket->Send("HEAD /small.txt HTTP/1.1\r\nHost: test\r\nRange: bytes=1-2\r\n\r\n"));
   auto head = socket->ReadHead(kPatience);
-  EXPECT_EQ(Status(head), 200);
-  EXPECT_EQ(Field(head, "Content-Length"), "5");
-  EXPECT_EQ(Field(head, "Content-Type"), "text/plain; charset=utf-8");
-  EXPECT_FALSE(Field(head, "Date").empty());
+  EXPECT_EQ(ResponseStatus(head), 200);
+  EXPECT_EQ(ResponseField(head, "Content-Length"), "5");
+  EXPECT_EQ(ResponseField(head, "Content-Type"), "text/plain; charset=utf-8");
+  EXPECT_FALSE(ResponseField(head, "Date").empty());
 
   // The HEAD answer carried no body: what follows is the next answer, whole.
   ASSERT_TRUE(socket->Send(Request("GET", "/small.txt")));
   head = socket->ReadHead(kPatience);
-  EXPECT_EQ(Status(head), 200);
+  EXPECT_EQ(ResponseStatus(head), 200);
   EXPECT_EQ(socket->Read(5, kPatience), "hello");
 
   // Requests sent together are answered in turn.
@@ -187,14 +177,14 @@ TEST_F(StaticServerConnectionsTest, KeepsTheConnectionOpenForTheNextRequests) {
                            Request("GET", "/missing.txt") +
                            "GET /small.txt HTTP/1.1\r\nHost: test\r\nConnection: close\r\n\r\n"));
   head = socket->ReadHead(kPatience);
-  EXPECT_EQ(Status(head), 206);
+  EXPECT_EQ(ResponseStatus(head), 206);
   EXPECT_EQ(socket->Read(2, kPatience), "el");
   head = socket->ReadHead(kPatience);
-  EXPECT_EQ(Status(head), 404);
+  EXPECT_EQ(ResponseStatus(head), 404);
   socket->Read(BodyLength(head), kPatience);
   head = socket->ReadHead(kPatience);
-  EXPECT_EQ(Status(head), 200);
-  EXPECT_EQ(Field(head, "Connection"), "close");
+  EXPECT_EQ(ResponseStatus(head), 200);
+  EXPECT_EQ(ResponseField(head, "Connection"), "close");
   auto rest = socket->ReadUntilClosed(kPatience);
   EXPECT_EQ(rest.bytes, "hello");
   EXPECT_TRUE(rest.closed);
@@ -221,7 +211,7 @@ TEST_F(StaticServerConnectionsTest, RefusesConnectionsBeyondItsLimit) {
   auto refused = Connect();
   auto answer = refused->ReadUntilClosed(kPatience);
   EXPECT_TRUE(answer.closed);
-  EXPECT_EQ(Status(answer.bytes), 503);
+  EXPECT_EQ(ResponseStatus(answer.bytes), 503);
   // With one of them gone there is room again, once the server has seen it go.
   held.pop_back();
   auto giveUp = std::chrono::steady_clock::now() + kPatience;

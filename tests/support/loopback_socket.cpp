@@ -87,4 +87,15 @@ LoopbackSocket::Received LoopbackSocket::ReadUntilClosed(std::chrono::millisecon
   return received;
 }
 
+int ResponseStatus(const std::string& head) {
+  return head.starts_with("HTTP/1.1 ") ? std::stoi(head.substr(9, 3)) : 0;
+}
+
+std::string ResponseField(const std::string& head, const std::string& name) {
+  auto at = head.find("\r\n" + name + ": ");
+  if (at == std::string::npos) return {};
+  at += name.size() + 4;
+  return head.substr(at, head.find("\r\n", at) - at);
+}
+
 }  // namespace tales::testing

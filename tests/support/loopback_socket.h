@@ -44,4 +44,9 @@ class LoopbackSocket {
   bool closed_ = false;
 };
 
+// The status of an HTTP/1.1 response head, 0 when it is not one.
+int ResponseStatus(const std::string& head);
+// A field's value in a response head (the name as the server writes it), empty when absent.
+std::string ResponseField(const std::string& head, const std::string& name);
+
 }  // namespace tales::testing
