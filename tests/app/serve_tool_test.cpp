@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -214,8 +215,18 @@ TEST_F(Served, ClientsTricklingTheirHeadsHoldNoSlotFromWholeRequests) {
     slow.push_back(Connect());
     ASSERT_TRUE(slow.back()->Send("GET /small.txt HTTP/1.1\r\nX"));
   }
-  // Wait until the server holds them all, seen by the last one's byte arriving.
   ASSERT_TRUE(slow.back()->Send("-"));
+  // The server reads those bytes in its round after accepting; a request that comes sooner finds
+  // no slot that may give way yet and is told 503. Once the heads are read it is served.
+  const auto giveUpAt = std::chrono::steady_clock::now() + kPatience;
+  for (;;) {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_read_timeout(kPatience);
+    auto response = client.Get("/small.txt");
+    ASSERT_TRUE(response);
+    if (response->status != 503) break;
+    ASSERT_LT(std::chrono::steady_clock::now(), giveUpAt) << "the trickling heads never gave way";
+  }
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
     httplib::Client client("127.0.0.1", port_);
