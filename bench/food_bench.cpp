@@ -70,9 +70,9 @@ void BM_FoodRainFrame(benchmark::State& state) {
   for (auto _ : state) {
     TopUp(engine, rain);
     FingerUnderTheLowest(engine, rain, camera);
-    FoodManager::score = 0;  // so the fiftieth catch never comes: the rain goes on
+    FoodManager::score(engine) = 0;  // so the fiftieth catch never comes: the rain goes on
     engine.Step(kFrame);
-    catches += FoodManager::score;
+    catches += FoodManager::score(engine);
   }
   state.counters["catches"] = benchmark::Counter(catches, benchmark::Counter::kAvgIterations);
 }

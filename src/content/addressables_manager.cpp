@@ -4,6 +4,7 @@
 
 #include "base/log.h"
 #include "content/percent.h"
+#include "engine/class_wide.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/while_alive.h"
@@ -12,7 +13,14 @@
 #include "ui/screen_log.h"
 
 namespace tales {
-AddressablesManager* AddressablesManager::instance = nullptr;
+
+AddressablesManager* AddressablesManager::instance(const Engine& engine) {
+  return shared(engine).instance;
+}
+
+AddressablesManager::Shared& AddressablesManager::shared(const Engine& engine) {
+  return engine.Service<ClassWide>().Of<Shared>();
+}
 
 void AddressablesManager::Describe(TypeBuilder<AddressablesManager>& type) {
   type.Help("Opens a book by its content key, downloading it first with a loading window.")
@@ -33,9 +41,10 @@ void AddressablesManager::Describe(TypeBuilder<AddressablesManager>& type) {
 }
 
 void AddressablesManager::OnStart() {
-  if (instance == nullptr)
-    instance = this;
-  else if (instance != this)
+  AddressablesManager*& registered = shared(engine()).instance;
+  if (registered == nullptr)
+    registered = this;
+  else if (registered != this)
     engine().Destroy(gameObject());
   engine().DontDestroyOnLoad(gameObject());
 
@@ -47,7 +56,8 @@ void AddressablesManager::OnStart() {
 }
 
 void AddressablesManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (AddressablesManager*& registered = shared(engine()).instance; registered == this)
+    registered = nullptr;
 }
 
 void AddressablesManager::LoadSceneByName(std::string key) {

@@ -23,7 +23,8 @@ namespace tales {
 
 class AddressablesManager : public Component {
  public:
-  static AddressablesManager* instance;
+  // The one live manager of `engine`: the first one that started there and is still alive.
+  static AddressablesManager* instance(const Engine& engine);
 
   std::string _sceneName;           // key of the latest request
   std::string currentLoadingScene;  // key still allowed to open its scene; "" after CloseWindow
@@ -55,6 +56,11 @@ class AddressablesManager : public Component {
   static void Describe(TypeBuilder<AddressablesManager>& type);
 
  private:
+  struct Shared {
+    AddressablesManager* instance = nullptr;
+  };
+  static Shared& shared(const Engine& engine);
+
   void SizeAnswered(const ContentResult<std::int64_t>& size, const std::string& key);
   Routine DownloadRoutine(std::string key);
   void DownloadEnded(const ContentOperation& download, const std::string& key);

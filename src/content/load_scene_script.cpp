@@ -104,8 +104,8 @@ void LoadSceneScript::GoToIntroScreen() {
 
 void LoadSceneScript::Load() {
   Log("Load from Addressable");
-  if (AddressablesManager::instance != nullptr)
-    AddressablesManager::instance->LoadSceneByName(currentSceneName);
+  if (AddressablesManager* manager = AddressablesManager::instance(engine()))
+    manager->LoadSceneByName(currentSceneName);
   else
     Log("No AddressablesManager is running");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/class_wide.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
@@ -24,12 +25,6 @@ constexpr Color kWhite = Rgb(0xffffff);
 constexpr float kKeyColumns[] = {-2.6f, 0, 2.6f};
 constexpr float kKeyRows[] = {0.2f, -1.15f, -2.5f};
 constexpr float kMarkColumns[] = {-0.7f, 0, 0.7f};
-
-// The task shown last, whichever gate showed it, so that the next one differs.
-ParentalGate::Task& LastTask() {
-  static ParentalGate::Task last{};
-  return last;
-}
 
 std::string TaskWords(const ParentalGate::Task& task, Language language) {
   std::string words;
@@ -113,6 +108,10 @@ void ParentalGate::Build(Language language, std::function<void()> pass) {
           .gameObject()
           .ref());
   SetTask(DrawGateTask(LastTask()));
+}
+
+ParentalGate::Task& ParentalGate::LastTask() const {
+  return engine().Service<ClassWide>().Of<Shared>().lastTask;
 }
 
 void ParentalGate::SetTask(Task task) {

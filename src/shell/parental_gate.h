@@ -32,6 +32,12 @@ class ParentalGate : public Component {
   static void Describe(TypeBuilder<ParentalGate>& type);
 
  private:
+  // The task shown last by any gate of the engine, so that the next one differs.
+  struct Shared {
+    Task lastTask{};
+  };
+  Task& LastTask() const;
+
   void Build(Language language, std::function<void()> pass);
   void Press(int digit);
   void SetTask(Task task);

@@ -1,6 +1,7 @@
 #include "shell/super_game_manager.h"
 
 #include "base/log.h"
+#include "engine/class_wide.h"
 #include "engine/engine.h"
 #include "services/analytics.h"
 #include "services/system.h"
@@ -8,7 +9,13 @@
 
 namespace tales {
 
-SuperGameManager* SuperGameManager::instance = nullptr;
+SuperGameManager* SuperGameManager::instance(const Engine& engine) {
+  return shared(engine).instance;
+}
+
+SuperGameManager::Shared& SuperGameManager::shared(const Engine& engine) {
+  return engine.Service<ClassWide>().Of<Shared>();
+}
 
 void SuperGameManager::Describe(TypeBuilder<SuperGameManager>& type) {
   type.Help("The game manager that lives across scenes and reports which scenes open.")
@@ -24,9 +31,10 @@ void SuperGameManager::OnCreate() {
 
 void SuperGameManager::OnStart() {
   openedBooks = {};
-  if (instance == nullptr) {
-    instance = this;
-  } else if (instance != this) {
+  SuperGameManager*& registered = shared(engine()).instance;
+  if (registered == nullptr) {
+    registered = this;
+  } else if (registered != this) {
     engine().Destroy(gameObject());
     return;
   }
@@ -36,13 +44,14 @@ void SuperGameManager::OnStart() {
 void SuperGameManager::OnDestroy() {
   if (listener_) engine().RemoveSceneLoadedListener(*listener_);
   listener_.reset();
-  if (instance == this) instance = nullptr;
+  if (SuperGameManager*& registered = shared(engine()).instance; registered == this)
+    registered = nullptr;
 }
 
 void SuperGameManager::OnSceneLoaded(const SceneInfo& scene, LoadSceneMode /*mode*/) {
   // A duplicate that came with a reload of its scene hears that load before it destroys
   // itself; the registered manager reports it already.
-  if (instance != nullptr && instance != this) return;
+  if (const SuperGameManager* first = instance(engine()); first != nullptr && first != this) return;
 
   const std::int64_t now = UnixTimeSeconds();
   if (currentSceneName && *currentSceneName != scene.name) {

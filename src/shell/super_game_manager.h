@@ -16,8 +16,8 @@ namespace tales {
 
 class SuperGameManager : public Component {
  public:
-  // The registered manager: the first one that started and is still alive.
-  static SuperGameManager* instance;
+  // The registered manager of `engine`: the first one that started there and is still alive.
+  static SuperGameManager* instance(const Engine& engine);
 
   GameUserData currentUserInfo;
   std::vector<std::string> openedBooks;
@@ -34,6 +34,11 @@ class SuperGameManager : public Component {
   std::string DumpState() const override;
 
  private:
+  struct Shared {
+    SuperGameManager* instance = nullptr;
+  };
+  static Shared& shared(const Engine& engine);
+
   std::string currentMarketVersion = "0";
   std::optional<std::string> currentSceneName;
   std::int64_t currentSceneTime = 0;

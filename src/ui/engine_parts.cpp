@@ -1,5 +1,6 @@
 #include "ui/engine_parts.h"
 
+#include "engine/class_wide.h"
 #include "engine/services.h"
 #include "physics2d/colliders.h"
 #include "ui/pointer.h"
@@ -11,6 +12,7 @@ void AddEngineParts(Services& services) {
   services.Make<Physics2D>();
   AddPointerDispatch(services);
   services.Make<ScreenLog>();
+  services.Make<ClassWide>();
 }
 
 }  // namespace tales

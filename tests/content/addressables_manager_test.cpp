@@ -58,7 +58,7 @@ TEST_F(ManagerTest, OpensAKeyThroughItsWindowAndHidesItOnceTheSceneIsOpen) {
   Start();
   OpenMenu(R"({"name": "Shelf"})");
   AddressablesManager& manager = Manager();
-  EXPECT_EQ(AddressablesManager::instance, &manager);
+  EXPECT_EQ(AddressablesManager::instance(world->engine), &manager);
   manager.LoadSceneByName("Kolobok");
   ASSERT_TRUE(StepUntilLogged("Starting scene download"));
   EXPECT_TRUE(Active(kWindow));
@@ -300,7 +300,7 @@ TEST_F(ManagerTest, ASecondManagerRemovesItselfAndTheFirstKeepsServing) {
     return true;
   });
   EXPECT_EQ(managers, 1);
-  EXPECT_EQ(AddressablesManager::instance, &first);
+  EXPECT_EQ(AddressablesManager::instance(world->engine), &first);
   first.LoadSceneByName("Kolobok");
   EXPECT_TRUE(StepUntilLogged("Kolobok successfully loaded."));
 }

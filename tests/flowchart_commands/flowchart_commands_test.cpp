@@ -30,7 +30,6 @@ using ::testing::Not;
 class FlowchartCommandsTest : public ::testing::Test {
  protected:
   FlowchartCommandsTest() { app::RegisterAllTypes(); }
-  ~FlowchartCommandsTest() override { AddressablesManager::instance = nullptr; }
 
   void Load(const std::string& objects) {
     world.LoadScene("Story", R"({"objects": [{"name": "Label", "components": [{"type": "Text"}]},

@@ -133,7 +133,7 @@ TEST_F(SuperGameManagerTest, AdditiveLoadsAreReportedAlike) {
 TEST_F(SuperGameManagerTest, ADuplicateLeavesTheFirstAloneAndIsGoneBeforeItsFirstFrameEnds) {
   world.now = 1000;
   Open("Loading");
-  SuperGameManager* first = SuperGameManager::instance;
+  SuperGameManager* first = SuperGameManager::instance(world.engine);
   ASSERT_NE(first, nullptr);
   world.now = 1010;
   Open("Kolobok", "Scenes/Tales/Kolobok");
@@ -147,7 +147,7 @@ TEST_F(SuperGameManagerTest, ADuplicateLeavesTheFirstAloneAndIsGoneBeforeItsFirs
   world.Step();
   EXPECT_FALSE(duplicate);
   EXPECT_EQ(Managers(), std::vector{first});
-  EXPECT_EQ(SuperGameManager::instance, first);
+  EXPECT_EQ(SuperGameManager::instance(world.engine), first);
   EXPECT_EQ(first->CurrentSceneName(), "Loading");
   EXPECT_EQ(first->CurrentSceneTime(), 1020);
 
@@ -163,21 +163,24 @@ TEST_F(SuperGameManagerTest, ADuplicateLeavesTheFirstAloneAndIsGoneBeforeItsFirs
 
 TEST_F(SuperGameManagerTest, TheManagerSurvivesLoads) {
   Open("Loading");
-  SuperGameManager* manager = SuperGameManager::instance;
+  SuperGameManager* manager = SuperGameManager::instance(world.engine);
   ASSERT_NE(manager, nullptr);
   Open("Kolobok", "Scenes/Tales/Kolobok");
   EXPECT_EQ(Managers(), std::vector{manager});
   EXPECT_EQ(manager->gameObject().scene(), kPersistentScene);
 }
 
-TEST(SuperGameManager, TheRegistrationEndsWithTheEngine) {
-  {
-    testing::ShellWorld world;
-    world.LoadScene("Loading", kWithManager);
-    world.Step();
-    EXPECT_NE(SuperGameManager::instance, nullptr);
-  }
-  EXPECT_EQ(SuperGameManager::instance, nullptr);
+TEST(SuperGameManager, TheRegistrationIsTheEnginesOwnAndEndsWithTheManager) {
+  testing::ShellWorld world;
+  testing::World other;
+  world.LoadScene("Loading", kWithManager);
+  world.Step();
+  SuperGameManager* manager = SuperGameManager::instance(world.engine);
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(SuperGameManager::instance(other.engine), nullptr);
+  world.engine.Destroy(manager->gameObject());
+  world.Step();
+  EXPECT_EQ(SuperGameManager::instance(world.engine), nullptr);
 }
 
 }  // namespace

@@ -46,10 +46,19 @@ PackedBook::~PackedBook() {
   AudioListener::SetPause(false);
 }
 
-void PackedBook::OpenFromMenu(const std::string& cover, const std::string& shown) {
+void PackedBook::ShowMenu() {
   app_->Start();
   ASSERT_TRUE(StepUntil([&] { return engine().Find("PolicyWindow/AcceptButton") != nullptr; }));
+}
+
+void PackedBook::OpenFromMenu(const std::string& cover, const std::string& shown) {
+  ShowMenu();
+  if (::testing::Test::HasFatalFailure()) return;
   TapWhere(engine(), "PolicyWindow/AcceptButton");
+  TapCover(cover, shown);
+}
+
+void PackedBook::TapCover(const std::string& cover, const std::string& shown) {
   std::string slot;
   int pagesTurned = 0;
   ASSERT_TRUE(StepUntil([&] {

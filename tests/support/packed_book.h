@@ -22,10 +22,13 @@ class PackedBook {
   explicit PackedBook(const std::string& part, const std::string& pictures = "games");
   ~PackedBook();
 
-  // Starts on a fresh data folder, accepts the policy and taps the cover showing `cover` (the
-  // Russian cover's sprite), turning the second shelf's pages to it, then steps until the object
-  // `shown` of the book shows.
+  // Starts on a fresh data folder and steps until the menu asks for the privacy policy.
+  void ShowMenu();
+  // Starts on a fresh data folder, accepts the policy and opens the cover `cover` as TapCover.
   void OpenFromMenu(const std::string& cover, const std::string& shown);
+  // On the menu: taps the cover showing `cover` (the Russian cover's sprite), turning the second
+  // shelf's pages to it, then steps until the object `shown` of the book shows.
+  void TapCover(const std::string& cover, const std::string& shown);
   // Starts and opens the book by its content key, as a flowchart's LoadAddressable would.
   void OpenByKey(const std::string& key, const std::string& shown);
   // Starts and opens a book of the older path by its scene name, from its bundle.

@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "engine/class_wide.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "games/common/flowchart_blocks.h"
 #include "games/cookie_matching/cookies.h"
 #include "games/cookie_matching/targe_spawner.h"
 
 namespace tales {
-
-std::int32_t BiscuitManager::score = 0;
-std::int32_t BiscuitRandManager::score = 0;
 
 void BiscuitBoard::SetScore(std::int32_t value) {
   ClassScore() = value;
@@ -90,6 +89,10 @@ std::string BiscuitBoard::DumpState() const {
   return "score " + std::to_string(Score());
 }
 
+std::int32_t& BiscuitManager::score(const Engine& engine) {
+  return engine.Service<ClassWide>().Of<Shared>().score;
+}
+
 BoardCookie* BiscuitManager::CookieOf(const GameObject& object) const {
   return object.GetComponent<CookieSpawner>();
 }
@@ -100,6 +103,10 @@ void BiscuitManager::Describe(TypeBuilder<BiscuitManager>& type) {
       "(running OnRestartBard) when no cookie can match, and runs Win on the cookie's flowchart "
       "at the twentieth point.");
   DescribeShared(type);
+}
+
+std::int32_t& BiscuitRandManager::score(const Engine& engine) {
+  return engine.Service<ClassWide>().Of<Shared>().score;
 }
 
 BoardCookie* BiscuitRandManager::CookieOf(const GameObject& object) const {

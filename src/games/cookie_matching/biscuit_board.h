@@ -1,7 +1,7 @@
 #pragma once
 // The manager of a cookie board: it deals the cookies and targets, makes sure some active cookie
 // matches some active target (dealing the whole board again until one does) and keeps the score,
-// one value per kind of board for the whole process.
+// one value per kind of board, shared by every board of that kind in the engine.
 
 #include <cstdint>
 #include <string>
@@ -63,23 +63,35 @@ class BiscuitBoard : public Component {
 // The plain board, of CookieSpawner cookies.
 class BiscuitManager final : public BiscuitBoard {
  public:
-  static std::int32_t score;
+  // The points of every board of this kind in `engine`.
+  static std::int32_t& score(const Engine& engine);
   static void Describe(TypeBuilder<BiscuitManager>& type);
 
  protected:
-  std::int32_t& ClassScore() const override { return score; }
+  std::int32_t& ClassScore() const override { return score(engine()); }
   BoardCookie* CookieOf(const GameObject& object) const override;
+
+ private:
+  struct Shared {
+    std::int32_t score = 0;
+  };
 };
 
 // The decorated board, of CookieRandSpawner cookies.
 class BiscuitRandManager final : public BiscuitBoard {
  public:
-  static std::int32_t score;
+  // The points of every board of this kind in `engine`.
+  static std::int32_t& score(const Engine& engine);
   static void Describe(TypeBuilder<BiscuitRandManager>& type);
 
  protected:
-  std::int32_t& ClassScore() const override { return score; }
+  std::int32_t& ClassScore() const override { return score(engine()); }
   BoardCookie* CookieOf(const GameObject& object) const override;
+
+ private:
+  struct Shared {
+    std::int32_t score = 0;
+  };
 };
 
 }  // namespace tales

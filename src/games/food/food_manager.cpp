@@ -1,5 +1,6 @@
 #include "games/food/food_manager.h"
 
+#include "engine/class_wide.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
@@ -13,10 +14,12 @@ void Show(const ComponentRef<TextMesh>& label, std::int32_t value) {
 
 }  // namespace
 
-std::int32_t FoodManager::score = 0;
+std::int32_t& FoodManager::score(const Engine& engine) {
+  return engine.Service<ClassWide>().Of<Shared>().score;
+}
 
 void FoodManager::SetScore(std::int32_t value) {
-  score = value;
+  score(engine()) = value;
   Show(scoreLabel, value);
   Show(FinalScore, value);
 }
@@ -28,13 +31,13 @@ void FoodManager::SetLostFood(std::int32_t value) {
 }
 
 void FoodManager::OnStart() {
-  score = 0;
+  score(engine()) = 0;
   lastCreated = static_cast<float>(engine().time().time);
   speed = 6;
 }
 
 void FoodManager::CreateObjects() {
-  if (score == kLastCatch) return;
+  if (Score() == kLastCatch) return;
   const int pick = Random::Range(0, static_cast<int>(objects.size()));
   if (pick < static_cast<int>(objects.size()))
     if (const GameObject* original = objects[static_cast<std::size_t>(pick)].get()) {
@@ -47,7 +50,7 @@ void FoodManager::CreateObjects() {
 }
 
 std::string FoodManager::DumpState() const {
-  return "caught " + std::to_string(score) + ", lost " + std::to_string(lostFood);
+  return "caught " + std::to_string(Score()) + ", lost " + std::to_string(lostFood);
 }
 
 void FoodManager::Validate(std::vector<std::string>& problems) const {

@@ -1,8 +1,8 @@
 #pragma once
 // The food catching game's supply and counters: one item every `speed` seconds of game time,
 // dropped at a random x above the play area, until the fiftieth catch. The catches are one value
-// for the whole process; the losses belong to the manager. Both show in a label during play and
-// in one of the final screen.
+// for every manager in the engine; the losses belong to the manager. Both show in a label during
+// play and in one of the final screen.
 
 #include <cstdint>
 #include <string>
@@ -24,7 +24,8 @@ class FoodManager : public Component {
   static constexpr float kDropMaxX = 35.0f;
   static constexpr float kDropHeight = 5.6f;
 
-  static std::int32_t score;
+  // The food caught, one count for every manager in `engine`.
+  static std::int32_t& score(const Engine& engine);
 
   ComponentRef<TextMesh> FinalScore;
   ComponentRef<TextMesh> FinalLost;
@@ -35,7 +36,7 @@ class FoodManager : public Component {
   ComponentRef<TextMesh> scoreLabel;
   float speed = 6;
 
-  std::int32_t Score() const { return score; }
+  std::int32_t Score() const { return score(engine()); }
   void SetScore(std::int32_t value);
   std::int32_t LostFood() const { return lostFood; }
   void SetLostFood(std::int32_t value);
@@ -46,6 +47,10 @@ class FoodManager : public Component {
   static void Describe(TypeBuilder<FoodManager>& type);
 
  private:
+  struct Shared {
+    std::int32_t score = 0;
+  };
+
   // Drops one item and calls itself again after `speed` seconds; nothing once the last catch
   // is in. The scene makes the first call, by name.
   void CreateObjects();

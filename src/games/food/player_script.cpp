@@ -39,7 +39,7 @@ void PlayerScript::OnTriggerBegin(Collider2D& other) {
     if (manager != nullptr) manager->SetScore(manager->Score() + 1);
     RunBlock(flowchart, "Food");
     engine().Destroy(object);
-    if (FoodManager::score == FoodManager::kLastCatch) RunBlock(flowchart, "GetFood");
+    if (FoodManager::score(engine()) == FoodManager::kLastCatch) RunBlock(flowchart, "GetFood");
   } else if (object.tag == "Finish") {
     engine().Destroy(object);
     RunBlock(flowchart, "Finish");

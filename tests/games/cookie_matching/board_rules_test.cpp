@@ -197,7 +197,7 @@ TEST_F(CookieBoardTest, TheTwentiethPointWinsAfterItsOwnBlockAndLaterPointsDoNot
     EXPECT_THAT(JournalBlock::runs, ElementsAreArray(expected)) << "point " << point;
     EXPECT_EQ(Label(), std::to_string(point));
   }
-  EXPECT_EQ(BiscuitManager::score, 21);
+  EXPECT_EQ(BiscuitManager::score(world.engine), 21);
 }
 
 TEST_F(CookieBoardTest, BoardsOfOneKindShareTheirScoreAndTheOtherKindKeepsItsOwn) {

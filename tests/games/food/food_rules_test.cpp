@@ -81,7 +81,7 @@ TEST_F(FoodGame, ACatchOfFoodScoresRunsFoodAndTheFiftiethRunsGetFoodAfterIt) {
     const ObjectRef ref = apple.ref();
     PhysicsSteps(2);
     EXPECT_THAT(JournalBlock::runs, ElementsAreArray(c.blocks));
-    EXPECT_EQ(FoodManager::score, c.before + 1);
+    EXPECT_EQ(FoodManager::score(world.engine), c.before + 1);
     EXPECT_EQ(Label("Caught"), std::to_string(c.before + 1));
     EXPECT_EQ(ref.get(), nullptr) << "a caught food is taken away";
     EXPECT_EQ(manager().LostFood(), 0) << "and never counts as lost";
@@ -95,7 +95,7 @@ TEST_F(FoodGame, WhatIsNeitherFoodNorFinishIsLetThroughAndAFinishIsTakenWithItsB
   PhysicsSteps(2);
   EXPECT_NE(bootRef.get(), nullptr);
   EXPECT_THAT(JournalBlock::runs, IsEmpty());
-  EXPECT_EQ(FoodManager::score, 0);
+  EXPECT_EQ(FoodManager::score(world.engine), 0);
 
   GameObject& finish = Drop("Flower", {28, -3});
   finish.tag = "Finish";
@@ -268,14 +268,14 @@ TEST_F(FoodGame, TheCountersShowInBothTheirLabels) {
   manager().SetLostFood(3);
   EXPECT_EQ(Label("Lost"), "3");
   EXPECT_EQ(Label("FinalLost"), "3");
-  EXPECT_EQ(FoodManager::score, 7);
+  EXPECT_EQ(FoodManager::score(world.engine), 7);
 }
 
 TEST_F(FoodGame, AGameStartPutsTheClassWideScoreBackToNought) {
   manager().SetScore(12);
   world.LoadScene("Food", FoodScene(kJournal));
   world.Step(2);
-  EXPECT_EQ(FoodManager::score, 0);
+  EXPECT_EQ(FoodManager::score(world.engine), 0);
 }
 
 TEST_F(FoodGame, TheSpawnerScattersItsNumberOfCopiesOverTheBackgroundsPicture) {
