@@ -63,8 +63,8 @@ std::string ScoreLabel(const Engine& engine) {
 }
 
 TEST(TwoEnginesOfTheApplication, EachKeepsItsManagersGateTaskAndScoresToItself) {
-  PackedBook first("books/Games-Cookies", "two-engines");
-  PackedBook second("books/Games-Cookies", "two-engines");
+  PackedBook first("books/Games-Cookies");
+  PackedBook second("books/Games-Cookies");
   first.ShowMenu();
   second.ShowMenu();
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
@@ -111,12 +111,21 @@ TEST(TwoEnginesOfTheApplication, EachKeepsItsManagersGateTaskAndScoresToItself) 
   EXPECT_EQ(ScoreLabel(two), "1");
   EXPECT_EQ(BiscuitManager::score(one), 1);
 
-  // A second game manager within one engine still gives way to that engine's first.
+  // The managers that come with a second load of the first scene still give way to the ones of
+  // their own engine.
   SuperGameManager* registered = SuperGameManager::instance(one);
+  AddressablesManager* addressables = AddressablesManager::instance(one);
   one.LoadScene("Loading");
   ASSERT_TRUE(first.StepUntil([&] { return one.ActiveScene().name == "MainMenuScene"; }));
   EXPECT_EQ(SuperGameManager::instance(one), registered);
-  EXPECT_EQ(one.FindObjectOfType<SuperGameManager>(), registered);
+  EXPECT_EQ(AddressablesManager::instance(one), addressables);
+  int managers = 0;
+  one.VisitActive([&](GameObject& object) {
+    managers += object.GetComponent<SuperGameManager>() != nullptr;
+    managers += object.GetComponent<AddressablesManager>() != nullptr;
+    return true;
+  });
+  EXPECT_EQ(managers, 2);
   EXPECT_EQ(registered->CurrentSceneName(), "MainMenuScene");
   EXPECT_EQ(SuperGameManager::instance(two)->CurrentSceneName(), "Cookies");
 }
