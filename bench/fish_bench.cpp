@@ -15,8 +15,8 @@ constexpr double kFrame = 1.0 / 60;
 
 void BM_FishSwarmFrame(benchmark::State& state) {
   app::RegisterAllTypes();
-  Random::InitState(3);
   testing::World world;
+  world.engine.Service<Random>().InitState(3);
   world.LoadScene("Fish", testing::FishScene(1000));
   world.Step(60, kFrame);
   for (auto _ : state)

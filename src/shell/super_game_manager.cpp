@@ -44,7 +44,7 @@ void SuperGameManager::OnSceneLoaded(const SceneInfo& scene, LoadSceneMode /*mod
   // itself; the registered manager reports it already.
   if (instance != nullptr && instance != this) return;
 
-  const std::int64_t now = UnixTimeSeconds();
+  const std::int64_t now = engine().Service<UnixClock>().secondsSinceEpoch();
   if (currentSceneName && *currentSceneName != scene.name) {
     Log("Предыдущая сцена начало: " + std::to_string(currentSceneTime));
     Log("Предыдущая сцена конец: " + std::to_string(now));
