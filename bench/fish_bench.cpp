@@ -17,7 +17,7 @@ void BM_FishSwarmFrame(benchmark::State& state) {
   app::RegisterAllTypes();
   testing::World world;
   world.engine.Service<Random>().InitState(3);
-  world.LoadScene("Fish", testing::FishScene(1000));
+  world.LoadScene("Fish", testing::FishScene(999));
   world.Step(60, kFrame);
   for (auto _ : state)
     world.engine.Step(kFrame);
