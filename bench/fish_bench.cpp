@@ -15,9 +15,9 @@ constexpr double kFrame = 1.0 / 60;
 
 void BM_FishSwarmFrame(benchmark::State& state) {
   app::RegisterAllTypes();
-  Random::InitState(3);
   testing::World world;
-  world.LoadScene("Fish", testing::FishScene(1000));
+  world.engine.Service<Random>().InitState(3);
+  world.LoadScene("Fish", testing::FishScene(999));
   world.Step(60, kFrame);
   for (auto _ : state)
     world.engine.Step(kFrame);

@@ -29,10 +29,11 @@ struct Rain {
 // Tops the rain up to kInTheAir items, new ones spread over the drop range and the fall.
 void TopUp(Engine& engine, Rain& rain) {
   std::erase_if(rain.items, [](ObjectRef ref) { return ref.get() == nullptr; });
+  Random& random = engine.Service<Random>();
   while (static_cast<int>(rain.items.size()) < kInTheAir) {
-    GameObject& item = engine.Instantiate(Random::Value() < 0.8f ? *rain.apple : *rain.boot);
-    item.transform.localPosition = {Random::Range(FoodManager::kDropMinX, FoodManager::kDropMaxX),
-                                    Random::Range(-2.5f, FoodManager::kDropHeight), 0};
+    GameObject& item = engine.Instantiate(random.Value() < 0.8f ? *rain.apple : *rain.boot);
+    item.transform.localPosition = {random.Range(FoodManager::kDropMinX, FoodManager::kDropMaxX),
+                                    random.Range(-2.5f, FoodManager::kDropHeight), 0};
     item.SetActive(true);
     rain.items.push_back(item.ref());
   }
@@ -52,8 +53,8 @@ void FingerUnderTheLowest(Engine& engine, const Rain& rain, const Camera& camera
 
 void BM_FoodRainFrame(benchmark::State& state) {
   app::RegisterAllTypes();
-  Random::InitState(3);
   testing::World world;
+  world.engine.Service<Random>().InitState(3);
   world.LoadScene("Food", testing::FoodScene());
   world.Step(2, kFrame);
   Engine& engine = world.engine;

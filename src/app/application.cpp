@@ -7,6 +7,7 @@
 #include "app/build_scenes.h"
 #include "app/content_scenes.h"
 #include "app/data_layout.h"
+#include "app/engine_state.h"
 #include "delivery/addressables.h"
 #include "delivery/bundles.h"
 #include "delivery/patcher.h"
@@ -70,14 +71,17 @@ Application::Application(const StartOptions& options) {
   analytics.folder = folders.data;
   // None by default: the events then stay in the outbox on this device.
   analytics.endpoint = settings->AnalyticsEndpoint().value_or("");
-  analytics.clock = UnixTimeSeconds;
+  const auto unixClock = options.unixClock ? options.unixClock : std::make_shared<UnixClock>();
+  analytics.clock = unixClock->secondsSinceEpoch;
   analytics.onStored = options.onAnalyticsEvent;
   Services services;
   services.Add(settings).Add(prefs).Add(std::make_shared<Analytics>(std::move(analytics)));
+  services.Add(unixClock);
   services.Add(std::make_shared<Folders>(folders));
   // Off-screen until a window says otherwise; the share sheet only logs until then.
   services.Add(MakeOffscreenScreenCapture()).Add(std::make_shared<ShareSheet>());
   if (options.realClock) services.Add(options.realClock);
+  AddEngineState(services);
   AddEngineParts(services);
 
   RegisterAllTypes();

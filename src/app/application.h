@@ -16,6 +16,7 @@
 #include "services/analytics.h"
 #include "services/folders.h"
 #include "services/settings.h"
+#include "services/system.h"
 
 namespace tales::app {
 
@@ -35,6 +36,8 @@ struct StartOptions {
   std::function<void(const AnalyticsEvent&)> onAnalyticsEvent;
   // The engine's real time since start-up; none: the stepped frames count (the headless runs).
   std::shared_ptr<RealClock> realClock;
+  // The engine's wall clock; none: the system's.
+  std::shared_ptr<UnixClock> unixClock;
 };
 
 // The shipped content: installed beside the executable, else the source tree's.

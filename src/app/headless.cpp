@@ -164,10 +164,12 @@ void PlayHeadless(const HeadlessOptions& options, std::ostream& out,
   if (atEnd) atEnd(engine);
 }
 
-int RunHeadless(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+int RunHeadless(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+                std::shared_ptr<UnixClock> unixClock) {
   return ReportingErrors("run", err, [&] {
     Arguments args = HeadlessArguments(words);
     HeadlessOptions options = ReadHeadlessOptions(args);
+    options.start.unixClock = std::move(unixClock);
     PlayHeadless(options, out, [&](Engine& engine) {
       if (args.Has("dump")) out << DumpScenes(engine);
     });

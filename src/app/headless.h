@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -55,6 +56,8 @@ std::pair<int, int> ParsePictureSize(const std::string& text);
 void PlayHeadless(const HeadlessOptions& options, std::ostream& out,
                   const std::function<void(Engine&)>& atEnd);
 
-int RunHeadless(const std::vector<std::string>& words, std::ostream& out, std::ostream& err);
+// `unixClock` is the engine's wall clock; the system's when none (tests fix their own).
+int RunHeadless(const std::vector<std::string>& words, std::ostream& out, std::ostream& err,
+                std::shared_ptr<UnixClock> unixClock = nullptr);
 
 }  // namespace tales::app

@@ -245,7 +245,7 @@ void Script::Play(Engine& engine, const Action& action) {
       if (shotHandler_) shotHandler_(action.object);
       break;
     case Kind::Seed:
-      Random::InitState(static_cast<int>(action.amount));
+      engine.Service<Random>().InitState(static_cast<int>(action.amount));
       break;
     case Kind::EscapeKey:
       AnswerEscape(engine);

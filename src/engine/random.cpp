@@ -28,11 +28,6 @@ std::uint64_t ClockSeed() {
   return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-RandomGenerator& Global() {
-  static RandomGenerator generator(ClockSeed());
-  return generator;
-}
-
 }  // namespace
 
 RandomGenerator::RandomGenerator() : RandomGenerator(EntropySeed()) {}
@@ -94,20 +89,22 @@ float RandomGenerator::NextUnit() {
   return static_cast<float>(NextBits() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
+Random::Random() : generator_(ClockSeed()) {}
+
 int Random::Range(int min, int maxExclusive) {
-  return Global().Next(min, maxExclusive);
+  return generator_.Next(min, maxExclusive);
 }
 
 float Random::Range(float min, float maxInclusive) {
-  return std::lerp(min, maxInclusive, Global().NextUnit());
+  return std::lerp(min, maxInclusive, generator_.NextUnit());
 }
 
 float Random::Value() {
-  return Global().NextUnit();
+  return generator_.NextUnit();
 }
 
 void Random::InitState(int seed) {
-  Global() = RandomGenerator(static_cast<std::uint64_t>(seed));
+  generator_ = RandomGenerator(static_cast<std::uint64_t>(seed));
 }
 
 }  // namespace tales

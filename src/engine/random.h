@@ -1,5 +1,5 @@
 #pragma once
-// Random numbers: the engine's process-wide generator and independent general-purpose ones.
+// Random numbers: each engine's own generator and independent general-purpose ones.
 
 #include <cstdint>
 
@@ -31,19 +31,22 @@ class RandomGenerator {
   std::uint64_t state_[4];
 };
 
-// The engine's global generator: seeded from the clock at start-up, reseeded by InitState so
-// a run can be repeated. Main thread only.
+// The engine's generator, one per engine among its services: seeded from the clock when it is
+// made, reseeded by InitState so that engine's draws can be repeated. Main thread only.
 class Random {
  public:
-  Random() = delete;
+  Random();
 
   // [min, maxExclusive); min when maxExclusive <= min.
-  static int Range(int min, int maxExclusive);
+  int Range(int min, int maxExclusive);
   // Between min and maxInclusive, both ends included (either order).
-  static float Range(float min, float maxInclusive);
+  float Range(float min, float maxInclusive);
   // [0, 1], both ends included.
-  static float Value();
-  static void InitState(int seed);
+  float Value();
+  void InitState(int seed);
+
+ private:
+  RandomGenerator generator_;
 };
 
 }  // namespace tales

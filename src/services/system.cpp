@@ -119,11 +119,6 @@ void AppendExponent(std::string& out, int exponent) {
   out += std::to_string(magnitude);
 }
 
-std::function<std::int64_t()>& TimeSource() {
-  static std::function<std::int64_t()> source;
-  return source;
-}
-
 bool HasAllowedScheme(std::string_view url) {
   std::string lower;
   for (char c : url.substr(0, 8))
@@ -245,13 +240,8 @@ std::string FormatFloat(float value) {
 }
 
 std::int64_t UnixTimeSeconds() {
-  if (TimeSource()) return TimeSource()();
   const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
   return std::chrono::floor<std::chrono::seconds>(sinceEpoch).count();
-}
-
-void SetUnixTimeSource(std::function<std::int64_t()> source) {
-  TimeSource() = std::move(source);
 }
 
 bool SpawnDetached(const std::vector<std::string>& argv) {

@@ -83,10 +83,15 @@ std::string FormatFloat(float value, char decimalSeparator);
 // The same with the separator of the user's culture.
 std::string FormatFloat(float value);
 
-// The current time in whole seconds since 1970-01-01 00:00 UTC (fractions dropped).
+// The system's current time in whole seconds since 1970-01-01 00:00 UTC (fractions dropped).
 std::int64_t UnixTimeSeconds();
-// Tests fix the clock; nullptr returns to the system clock.
-void SetUnixTimeSource(std::function<std::int64_t()> source);
+
+// The wall clock one engine reads, in the same seconds, among its services: the system's on the
+// desktop, one of their own that tests set and step. Its readers are handed it, so two engines
+// never share a clock.
+struct UnixClock {
+  std::function<std::int64_t()> secondsSinceEpoch = UnixTimeSeconds;
+};
 
 // Starts a program found on PATH with exactly these arguments (argv[0] is the program) and
 // does not wait for it; it is reaped when it ends. No shell is involved. False, with a log

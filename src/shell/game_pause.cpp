@@ -7,12 +7,12 @@ namespace tales {
 
 void PauseTimeAndSound(Engine& engine) {
   engine.time().timeScale = 0;
-  AudioListener::SetPause(true);
+  engine.Service<AudioListener>().SetPause(true);
 }
 
 void ResumeTimeAndSound(Engine& engine) {
   engine.time().timeScale = 1;
-  AudioListener::SetPause(false);
+  engine.Service<AudioListener>().SetPause(false);
 }
 
 }  // namespace tales

@@ -37,13 +37,13 @@ std::string TaskWords(const ParentalGate::Task& task, Language language) {
 
 }  // namespace
 
-ParentalGate::Task DrawGateTask(const ParentalGate::Task& previous) {
+ParentalGate::Task DrawGateTask(Random& random, const ParentalGate::Task& previous) {
   ParentalGate::Task task{};
   do {
     for (std::size_t i = 0; i < task.size(); ++i) {
       int digit = 0;
       do
-        digit = Random::Range(1, 10);
+        digit = random.Range(1, 10);
       while (std::find(task.begin(), task.begin() + static_cast<long>(i), digit) !=
              task.begin() + static_cast<long>(i));
       task[i] = digit;
@@ -107,7 +107,7 @@ void ParentalGate::Build(Language language, std::function<void()> pass) {
                    {.position = {0, -3.75f}, .size = {9.4f, 0.7f}, .fontSize = 30, .color = kClose})
           .gameObject()
           .ref());
-  SetTask(DrawGateTask(LastTask()));
+  SetTask(DrawGateTask(engine().Service<Random>(), LastTask()));
 }
 
 ParentalGate::Task& ParentalGate::LastTask() const {
@@ -127,7 +127,7 @@ void ParentalGate::Press(int digit) {
   if (!gameObject().activeInHierarchy()) return;  // solved or closed this frame
   if (digit != task_[static_cast<std::size_t>(tapped_)]) {
     SetText(hint_, texts::kGateWrong.In(language_));
-    SetTask(DrawGateTask(task_));
+    SetTask(DrawGateTask(engine().Service<Random>(), task_));
     return;
   }
   if (Image* mark = marks_[static_cast<std::size_t>(tapped_)].get()) mark->color = kKey;

@@ -17,6 +17,7 @@
 namespace tales {
 
 class Engine;
+class Random;
 
 class ParentalGate : public Component {
  public:
@@ -53,6 +54,6 @@ class ParentalGate : public Component {
 
 // Digits 1 to 9, three different ones, never the same task as `previous`; from the engine's
 // random source.
-ParentalGate::Task DrawGateTask(const ParentalGate::Task& previous);
+ParentalGate::Task DrawGateTask(Random& random, const ParentalGate::Task& previous);
 
 }  // namespace tales

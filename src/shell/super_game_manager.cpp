@@ -53,7 +53,7 @@ void SuperGameManager::OnSceneLoaded(const SceneInfo& scene, LoadSceneMode /*mod
   // itself; the registered manager reports it already.
   if (const SuperGameManager* first = instance(engine()); first != nullptr && first != this) return;
 
-  const std::int64_t now = UnixTimeSeconds();
+  const std::int64_t now = engine().Service<UnixClock>().secondsSinceEpoch();
   if (currentSceneName && *currentSceneName != scene.name) {
     Log("Предыдущая сцена начало: " + std::to_string(currentSceneTime));
     Log("Предыдущая сцена конец: " + std::to_string(now));

@@ -6,23 +6,11 @@
 #include "sound/sound.h"
 
 namespace tales {
-namespace {
-
-bool& GlobalPause() {
-  static bool pause = false;
-  return pause;
-}
-
-}  // namespace
 
 void AudioListener::SetPause(bool pause) {
-  if (GlobalPause() == pause) return;
-  GlobalPause() = pause;
-  sound::PauseAllPlayback(pause);
-}
-
-bool AudioListener::pause() {
-  return GlobalPause();
+  if (pause_ == pause) return;
+  pause_ = pause;
+  sound::PausePlayback(*this, pause);
 }
 
 bool AudioSource::Start(const SoundClip& sound, bool loops, float volumeScale, Voice& voice) {
@@ -30,7 +18,7 @@ bool AudioSource::Start(const SoundClip& sound, bool loops, float volumeScale, V
   if (!length) return false;
   voice = {sound.name, 0, *length, loops, volumeScale, volume * volumeScale, -1, 0};
   sound::Playback playback =
-      sound::StartPlayback(sound.file, loops, voice.heard, AudioListener::pause());
+      sound::StartPlayback(sound.file, loops, voice.heard, engine().Service<AudioListener>());
   voice.channel = playback.channel;
   voice.token = playback.token;
   return true;
@@ -103,7 +91,7 @@ void AudioSource::OnDisable() {
 void AudioSource::OnUpdate() {
   if (voices_.empty()) return;
   if (volume != heardVolume_) ApplyVolume();
-  if (AudioListener::pause()) return;
+  if (engine().Service<AudioListener>().pause()) return;
   double elapsed = engine().time().unscaledDeltaTime;
   for (std::size_t i = 0; i < voices_.size();) {
     Voice& voice = voices_[i];

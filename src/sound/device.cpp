@@ -23,7 +23,11 @@ constexpr int kBufferFrames = 1024;
 struct Mixer {
   bool open = false;
   std::map<std::filesystem::path, Mix_Chunk*> chunks;  // nullptr: could not be decoded
-  std::vector<std::uint64_t> owners;                   // the token of each channel's voice
+  struct Owner {
+    std::uint64_t token = 0;  // of the voice it was last given; 0 once that was halted
+    const AudioListener* listener = nullptr;
+  };
+  std::vector<Owner> owners;  // of each channel
   std::uint64_t nextToken = 1;
   std::vector<Uint8> silence;  // the chunk effects write over
   Mix_Chunk* silentChunk = nullptr;
@@ -45,11 +49,20 @@ Mix_Chunk* Chunk(Mixer& mixer, const std::filesystem::path& file) {
 bool Owns(const Mixer& mixer, Playback playback) {
   return mixer.open && playback.channel >= 0 &&
          static_cast<std::size_t>(playback.channel) < mixer.owners.size() &&
-         mixer.owners[static_cast<std::size_t>(playback.channel)] == playback.token;
+         mixer.owners[static_cast<std::size_t>(playback.channel)].token == playback.token;
 }
 
 int MixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+// The channel now plays a voice of `listener`'s engine.
+Playback Claim(Mixer& mixer, int channel, float volume, const AudioListener& listener) {
+  Playback playback{channel, mixer.nextToken++};
+  mixer.owners[static_cast<std::size_t>(channel)] = {playback.token, &listener};
+  Mix_Volume(channel, MixVolume(volume));
+  if (listener.pause()) Mix_Pause(channel);
+  return playback;
 }
 
 }  // namespace
@@ -64,7 +77,8 @@ bool DeviceOpen() {
   return TheMixer().open;
 }
 
-Playback StartPlayback(const std::filesystem::path& file, bool loops, float volume, bool paused) {
+Playback StartPlayback(const std::filesystem::path& file, bool loops, float volume,
+                       const AudioListener& listener) {
   Mixer& mixer = TheMixer();
   if (!mixer.open) return {};
   Mix_Chunk* chunk = Chunk(mixer, file);
@@ -74,14 +88,11 @@ Playback StartPlayback(const std::filesystem::path& file, bool loops, float volu
     Log("No free sound channel for " + file.string());
     return {};
   }
-  Playback playback{channel, mixer.nextToken++};
-  mixer.owners[static_cast<std::size_t>(channel)] = playback.token;
-  Mix_Volume(channel, MixVolume(volume));
-  if (paused) Mix_Pause(channel);
-  return playback;
+  return Claim(mixer, channel, volume, listener);
 }
 
-Playback StartEffectPlayback(PlaybackEffect effect, void* data, float volume, bool paused) {
+Playback StartEffectPlayback(PlaybackEffect effect, void* data, float volume,
+                             const AudioListener& listener) {
   Mixer& mixer = TheMixer();
   if (!mixer.open) return {};
   if (mixer.silentChunk == nullptr) {
@@ -99,17 +110,13 @@ Playback StartEffectPlayback(PlaybackEffect effect, void* data, float volume, bo
     Mix_HaltChannel(channel);
     return {};
   }
-  Playback playback{channel, mixer.nextToken++};
-  mixer.owners[static_cast<std::size_t>(channel)] = playback.token;
-  Mix_Volume(channel, MixVolume(volume));
-  if (paused) Mix_Pause(channel);
-  return playback;
+  return Claim(mixer, channel, volume, listener);
 }
 
 void HaltPlayback(Playback playback) {
   Mixer& mixer = TheMixer();
   if (!Owns(mixer, playback)) return;
-  mixer.owners[static_cast<std::size_t>(playback.channel)] = 0;
+  mixer.owners[static_cast<std::size_t>(playback.channel)] = {};
   Mix_HaltChannel(playback.channel);
 }
 
@@ -117,12 +124,17 @@ void SetPlaybackVolume(Playback playback, float volume) {
   if (Owns(TheMixer(), playback)) Mix_Volume(playback.channel, MixVolume(volume));
 }
 
-void PauseAllPlayback(bool pause) {
-  if (!TheMixer().open) return;
-  if (pause)
-    Mix_Pause(-1);
-  else
-    Mix_Resume(-1);
+void PausePlayback(const AudioListener& listener, bool pause) {
+  Mixer& mixer = TheMixer();
+  if (!mixer.open) return;
+  for (std::size_t channel = 0; channel < mixer.owners.size(); ++channel) {
+    const Mixer::Owner& owner = mixer.owners[channel];
+    if (owner.token == 0 || owner.listener != &listener) continue;
+    if (pause)
+      Mix_Pause(static_cast<int>(channel));
+    else
+      Mix_Resume(static_cast<int>(channel));
+  }
 }
 
 }  // namespace tales::sound
@@ -142,9 +154,8 @@ bool OpenAudioDevice() {
     return false;
   }
   Mix_Init(MIX_INIT_OGG);
-  mixer.owners.assign(static_cast<std::size_t>(Mix_AllocateChannels(sound::kChannels)), 0);
+  mixer.owners.assign(static_cast<std::size_t>(Mix_AllocateChannels(sound::kChannels)), {});
   mixer.open = true;
-  if (AudioListener::pause()) sound::PauseAllPlayback(true);
   return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Sound players and the global audio pause. A player's state (what plays, how far it has got)
-// follows the engine's real frame time, the same with or without a sound device; when a device
+// Sound players and the audio pause of their engine. A player's state (what plays, how far it has
+// got) follows the engine's real frame time, the same with or without a sound device; when a device
 // is open the clips are heard too. Clips are WAV or Ogg Vorbis files.
 
 #include <cstdint>
@@ -29,7 +29,7 @@ class AudioSource : public Component {
   void SetVolume(float value);
   // Plays a clip once over whatever plays, at volume times the scale.
   void PlayOneShot(const SoundRef& oneShot, float volumeScale = 1);
-  // The clip or a one-shot is playing; held by the global pause counts as playing.
+  // The clip or a one-shot is playing; held by the engine's pause counts as playing.
   bool isPlaying() const;
   struct Heard {
     std::string clip;  // the clip's name
@@ -66,12 +66,21 @@ class AudioSource : public Component {
   float heardVolume_ = -1;  // the volume the device last got
 };
 
-// The global pause: while it holds, every source stands where it is, and sources started
-// meanwhile wait with them.
+// The audio pause, one per engine among its services: while it holds, every source of that
+// engine stands where it is, and sources started meanwhile wait with them; other engines' sound
+// plays on.
 class AudioListener {
  public:
-  static void SetPause(bool pause);
-  static bool pause();
+  AudioListener() = default;
+  // The device knows a listener's voices by its address.
+  AudioListener(const AudioListener&) = delete;
+  AudioListener& operator=(const AudioListener&) = delete;
+
+  void SetPause(bool pause);
+  bool pause() const { return pause_; }
+
+ private:
+  bool pause_ = false;
 };
 
 // The sound output, opened by the desktop front end. Where there is no device, opening logs one

@@ -38,11 +38,11 @@ SoundStream::~SoundStream() {
   Stop();
 }
 
-bool SoundStream::Start(Fill fill, float volume) {
+bool SoundStream::Start(Fill fill, float volume, const AudioListener& listener) {
   Stop();
   auto source = std::make_unique<Source>(Source{std::move(fill)});
   sound::Playback playback =
-      sound::StartEffectPlayback(&FillEffect, &source->fill, volume, AudioListener::pause());
+      sound::StartEffectPlayback(&FillEffect, &source->fill, volume, listener);
   if (playback.channel < 0) return false;
   source_ = std::move(source);
   channel_ = playback.channel;

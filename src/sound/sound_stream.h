@@ -1,6 +1,6 @@
 #pragma once
 // Sound that is made while it plays (the sound of a video), heard through the sound output on a
-// channel of its own, so it follows the global pause like every source. The samples are asked
+// channel of its own, so it follows its engine's pause like every source. The samples are asked
 // for on the output's thread.
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <span>
 
 namespace tales {
+
+class AudioListener;
 
 // Samples as the output takes them: signed 16-bit, the channels interleaved.
 struct SoundStreamFormat {
@@ -30,8 +32,9 @@ class SoundStream {
   SoundStream(const SoundStream&) = delete;
   SoundStream& operator=(const SoundStream&) = delete;
 
-  // Starts asking `fill` for samples; false without a device or a free channel.
-  bool Start(Fill fill, float volume);
+  // Starts asking `fill` for samples, paused with `listener`; false without a device or a free
+  // channel.
+  bool Start(Fill fill, float volume, const AudioListener& listener);
   // Once this returns, `fill` is not running and is not called again.
   void Stop();
   void SetVolume(float volume);

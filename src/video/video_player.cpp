@@ -102,7 +102,8 @@ void VideoPlayer::OnUpdate() {
   if (decoder_->state() == video::VideoDecoder::State::Failed) return Fail();
   ShowDue();
   const GameTime& time = engine().time();
-  bool heard = playing_ && wantedFrame_ < 0 && time.timeScale == 1 && !AudioListener::pause();
+  bool heard = playing_ && wantedFrame_ < 0 && time.timeScale == 1 &&
+               !engine().Service<AudioListener>().pause();
   decoder_->SetClock({generation_, lap_, clock_, heard});
   sound_.SetVolume(volume);
 }
@@ -144,7 +145,8 @@ void VideoPlayer::Prepare() {
   decoder_->SetLooping(isLooping);
   if (wantedFrame_ >= 0) Seek(std::min(wantedFrame_, frameCount() - 1));
   video::VideoDecoder* decoder = decoder_.get();
-  sound_.Start([decoder](std::span<std::int16_t> samples) { decoder->FillSound(samples); }, volume);
+  sound_.Start([decoder](std::span<std::int16_t> samples) { decoder->FillSound(samples); }, volume,
+               engine().Service<AudioListener>());
 }
 
 void VideoPlayer::Fail() {

@@ -37,7 +37,7 @@ class Parrot : public Text {
   void Roll() {
     text.clear();
     for (int i = 0; i < 3; ++i)
-      text += std::to_string(Random::Range(0, 1000000)) + " ";
+      text += std::to_string(engine().Service<Random>().Range(0, 1000000)) + " ";
   }
   int taps = 0;
 };

@@ -17,7 +17,6 @@
 #include "effects/particle_system.h"
 #include "engine/engine.h"
 #include "render/renderer.h"
-#include "sound/sound.h"
 #include "support/hang_guard.h"
 #include "support/object_path.h"
 #include "support/picture.h"
@@ -62,10 +61,7 @@ class StarryNightTest : public ::testing::Test {
     app = std::make_unique<app::Application>(options);
     app->Start();
   }
-  ~StarryNightTest() override {
-    app.reset();
-    AudioListener::SetPause(false);
-  }
+  ~StarryNightTest() override { app.reset(); }
 
   Engine& engine() { return app->engine(); }
   void StepUntil(const std::function<bool()>& done) {

@@ -30,7 +30,7 @@ constexpr int kGateSeed = 5;
 
 // The task of the gate the policy link opens, drawn from the same seed in either engine.
 ParentalGate::Task GateTask(PackedBook& book) {
-  Random::InitState(kGateSeed);
+  book.engine().Service<Random>().InitState(kGateSeed);
   TapWhere(book.engine(), "PolicyWindow/LinkButton");
   GameObject* gate = book.engine().Find("ParentalGate");
   if (gate == nullptr) {

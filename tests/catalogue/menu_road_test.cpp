@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -43,7 +44,6 @@ class MenuRoadTest : public ::testing::Test {
  protected:
   MenuRoadTest() {
     env.SetDeviceLanguage("ru_RU.UTF-8");
-    SetUnixTimeSource([this] { return now.load(); });
     // The repository's scenes, pointed at this test's server.
     const fs::path source = fs::path(TALES_SOURCE_DIR) / "content";
     fs::copy(source / "scenes", content / "scenes", fs::copy_options::recursive);
@@ -57,16 +57,13 @@ class MenuRoadTest : public ::testing::Test {
         server.Set("/" + fs::relative(file.path(), PackedContent()).generic_string(),
                    Answer(ReadFile(file.path())));
   }
-  ~MenuRoadTest() override {
-    app.reset();
-    AudioListener::SetPause(false);
-    SetUnixTimeSource(nullptr);
-  }
+  ~MenuRoadTest() override { app.reset(); }
 
   void Start() {
     app::StartOptions options;
     options.dataDir = data.path();
     options.contentDir = content;
+    options.unixClock = std::make_shared<UnixClock>(UnixClock{[this] { return now.load(); }});
     app = std::make_unique<app::Application>(options);
     app->Start();
   }
@@ -168,11 +165,11 @@ TEST_F(MenuRoadTest, FromTheMenuThroughAPreviewIntoATaleThatPausesAndBackToTheMe
   Tap("ControlBar/PauseButton");
   EXPECT_TRUE(Shown("ControlBar/TaleMenu/Block"));
   EXPECT_EQ(engine().time().timeScale, 0);
-  EXPECT_TRUE(AudioListener::pause());
+  EXPECT_TRUE(engine().Service<AudioListener>().pause());
   EXPECT_EQ(TextOf("ControlBar/TaleMenu/Block/ToMain/Caption"), "Выйти в меню");
   Tap("ControlBar/TaleMenu/Block/ToMain");
   EXPECT_EQ(engine().time().timeScale, 1);
-  EXPECT_FALSE(AudioListener::pause());
+  EXPECT_FALSE(engine().Service<AudioListener>().pause());
   StepUntil([&] { return Scene() == "MainMenuScene"; });
   engine().Step(1.0 / 60);
   EXPECT_TRUE(Shown("MyBooks/0"));

@@ -63,7 +63,6 @@ constexpr const char* kBook = R"({"objects": [
 class ReadAloudTest : public ContentTest {
  protected:
   ReadAloudTest() {
-    AudioListener::SetPause(false);
     WriteFile(books / "books" / "Tale-Voice" / "Voice.json", kBook);
     app::PackContent(books, packed.path() / "site");
     server->SetFolder(packed / "site");

@@ -19,32 +19,30 @@ using ::testing::ElementsAre;
 
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest() {
-    RegisterTestTypes();
-    Recorder::journal.clear();
-  }
+  EngineTest() { RegisterTestTypes(); }
   World world;
   Engine& engine = world.engine;
+  std::vector<std::string>& journal = world.journal();
 };
 
 TEST_F(EngineTest, HooksRunInOrderAndNewComponentsStartNextFrame) {
   GameObject& a = engine.CreateObject("A");
   a.AddComponent<Recorder>();
-  EXPECT_THAT(Recorder::journal, ElementsAre("A:create", "A:enable"));
+  EXPECT_THAT(journal, ElementsAre("A:create", "A:enable"));
   world.Step();
-  EXPECT_THAT(Recorder::journal, ElementsAre("A:create", "A:enable", "A:start", "A:update"));
+  EXPECT_THAT(journal, ElementsAre("A:create", "A:enable", "A:start", "A:update"));
 
-  Recorder::journal.clear();
+  journal.clear();
   a.SetActive(false);
   world.Step();
   a.SetActive(true);
   world.Step();
-  EXPECT_THAT(Recorder::journal, ElementsAre("A:disable", "A:enable", "A:update"));
+  EXPECT_THAT(journal, ElementsAre("A:disable", "A:enable", "A:update"));
 
-  Recorder::journal.clear();
+  journal.clear();
   a.GetComponent<Recorder>()->SetEnabled(false);
   world.Step();
-  EXPECT_THAT(Recorder::journal, ElementsAre("A:disable"));
+  EXPECT_THAT(journal, ElementsAre("A:disable"));
 }
 
 TEST_F(EngineTest, ComponentsStartOnceAndNotAtAllWhenGoneBeforeTheirFirstFrame) {
@@ -54,20 +52,19 @@ TEST_F(EngineTest, ComponentsStartOnceAndNotAtAllWhenGoneBeforeTheirFirstFrame) 
   toggled.SetActive(true);
   engine.CreateObject("Gone").AddComponent<Recorder>();
   engine.Destroy(*engine.Find("Gone"));
-  Recorder::journal.clear();
+  journal.clear();
   world.Step();
-  EXPECT_THAT(Recorder::journal, ElementsAre("Toggled:start", "Toggled:update", "Gone:destroy"));
+  EXPECT_THAT(journal, ElementsAre("Toggled:start", "Toggled:update", "Gone:destroy"));
 
   // Switched off until after its first frame: it starts when it is switched on again.
   GameObject& late = engine.CreateObject("Late");
   late.AddComponent<Recorder>();
   late.SetActive(false);
   world.Step();
-  Recorder::journal.clear();
+  journal.clear();
   late.SetActive(true);
   world.Step();
-  EXPECT_THAT(Recorder::journal,
-              ElementsAre("Late:enable", "Late:start", "Toggled:update", "Late:update"));
+  EXPECT_THAT(journal, ElementsAre("Late:enable", "Late:start", "Toggled:update", "Late:update"));
 }
 
 TEST_F(EngineTest, FindSeesActiveObjectsButPathsSeeInactiveChildren) {
@@ -111,7 +108,7 @@ TEST_F(EngineTest, DestroyIsDeferredAndEmptiesHandles) {
   ObjectRef handle = a.ref();
   ObjectRef childHandle = child.ref();
   world.Step();
-  Recorder::journal.clear();
+  journal.clear();
 
   engine.Destroy(a);
   engine.Destroy(a);  // a second request is skipped
@@ -120,7 +117,7 @@ TEST_F(EngineTest, DestroyIsDeferredAndEmptiesHandles) {
   world.Step();
   EXPECT_FALSE(handle);
   EXPECT_FALSE(childHandle);
-  EXPECT_THAT(Recorder::journal, ElementsAre("A:disable", "A:destroy"));
+  EXPECT_THAT(journal, ElementsAre("A:disable", "A:destroy"));
 
   // A new object in the freed slot does not revive the old handle.
   engine.CreateObject("B");
@@ -303,14 +300,14 @@ TEST_F(EngineTest, MessagesReachEveryComponentAndMissingReceiversAreFine) {
   GameObject& a = engine.CreateObject("A");
   a.AddComponent<Recorder>();
   a.AddComponent<Text>();
-  Recorder::journal.clear();
+  journal.clear();
 
   a.SendMessage("Ping");
   a.SendMessage("Say", std::string("привет"));
   a.SendMessage("Count", std::string("7"));
   a.SendMessage("Count", std::string("seven"));  // unreadable: the default
   a.SendMessage("NoSuchMethod");
-  EXPECT_THAT(Recorder::journal, ElementsAre("A:ping", "A:say привет", "A:count 7", "A:count 0"));
+  EXPECT_THAT(journal, ElementsAre("A:ping", "A:say привет", "A:count 7", "A:count 0"));
 }
 
 TEST_F(EngineTest, TheNextTimedWakeIsTheFirstScaledWaitOrDelayedCallInRealSeconds) {
@@ -341,8 +338,8 @@ TEST_F(EngineTest, DelayedCallsWaitScaledSecondsAndDieWithTheirObject) {
   recorder.Invoke("Missing", 0.1);
   LogCapture log;
   engine.Destroy(b);
-  auto pings = [] {
-    return std::count_if(Recorder::journal.begin(), Recorder::journal.end(),
+  auto pings = [this] {
+    return std::count_if(journal.begin(), journal.end(),
                          [](const std::string& line) { return line.ends_with("ping"); });
   };
   engine.time().timeScale = 0;
@@ -357,24 +354,24 @@ TEST_F(EngineTest, DelayedCallsWaitScaledSecondsAndDieWithTheirObject) {
 TEST_F(EngineTest, WorkHandedOverFromAnotherThreadRunsAtTheNextFrameStartBeforeInput) {
   struct Watcher : Component {
     void OnUpdate() override {
-      Recorder::journal.push_back(engine().input().pressedThisFrame() ? "update pressed"
-                                                                      : "update");
+      engine().Service<Journal>().lines.push_back(
+          engine().input().pressedThisFrame() ? "update pressed" : "update");
     }
   };
   TypeRegistry::Global().Register<Watcher>("EngineTestWatcher");
   engine.CreateObject("W").AddComponent<Watcher>();
   world.Step();
-  Recorder::journal.clear();
+  journal.clear();
   std::thread worker([this] {
     engine.mainThread().Post([this] {
-      Recorder::journal.push_back("handed over");
+      journal.push_back("handed over");
       engine.input().Report(true, {1, 1});
     });
   });
   worker.join();
-  EXPECT_TRUE(Recorder::journal.empty()) << "nothing runs between frames";
+  EXPECT_TRUE(journal.empty()) << "nothing runs between frames";
   world.Step(2);
-  EXPECT_THAT(Recorder::journal, ElementsAre("handed over", "update pressed", "update"));
+  EXPECT_THAT(journal, ElementsAre("handed over", "update pressed", "update"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -406,14 +403,14 @@ TEST_F(EngineTest, SingleLoadReplacesScenesButKeepsPersistentObjects) {
   });
   world.AddScene("Tale", kTale, "Scenes/Tales/Tale");
   engine.LoadScene("Tale");
-  Recorder::journal.clear();
+  journal.clear();
   world.Step();
   EXPECT_THAT(heard, ElementsAre("Tale Scenes/Tales/Tale 1"));
   EXPECT_FALSE(menuRef);
   EXPECT_EQ(engine.Find("Manager"), &manager);
   EXPECT_EQ(engine.ActiveScene().name, "Tale");
   world.Step();
-  EXPECT_EQ(Recorder::journal.back(), "Tale:update");
+  EXPECT_EQ(journal.back(), "Tale:update");
   EXPECT_EQ(engine.Find("Tale")->GetComponent<Recorder>()->partner.get(),
             engine.Find("Tale")->Child("Page"));
 }
@@ -428,9 +425,9 @@ TEST_F(EngineTest, AdditiveLoadKeepsTheOpenSceneAndUnloadingClosesOnlyThatOne) {
   ASSERT_EQ(engine.OpenScenes().size(), 2u);
 
   SceneInfo tale = engine.OpenScenes()[1];
-  Recorder::journal.clear();
+  journal.clear();
   EXPECT_TRUE(engine.UnloadSceneNow(tale.id));
-  EXPECT_THAT(Recorder::journal, ElementsAre("Tale:disable", "Tale:destroy"));
+  EXPECT_THAT(journal, ElementsAre("Tale:disable", "Tale:destroy"));
   EXPECT_EQ(engine.Find("Tale"), nullptr);
   EXPECT_NE(engine.Find("Menu"), nullptr);
   EXPECT_FALSE(engine.UnloadSceneNow(tale.id));

@@ -6,13 +6,13 @@
 
 #include "engine/engine.h"
 #include "engine/type_registry.h"
+#include "support/journal.h"
 
 namespace tales::testing {
 
-// Every hook and named call appends "name:hook" to one shared journal.
+// Every hook and named call appends "name:hook" to its engine's journal.
 class Recorder : public Component {
  public:
-  static std::vector<std::string> journal;
   ObjectRef partner;  // a reference that template copies must remap
   std::string label;
 
@@ -34,10 +34,10 @@ class Recorder : public Component {
   void Count(int n) { Note("count " + std::to_string(n)); }
 
  private:
-  void Note(const std::string& what) { journal.push_back(gameObject().name + ":" + what); }
+  void Note(const std::string& what) {
+    engine().Service<Journal>().lines.push_back(gameObject().name + ":" + what);
+  }
 };
-
-inline std::vector<std::string> Recorder::journal;
 
 inline void RegisterTestTypes() {
   TypeRegistry::Global().Register<Recorder>("Recorder");

@@ -104,48 +104,50 @@ TEST(RandomGenerator, DoublesAreInTheHalfOpenUnitInterval) {
 }
 
 TEST(Random, InitStateRepeatsTheSequence) {
-  auto draw = [] {
+  Random random;
+  auto draw = [&random] {
     std::vector<float> values;
     for (int i = 0; i < 8; ++i) {
-      values.push_back(static_cast<float>(Random::Range(0, 1000)));
-      values.push_back(Random::Range(-1.0f, 1.0f));
-      values.push_back(Random::Value());
+      values.push_back(static_cast<float>(random.Range(0, 1000)));
+      values.push_back(random.Range(-1.0f, 1.0f));
+      values.push_back(random.Value());
     }
     return values;
   };
-  Random::InitState(1234);
+  random.InitState(1234);
   const auto first = draw();
-  Random::InitState(1234);
+  random.InitState(1234);
   EXPECT_EQ(first, draw());
-  Random::InitState(-1234);
+  random.InitState(-1234);
   EXPECT_NE(first, draw());
 }
 
 TEST(Random, RangesFollowTheEngineBounds) {
-  Random::InitState(99);
+  Random random;
+  random.InitState(99);
   std::set<int> seen;
   for (int i = 0; i < 1000; ++i) {
-    const int value = Random::Range(0, 9);
+    const int value = random.Range(0, 9);
     ASSERT_GE(value, 0);
     ASSERT_LE(value, 8);
     seen.insert(value);
   }
   EXPECT_EQ(seen.size(), 9u);
-  EXPECT_EQ(Random::Range(4, 4), 4);
-  EXPECT_EQ(Random::Range(4, 1), 4);
+  EXPECT_EQ(random.Range(4, 4), 4);
+  EXPECT_EQ(random.Range(4, 1), 4);
 
   for (int i = 0; i < 1000; ++i) {
-    const float value = Random::Range(0.1f, 0.7f);
+    const float value = random.Range(0.1f, 0.7f);
     ASSERT_GE(value, 0.1f);
     ASSERT_LE(value, 0.7f);
-    const float reversed = Random::Range(2.0f, -2.0f);
+    const float reversed = random.Range(2.0f, -2.0f);
     ASSERT_GE(reversed, -2.0f);
     ASSERT_LE(reversed, 2.0f);
-    const float unit = Random::Value();
+    const float unit = random.Value();
     ASSERT_GE(unit, 0.0f);
     ASSERT_LE(unit, 1.0f);
   }
-  EXPECT_EQ(Random::Range(3.5f, 3.5f), 3.5f);
+  EXPECT_EQ(random.Range(3.5f, 3.5f), 3.5f);
 }
 
 }  // namespace

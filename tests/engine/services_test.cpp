@@ -35,12 +35,12 @@ struct Given {
 
 TEST(Services, PartsAreMadeInOrderWithTheEngineAndEndAfterItsObjectsLastFirst) {
   RegisterTestTypes();
-  Recorder::journal.clear();
-  std::vector<std::string>& notes = Recorder::journal;
+  auto journal = std::make_shared<Journal>();
+  std::vector<std::string>& notes = journal->lines;
   auto given = std::make_shared<Given>();
   {
     Services services;
-    services.Add(given).Make<Part<1>>(&notes).Make<Part<2>>(&notes);
+    services.Add(journal).Add(given).Make<Part<1>>(&notes).Make<Part<2>>(&notes);
     Engine engine(std::move(services));
     EXPECT_THAT(notes, ElementsAre("make 1", "make 2 after 1"));
     EXPECT_EQ(&engine.Service<Given>(), given.get());

@@ -27,7 +27,6 @@ std::string OneRecorder(const std::string& name, const std::string& partner) {
 
 TEST(TwoEngines, RunSideBySideAndKeepTheirHandlesApart) {
   RegisterTestTypes();
-  Recorder::journal.clear();
   World meadow, forest;
   meadow.LoadScene("Meadow", OneRecorder("Hare", "Hare"));
   forest.LoadScene("Forest", OneRecorder("Fox", "Fox"));
@@ -55,14 +54,18 @@ TEST(TwoEngines, RunSideBySideAndKeepTheirHandlesApart) {
   hare.GetComponent<Recorder>()->StartRoutine(NoteAfter(0.5, "hare", notes));
   fox.GetComponent<Recorder>()->StartRoutine(NoteAfter(0.5, "fox", notes));
   meadow.engine.time().timeScale = 0;
-  Recorder::journal.clear();
   for (int frame = 0; frame < 40; ++frame) {
     meadow.Step();
     forest.Step();
   }
   EXPECT_THAT(notes, ElementsAre("fox"));
-  EXPECT_EQ(std::count(Recorder::journal.begin(), Recorder::journal.end(), "Hare:update"), 40);
-  EXPECT_EQ(std::count(Recorder::journal.begin(), Recorder::journal.end(), "Fox:update"), 40);
+  // Each engine's components write into that engine's journal.
+  const std::vector<std::string>& meadowNotes = meadow.journal();
+  const std::vector<std::string>& forestNotes = forest.journal();
+  EXPECT_EQ(std::count(meadowNotes.begin(), meadowNotes.end(), "Hare:update"), 40);
+  EXPECT_EQ(std::count(forestNotes.begin(), forestNotes.end(), "Fox:update"), 40);
+  EXPECT_EQ(std::count(meadowNotes.begin(), meadowNotes.end(), "Fox:update"), 0);
+  EXPECT_EQ(std::count(forestNotes.begin(), forestNotes.end(), "Hare:update"), 0);
   meadow.engine.time().timeScale = 1;
   meadow.Step(40);
   EXPECT_THAT(notes, ElementsAre("fox", "hare"));

@@ -25,14 +25,13 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Notes the name of the block it runs in, so a test sees which blocks ran and how often.
+// Notes the name of the block it runs in, in its engine's journal, so a test sees which blocks
+// ran and how often.
 class RecordBlock : public Command {
  public:
-  static inline std::vector<std::string> runs;
-
   static void Describe(TypeBuilder<RecordBlock>& type) { DescribeCommand(type, {}); }
   void OnEnter() override {
-    runs.push_back(GetBlock()->BlockName());
+    engine().Service<testing::Journal>().lines.push_back(GetBlock()->BlockName());
     Continue();
   }
 };
@@ -57,7 +56,6 @@ class LanguageControllerTest : public ::testing::Test {
     OpenPrefs("prefs.json");
     RegisterLocalisationTypes();
     TypeRegistry::Global().Register<RecordBlock>("TestRecordBlock", TypeKind::Command);
-    RecordBlock::runs.clear();
     env.Unset("LC_ALL");
     env.Unset("LC_MESSAGES");
     env.Set("LANG", "ru_RU.UTF-8");
@@ -136,7 +134,6 @@ TEST_F(LanguageControllerTest, StartDecidesStoresAndAppliesTheLanguage) {
   int number = 0;
   for (const StartCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordBlock::runs.clear();
     OpenPrefs("case" + std::to_string(++number) + ".json");
     if (c.stored) StoreBeforehand(*c.stored);
     env.Set("LANG", c.locale);
@@ -151,7 +148,7 @@ TEST_F(LanguageControllerTest, StartDecidesStoresAndAppliesTheLanguage) {
     bool english = std::string(c.expected) == "en";
     EXPECT_EQ(LanguageOnDisk(), c.expected);
     EXPECT_EQ(Get<Text>("Title").text, english ? "Tales" : "Сказки");
-    EXPECT_THAT(RecordBlock::runs, ElementsAre(english ? "EN" : "RU"));
+    EXPECT_THAT(world->journal(), ElementsAre(english ? "EN" : "RU"));
   }
 }
 
@@ -164,7 +161,7 @@ TEST_F(LanguageControllerTest, ANumberStoredUnderTheKeyIsNoEnglishAndIsRewritten
              "texts": [{"text": "Title", "ruText": "Сказки", "enText": "Tales"}]}]})");
   EXPECT_EQ(Get<Text>("Title").text, "Сказки");
   EXPECT_EQ(LanguageOnDisk(), "ru");
-  EXPECT_THAT(RecordBlock::runs, ElementsAre("RU"));
+  EXPECT_THAT(world->journal(), ElementsAre("RU"));
 }
 
 TEST_F(LanguageControllerTest, SwapsInListOrderAndSkipsWhatIsMissing) {
@@ -217,7 +214,7 @@ TEST_F(LanguageControllerTest, SwapsInListOrderAndSkipsWhatIsMissing) {
   EXPECT_EQ(Get<TextMesh>("Sign").text, "Two\nlines");
   EXPECT_EQ(Get<Text>("Label").text, "Two\\nlines");
   EXPECT_EQ(LanguageOnDisk(), "en");
-  EXPECT_THAT(RecordBlock::runs, ElementsAre("RU", "EN"));
+  EXPECT_THAT(world->journal(), ElementsAre("RU", "EN"));
 }
 
 TEST_F(LanguageControllerTest, ATargetWithoutItsKindOfDisplayIsSkippedWithOneLineEach) {
@@ -243,7 +240,7 @@ TEST_F(LanguageControllerTest, ATargetWithoutItsKindOfDisplayIsSkippedWithOneLin
   EXPECT_EQ(Get<Text>("Title").text, "Сказки");
   EXPECT_EQ(Get<TextMesh>("Sign").text, "Табличка");
   EXPECT_EQ(LanguageOnDisk(), "ru");
-  EXPECT_THAT(RecordBlock::runs, ElementsAre("RU"));
+  EXPECT_THAT(world->journal(), ElementsAre("RU"));
   EXPECT_THAT(log.lines(), ElementsAre("LButton skipped: object 'Picture' has no Button",
                                        "LImage skipped: object 'Empty' has no Image",
                                        "LSprites skipped: object 'Picture' has no SpriteRenderer",
@@ -270,7 +267,7 @@ TEST_F(LanguageControllerTest, LanguageButtonsLogTheChoiceAndStoreItNormalised) 
     {"name": "Language", "id": "lang", "components": [{"type": "LanguageController",
       "flowchart": "#story",
       "texts": [{"text": "Title", "ruText": "Сказки", "enText": "Tales"}]}]})");
-  RecordBlock::runs.clear();
+  world->journal().clear();
 
   LogCapture log;
   Get<Button>("English").OnTap();
@@ -283,14 +280,14 @@ TEST_F(LanguageControllerTest, LanguageButtonsLogTheChoiceAndStoreItNormalised) 
   EXPECT_THAT(log.lines(), ElementsAre("Set Lang - EN"));
   EXPECT_EQ(LanguageOnDisk(), "ru");
   EXPECT_EQ(Get<Text>("Title").text, "Сказки");
-  EXPECT_THAT(RecordBlock::runs, ElementsAre("EN", "RU"));
+  EXPECT_THAT(world->journal(), ElementsAre("EN", "RU"));
 }
 
 TEST_F(LanguageControllerTest, WithoutElementsOrFlowchartOnlyTheKeyIsNormalised) {
   StoreBeforehand("EN");
   Start(R"({"name": "Language", "components": [{"type": "LanguageController"}]})");
   EXPECT_EQ(LanguageOnDisk(), "ru");
-  EXPECT_THAT(RecordBlock::runs, IsEmpty());
+  EXPECT_THAT(world->journal(), IsEmpty());
 }
 
 }  // namespace

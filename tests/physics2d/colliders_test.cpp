@@ -13,16 +13,15 @@ using ::testing::IsEmpty;
 
 class ContactLog : public Component {
  public:
-  static std::vector<std::string> journal;
   void OnTriggerBegin(Collider2D& other) override { Note("enter", other); }
   void OnTriggerEnd(Collider2D& other) override { Note("exit", other); }
 
  private:
   void Note(const char* what, Collider2D& other) {
-    journal.push_back(gameObject().name + " " + what + " " + other.gameObject().name);
+    engine().Service<Journal>().lines.push_back(gameObject().name + " " + what + " " +
+                                                other.gameObject().name);
   }
 };
-std::vector<std::string> ContactLog::journal;
 
 // A field of boxes at rest, each touching the next, and a trigger apart from them.
 constexpr std::string_view kScene = R"({"objects": [
@@ -37,7 +36,6 @@ class StillCollidersTest : public ::testing::Test {
  protected:
   StillCollidersTest() {
     TypeRegistry::Global().Register<ContactLog>("ContactLog");
-    ContactLog::journal.clear();
     world.LoadScene("Field", kScene);
     world.Step(5);  // long at rest before anything changes
   }
@@ -59,7 +57,7 @@ TEST_F(StillCollidersTest, AColliderThatMovesAfterRestingIsFoundWhereItWent) {
   EXPECT_EQ(At({0.55f, 5.45f}), "C");  // outside the sensor, inside C's wider box
   Object("C").transform.localPosition = {2, 0, 0};
   world.Step(2);
-  EXPECT_THAT(ContactLog::journal, ElementsAre("Sensor enter C", "Sensor exit C"));
+  EXPECT_THAT(world.journal(), ElementsAre("Sensor enter C", "Sensor exit C"));
   EXPECT_EQ(At({2.2f, 0}), "C");
 }
 
@@ -78,20 +76,19 @@ TEST_F(StillCollidersTest, ScalingAnObjectOrResizingItsColliderReshapesIt) {
   EXPECT_EQ(At({0, 4.6f}), "Sensor");
   Object("Sensor").transform.localScale = {1, 5, 1};  // now it reaches A
   world.Step(2);
-  EXPECT_THAT(ContactLog::journal, ElementsAre("Sensor enter A"));
+  EXPECT_THAT(world.journal(), ElementsAre("Sensor enter A"));
 }
 
 TEST_F(StillCollidersTest, CollidersAtRestKeepTheirContactsAndHearNothingNew) {
   Object("Sensor").transform.localPosition = {1, 0, 0};
   world.Step(2);
-  ASSERT_THAT(ContactLog::journal,
-              ElementsAre("Sensor enter A", "Sensor enter B", "Sensor enter C"));
-  ContactLog::journal.clear();
+  ASSERT_THAT(world.journal(), ElementsAre("Sensor enter A", "Sensor enter B", "Sensor enter C"));
+  world.journal().clear();
   world.Step(10);
-  EXPECT_THAT(ContactLog::journal, IsEmpty());
+  EXPECT_THAT(world.journal(), IsEmpty());
   Object("Sensor").transform.localPosition = {0, 5, 0};
   world.Step(2);
-  EXPECT_THAT(ContactLog::journal, ElementsAre("Sensor exit A", "Sensor exit B", "Sensor exit C"));
+  EXPECT_THAT(world.journal(), ElementsAre("Sensor exit A", "Sensor exit B", "Sensor exit C"));
 }
 
 // What the sync compares is the world pose, so a collider moved only by its parent moves too, and
@@ -102,13 +99,13 @@ TEST_F(StillCollidersTest, AColliderFollowsItsParentAndTurnsIntoATriggerWhereItS
   holder.transform.localPosition = {-0.6f, -5, 0};
   world.Step(2);
   EXPECT_EQ(At({-1, 0}), "Sensor");
-  ASSERT_THAT(ContactLog::journal, ElementsAre("Sensor enter A"));
-  ContactLog::journal.clear();
+  ASSERT_THAT(world.journal(), ElementsAre("Sensor enter A"));
+  world.journal().clear();
   auto& a = *Object("A").GetComponent<BoxCollider2D>();
   a.isTrigger = true;
   Object("A").AddComponent<ContactLog>();
   world.Step(2);
-  EXPECT_THAT(ContactLog::journal, ElementsAre("A enter B"));
+  EXPECT_THAT(world.journal(), ElementsAre("A enter B"));
 }
 
 }  // namespace

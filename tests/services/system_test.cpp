@@ -177,7 +177,7 @@ TEST(FormatFloat, PrintsSevenSignificantDigitsInTheGeneralForm) {
   EXPECT_EQ(FormatFloat(1.25e-6f, ','), "1,25E-06");
 }
 
-TEST(UnixTime, FollowsTheClockUnlessOverridden) {
+TEST(UnixTime, AClockFollowsTheSystemsUnlessItIsGivenOneOfItsOwn) {
   const auto before =
       std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
           .count();
@@ -185,10 +185,9 @@ TEST(UnixTime, FollowsTheClockUnlessOverridden) {
   EXPECT_GE(now, before);
   EXPECT_LE(now, before + 5);
 
-  SetUnixTimeSource([] { return std::int64_t{1700000000}; });
-  EXPECT_EQ(UnixTimeSeconds(), 1700000000);
-  SetUnixTimeSource(nullptr);
-  EXPECT_GE(UnixTimeSeconds(), before);
+  const UnixClock fixed{[] { return std::int64_t{1700000000}; }}, system;
+  EXPECT_EQ(fixed.secondsSinceEpoch(), 1700000000);
+  EXPECT_GE(system.secondsSinceEpoch(), before);
 }
 
 // A fake opener in a fresh folder: each run writes its arguments, each ended by a NUL, into a

@@ -18,7 +18,6 @@
 #include "shell/control_bar.h"
 #include "shell/scene_names.h"
 #include "shell/tale_menu.h"
-#include "sound/sound.h"
 #include "support/object_path.h"
 #include "support/screen_tap.h"
 #include "support/world.h"
@@ -63,7 +62,6 @@ class ControlBarTest : public ::testing::TestWithParam<std::string> {
     world.engine.LoadSceneNow(name);
     world.Step(2);
   }
-  ~ControlBarTest() override { AudioListener::SetPause(false); }
 
   static std::vector<fs::path> Scenes() {
     std::vector<fs::path> scenes;

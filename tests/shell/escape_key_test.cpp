@@ -12,7 +12,6 @@
 #include "shell/parental_gate.h"
 #include "shell/tale_menu.h"
 #include "shell_world.h"
-#include "sound/sound.h"
 #include "support/screen_tap.h"
 #include "ui/widgets.h"
 
@@ -34,8 +33,6 @@ constexpr const char* kTale = R"({"objects": [
 
 class EscapeKeyTest : public ::testing::Test {
  protected:
-  ~EscapeKeyTest() override { AudioListener::SetPause(false); }
-
   void Open(const char* name, const char* scene, std::optional<std::string> lang = {}) {
     if (lang) world.prefs->SetString("currentLang", *lang);
     world.LoadScene(name, scene);

@@ -167,12 +167,13 @@ TEST_F(ParentalGateTest, AWrongTapStartsOverWithANewTaskAndOpensNothing) {
 
 TEST_F(ParentalGateTest, NoTwoTasksInARowAreTheSame) {
   // Drawn from the engine's random source: its seed repeats them.
-  Random::InitState(11);
-  const ParentalGate::Task seeded = DrawGateTask({});
-  Random::InitState(11);
-  EXPECT_EQ(DrawGateTask({}), seeded);
+  Random& random = world.engine.Service<Random>();
+  random.InitState(11);
+  const ParentalGate::Task seeded = DrawGateTask(random, {});
+  random.InitState(11);
+  EXPECT_EQ(DrawGateTask(random, {}), seeded);
 
-  Random::InitState(7);
+  random.InitState(7);
   NoBrowser();
   Open("en");
   Tap("Policy/Link");

@@ -30,11 +30,11 @@ namespace tales::testing {
 
 class ShellWorld : public World {
  public:
-  explicit ShellWorld(Services services = {}) : World(std::move(services)) {
+  // The engine's wall clock reads `now`.
+  explicit ShellWorld(Services services = {})
+      : World(std::move(services), std::make_shared<UnixClock>(UnixClock{[this] { return now; }})) {
     RegisterShellTypes();
-    SetUnixTimeSource([this] { return now; });
   }
-  ~ShellWorld() { SetUnixTimeSource(nullptr); }
 
   // What the outbox holds, oldest first.
   std::vector<AnalyticsEvent> Events() const {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,11 +29,7 @@ constexpr std::int64_t kNow = 1'700'000'000;
 
 class StartupRoadTest : public ::testing::Test {
  protected:
-  StartupRoadTest() {
-    env.Set("LC_ALL", "C");
-    SetUnixTimeSource([] { return kNow; });
-  }
-  ~StartupRoadTest() override { SetUnixTimeSource(nullptr); }
+  StartupRoadTest() { env.Set("LC_ALL", "C"); }
 
   // The output of one run; the script, when given, is played during it.
   std::string Run(const std::string& script = "", int frames = 10) {
@@ -43,7 +40,7 @@ class StartupRoadTest : public ::testing::Test {
       words.insert(words.end(), {"--script", (dir / "script.txt").string()});
     }
     std::ostringstream out, err;
-    EXPECT_EQ(app::RunHeadless(words, out, err), 0) << err.str();
+    EXPECT_EQ(app::RunHeadless(words, out, err, clock), 0) << err.str();
     return out.str();
   }
 
@@ -57,6 +54,7 @@ class StartupRoadTest : public ::testing::Test {
 
   testing::ScopedEnv env;
   testing::TempDir dir;
+  std::shared_ptr<UnixClock> clock = std::make_shared<UnixClock>(UnixClock{[] { return kNow; }});
 };
 
 TEST_F(StartupRoadTest, AFreshFolderSeesTheLoadingSceneTheMenuAndThePolicyUntilAccepted) {

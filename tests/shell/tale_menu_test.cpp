@@ -55,8 +55,6 @@ class TaleMenuTest : public ::testing::Test {
     world.LoadScene("Tale", kTale);
     world.Step();
   }
-  ~TaleMenuTest() override { AudioListener::SetPause(false); }
-
   TaleMenu& Menu() { return *world.engine.Find("Menu")->GetComponent<TaleMenu>(); }
   ExitWindow& Exit(const char* name = "Exit") {
     return *world.engine.Find(name)->GetComponent<ExitWindow>();
@@ -75,13 +73,14 @@ class TaleMenuTest : public ::testing::Test {
 
   testing::World world;
   PreferenceStore& prefs = world.engine.Service<PreferenceStore>();
+  AudioListener& listener = world.engine.Service<AudioListener>();
 };
 
 TEST_F(TaleMenuTest, PausingTogglesTheMenuGameTimeAndAllSound) {
   Menu().PauseGame();
   EXPECT_TRUE(Shown("Menu/Block"));
   EXPECT_EQ(TimeScale(), 0);
-  EXPECT_TRUE(AudioListener::pause());
+  EXPECT_TRUE(listener.pause());
   const double before = world.engine.time().time;
   world.Step(10);
   EXPECT_EQ(world.engine.time().time, before);
@@ -89,7 +88,7 @@ TEST_F(TaleMenuTest, PausingTogglesTheMenuGameTimeAndAllSound) {
   Menu().PauseGame();
   EXPECT_FALSE(Shown("Menu/Block"));
   EXPECT_EQ(TimeScale(), 1);
-  EXPECT_FALSE(AudioListener::pause());
+  EXPECT_FALSE(listener.pause());
   EXPECT_FALSE(Menu().paused());
 
   Menu().PauseGame();
@@ -97,14 +96,14 @@ TEST_F(TaleMenuTest, PausingTogglesTheMenuGameTimeAndAllSound) {
   Menu().ResumeGame();
   EXPECT_FALSE(Shown("Menu/Block"));
   EXPECT_EQ(TimeScale(), 1);
-  EXPECT_FALSE(AudioListener::pause());
+  EXPECT_FALSE(listener.pause());
 }
 
 TEST_F(TaleMenuTest, ToMainMenuResumesBeforeTheMenuOpens) {
   Menu().PauseGame();
   Menu().ToMainMenu();
   EXPECT_EQ(TimeScale(), 1);
-  EXPECT_FALSE(AudioListener::pause());
+  EXPECT_FALSE(listener.pause());
   world.Step();
   EXPECT_EQ(Scene(), "MainMenuScene");
 }
@@ -114,7 +113,7 @@ TEST_F(TaleMenuTest, ANewGameAsksTheManagerForTheSameTaleUnpaused) {
   Menu().ToMainBook();
   EXPECT_EQ(Requested(), "Kolobok");
   EXPECT_EQ(TimeScale(), 1);
-  EXPECT_FALSE(AudioListener::pause());
+  EXPECT_FALSE(listener.pause());
   EXPECT_FALSE(Shown("Menu/Block"));
 }
 
@@ -152,10 +151,10 @@ TEST_F(TaleMenuTest, TheBarePauseIsReachedByNameAndResumesAtTheNormalRate) {
   world.engine.time().timeScale = 0.5f;
   pause.SendMessage("PauseGame");
   EXPECT_EQ(TimeScale(), 0);
-  EXPECT_TRUE(AudioListener::pause());
+  EXPECT_TRUE(listener.pause());
   pause.SendMessage("ResumeGame");
   EXPECT_EQ(TimeScale(), 1);
-  EXPECT_FALSE(AudioListener::pause());
+  EXPECT_FALSE(listener.pause());
 }
 
 struct Captions {

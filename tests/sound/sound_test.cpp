@@ -111,13 +111,10 @@ TEST(ClipLength, ReadsWavAndOggHeadersAndNamesWhatIsWrong) {
 class Sound : public ::testing::Test {
  protected:
   Sound() {
-    AudioListener::SetPause(false);
     WriteFile(world.dir / "half.wav", Wav(0.5));
     WriteFile(world.dir / "quarter.wav", Wav(0.25));
     WriteFile(world.dir / "broken.wav", "not a sound");
   }
-  ~Sound() override { AudioListener::SetPause(false); }
-
   AudioSource& Load(const std::string& source = R"("clip": "half", "playOnAwake": false)") {
     world.LoadScene("Sounds", R"({"sounds": {"half": {"file": "half.wav"},
         "quarter": {"file": "quarter.wav"}, "broken": {"file": "broken.wav"}},
@@ -132,6 +129,7 @@ class Sound : public ::testing::Test {
   void Seconds(double seconds) { world.Step(static_cast<int>(seconds * 60 + 0.5)); }
 
   testing::World world;
+  AudioListener& listener = world.engine.Service<AudioListener>();
 };
 
 TEST_F(Sound, AClipPlaysForItsLengthAndALoopUntilStopped) {
@@ -221,16 +219,16 @@ TEST_F(Sound, AVolumeSetWhilePlayingIsHeardAtOnceAndStaysWithinZeroAndOne) {
   EXPECT_FLOAT_EQ(source.Playing()[0].volume, 0);
 }
 
-TEST_F(Sound, TheGlobalPauseHoldsEverySourceWhereItIs) {
+TEST_F(Sound, TheEnginesPauseHoldsEverySourceWhereItIs) {
   AudioSource& source = Load();
   source.Play();
   Seconds(0.3);
-  AudioListener::SetPause(true);
-  EXPECT_TRUE(AudioListener::pause());
+  listener.SetPause(true);
+  EXPECT_TRUE(listener.pause());
   source.PlayOneShot(Clip("quarter"));  // waits with the rest
   Seconds(10);
   EXPECT_TRUE(source.isPlaying());
-  AudioListener::SetPause(false);
+  listener.SetPause(false);
   Seconds(0.15);
   EXPECT_TRUE(source.isPlaying());  // the clip has 0.05 s left
   Seconds(0.15);
@@ -306,8 +304,8 @@ TEST_F(Sound, ADeviceDecodesAndPlaysWavAndOggClips) {
     AudioSource& source = Load();
     source.Play();
     source.PlayOneShot(std::make_shared<SoundClip>(SoundClip{"ogg", world.dir / "half.ogg"}));
-    AudioListener::SetPause(true);
-    AudioListener::SetPause(false);
+    listener.SetPause(true);
+    listener.SetPause(false);
     source.volume = 0.2f;
     Seconds(0.3);
     EXPECT_TRUE(source.isPlaying());

@@ -10,7 +10,6 @@
 #include "content/addressables_manager.h"
 #include "content/load_scene_script.h"
 #include "render/renderer.h"
-#include "sound/sound.h"
 #include "support/object_path.h"
 #include "support/screen_tap.h"
 #include "ui/widgets.h"
@@ -43,7 +42,6 @@ PackedBook::PackedBook(const std::string& part, const std::string& pictures)
 
 PackedBook::~PackedBook() {
   app_.reset();
-  AudioListener::SetPause(false);
 }
 
 void PackedBook::ShowMenu() {

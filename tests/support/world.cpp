@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/engine_state.h"
 #include "app/engine_types.h"
 #include "delivery/addressables.h"
 #include "delivery/bundles.h"
@@ -17,27 +18,32 @@
 namespace tales::testing {
 namespace {
 
-Services WithDefaults(Services services, const TempDir& dir) {
+Services WithDefaults(Services services, std::shared_ptr<UnixClock> unixClock, const TempDir& dir) {
+  if (!unixClock) unixClock = std::make_shared<UnixClock>();
   if (!services.Has<Settings>()) services.Add(std::make_shared<Settings>());
   if (!services.Has<PreferenceStore>())
     services.Add(std::make_shared<PreferenceStore>(dir / "config/prefs.json"));
   if (!services.Has<Analytics>()) {
     AnalyticsSettings analytics;
     analytics.folder = dir / "data";
-    analytics.clock = UnixTimeSeconds;
+    analytics.clock = unixClock->secondsSinceEpoch;
     services.Add(std::make_shared<Analytics>(std::move(analytics)));
   }
   // Content delivery not set up, as in the application without a content address.
   if (!services.Has<Addressables>()) services.Make<Addressables>();
   if (!services.Has<AssetBundleCache>()) services.Make<AssetBundleCache>();
   if (!services.Has<Patcher>()) services.Make<Patcher>();
+  services.Add(std::make_shared<Journal>());
+  services.Add(std::move(unixClock));
+  AddEngineState(services);
   AddEngineParts(services);
   return services;
 }
 
 }  // namespace
 
-World::World(Services services) : engine(WithDefaults(std::move(services), dir)) {
+World::World(Services services, std::shared_ptr<UnixClock> unixClock)
+    : engine(WithDefaults(std::move(services), std::move(unixClock), dir)) {
   RegisterEngineTypes();
 }
 

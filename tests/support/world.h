@@ -4,10 +4,13 @@
 // its engine up, with a fresh set of services.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/engine.h"
+#include "services/system.h"
+#include "support/journal.h"
 #include "support/temp_dir.h"
 
 namespace tales::testing {
@@ -16,8 +19,10 @@ class World {
  public:
   // The test's own services, and for each kind it does not give a fresh one: default settings,
   // a preference store in "config/prefs.json" and analytics keeping their outbox in "data" of
-  // the world's folder, and content delivery that is not set up. The engine's parts come last.
-  explicit World(Services services = {});
+  // the world's folder, content delivery that is not set up and an empty journal. The engine's
+  // own state and parts come last. The analytics and the engine read `unixClock`, the system's
+  // when none.
+  explicit World(Services services = {}, std::shared_ptr<UnixClock> unixClock = nullptr);
 
   // Writes `json` as the scene file of `name` and registers it with the engine.
   const SceneEntry& AddScene(const std::string& name, std::string_view json,
@@ -28,6 +33,9 @@ class World {
   // Steps frames of `seconds` until `done` holds, pausing a little between them so worker
   // threads get on; false when it still does not after a generous while of real time.
   bool StepUntil(const std::function<bool()>& done, double seconds = 1.0 / 60);
+
+  // What the test's components noted.
+  std::vector<std::string>& journal() { return engine.Service<Journal>().lines; }
 
   TempDir dir;
   Engine engine;

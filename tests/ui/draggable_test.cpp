@@ -12,10 +12,9 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Writes what its object hears of drags and trigger contacts into one journal.
+// Writes what its object hears of drags and trigger contacts into its engine's journal.
 class DragListener : public Component {
  public:
-  static std::vector<std::string> journal;
   void OnBeginDrag(const PointerEvent& e) override { Note("begin", e); }
   void OnEndDrag(const PointerEvent& e) override { Note("end", e); }
   void OnPointerUp(const PointerEvent& e) override { Note("up", e); }
@@ -24,13 +23,14 @@ class DragListener : public Component {
 
  private:
   void Note(const char* what, const PointerEvent& e) {
-    journal.push_back(gameObject().name + " " + what + " by " + std::to_string(e.pointer));
+    engine().Service<Journal>().lines.push_back(gameObject().name + " " + what + " by " +
+                                                std::to_string(e.pointer));
   }
   void Contact(const char* what, Collider2D& other) {
-    journal.push_back(gameObject().name + " " + what + " " + other.gameObject().name);
+    engine().Service<Journal>().lines.push_back(gameObject().name + " " + what + " " +
+                                                other.gameObject().name);
   }
 };
-std::vector<std::string> DragListener::journal;
 
 constexpr std::string_view kScene = R"({
   "objects": [
@@ -48,7 +48,6 @@ class DraggableTest : public ::testing::Test {
  protected:
   DraggableTest() {
     TypeRegistry::Global().Register<DragListener>("DragTestListener");
-    DragListener::journal.clear();
     world.LoadScene("Board", kScene);
     world.Step(2);
   }
@@ -92,7 +91,7 @@ TEST_F(DraggableTest, OnReleaseStaysOrGoesBackAsTheSceneSays) {
     Touch(false, 1, 3);
     ExpectNear(At(c.name), c.expected);
   }
-  EXPECT_THAT(DragListener::journal,
+  EXPECT_THAT(world.journal(),
               ElementsAre("Stays begin by 0", "Stays end by 0", "Stays up by 0",
                           "Returns begin by 0", "Returns end by 0", "Returns up by 0"));
 }
@@ -116,7 +115,7 @@ TEST_F(DraggableTest, ASecondFingerCannotTakeAHeldObjectButDragsAnother) {
   Frame();
   ExpectNear(At("Stays"), {1, 2});
   ExpectNear(At("Returns"), {-4, 0});
-  EXPECT_THAT(DragListener::journal,
+  EXPECT_THAT(world.journal(),
               ElementsAre("Stays begin by 0", "Returns begin by 2", "Stays end by 0",
                           "Stays up by 0", "Returns end by 2", "Returns up by 2"));
 }
@@ -129,10 +128,9 @@ TEST_F(DraggableTest, ATriggerHearsTheDraggedObjectEnterAndLeave) {
   Touch(true, 0, 0);  // away again
   Touch(true, 0, 0);
   Touch(false, 0, 0);
-  EXPECT_THAT(
-      DragListener::journal,
-      ElementsAre("Stays begin by 0", "Stays enter Target", "Target enter Stays",
-                  "Stays exit Target", "Target exit Stays", "Stays end by 0", "Stays up by 0"));
+  EXPECT_THAT(world.journal(), ElementsAre("Stays begin by 0", "Stays enter Target",
+                                           "Target enter Stays", "Stays exit Target",
+                                           "Target exit Stays", "Stays end by 0", "Stays up by 0"));
 }
 
 TEST_F(DraggableTest, HiddenWhileHeldItLetsGoAndCanBeTakenAgain) {

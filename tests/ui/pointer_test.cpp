@@ -13,28 +13,28 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Writes what reaches its object into one journal.
+// Writes what reaches its object into its engine's journal.
 class Listener : public Component {
  public:
-  static std::vector<std::string> journal;
   void OnPointerDown(const PointerEvent& e) override { Note("down", e); }
   void OnPointerDrag(const PointerEvent& e) override { Note("drag", e); }
   void OnPointerUp(const PointerEvent& e) override { Note("up", e); }
-  void OnTap() override { journal.push_back(gameObject().name + " tap"); }
+  void OnTap() override { engine().Service<Journal>().lines.push_back(gameObject().name + " tap"); }
   void OnTriggerBegin(Collider2D& other) override { Contact("enter", other); }
   void OnTriggerEnd(Collider2D& other) override { Contact("exit", other); }
   void OnCollisionBegin(Collider2D& other) override { Contact("hit", other); }
 
  private:
   void Note(const char* what, const PointerEvent& e) {
-    journal.push_back(gameObject().name + " " + what + " " +
-                      std::to_string(static_cast<int>(std::lround(e.worldPosition.x))));
+    engine().Service<Journal>().lines.push_back(
+        gameObject().name + " " + what + " " +
+        std::to_string(static_cast<int>(std::lround(e.worldPosition.x))));
   }
   void Contact(const char* what, Collider2D& other) {
-    journal.push_back(gameObject().name + " " + what + " " + other.gameObject().name);
+    engine().Service<Journal>().lines.push_back(gameObject().name + " " + what + " " +
+                                                other.gameObject().name);
   }
 };
-std::vector<std::string> Listener::journal;
 
 constexpr std::string_view kScene = R"({
   "sprites": {"card": {"shape": "rectangle", "size": [2, 2]}},
@@ -58,10 +58,9 @@ class PointerTest : public ::testing::Test {
  protected:
   PointerTest() {
     TypeRegistry::Global().Register<Listener>("PointerTestListener");
-    Listener::journal.clear();
     world.LoadScene("Board", kScene);
     world.Step(3);
-    Listener::journal.clear();  // Back and Front touch from the start
+    world.journal().clear();  // Back and Front touch from the start
   }
   // The screen point of a world point under the 16:9 camera of half height 5.
   void Pointer(bool down, float x, float y) {
@@ -79,8 +78,8 @@ TEST_F(PointerTest, PressDragAndReleaseGoToTheTopColliderPressed) {
   Pointer(false, -1.5f, 0);
   Pointer(true, 0, -4.5f);  // nothing there
   Pointer(false, 0, -4.5f);
-  EXPECT_THAT(Listener::journal, ElementsAre("Front down 2", "Front drag 3", "Front up 3",
-                                             "Back down -2", "Back up -2"));
+  EXPECT_THAT(world.journal(), ElementsAre("Front down 2", "Front drag 3", "Front up 3",
+                                           "Back down -2", "Back up -2"));
 }
 
 TEST_F(PointerTest, ButtonsTapWhenReleasedOverThemAndTakeThePressFirst) {
@@ -88,7 +87,7 @@ TEST_F(PointerTest, ButtonsTapWhenReleasedOverThemAndTakeThePressFirst) {
   Pointer(false, -6.5f, 3.2f);
   Pointer(true, -6, 3);
   Pointer(false, 0, 0);  // dragged away: no tap
-  EXPECT_THAT(Listener::journal, ElementsAre("Play tap"));
+  EXPECT_THAT(world.journal(), ElementsAre("Play tap"));
 }
 
 TEST_F(PointerTest, ContactsBeginAndEndAtPhysicsSteps) {
@@ -101,7 +100,7 @@ TEST_F(PointerTest, ContactsBeginAndEndAtPhysicsSteps) {
   world.Step(2);
   world.engine.Find("Gate")->GetComponent<Collider2D>()->SetEnabled(false);
   world.Step(2);
-  EXPECT_THAT(Listener::journal,
+  EXPECT_THAT(world.journal(),
               ElementsAre("Gate enter Ball", "Ball enter Gate",  // a trigger: both hear of it
                           "Gate exit Ball", "Ball exit Gate", "Wall hit Ball", "Ball hit Wall",
                           "Gate enter Ball", "Ball enter Gate", "Gate exit Ball",
@@ -111,10 +110,10 @@ TEST_F(PointerTest, ContactsBeginAndEndAtPhysicsSteps) {
 TEST_F(PointerTest, ASceneClosedWhileItsCollidersTouchLeavesNoContactBehind) {
   world.engine.Find("Ball")->transform.localPosition = {6, -3, 0};
   world.Step(2);
-  Listener::journal.clear();
+  world.journal().clear();
   world.LoadScene("Empty", R"({"objects": []})");  // frees the ball and the gate at once
   world.Step(3);
-  EXPECT_THAT(Listener::journal, ::testing::IsEmpty());
+  EXPECT_THAT(world.journal(), ::testing::IsEmpty());
 }
 
 TEST_F(PointerTest, PointAndRayQueriesSeeColliderBounds) {

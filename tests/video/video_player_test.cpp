@@ -100,7 +100,7 @@ TEST_F(Video, PlaysInScaledTimeAndStandsStillWhileTheTimeScaleIsZero) {
   EXPECT_TRUE(world.StepUntil([&] { return player.frame() >= 10; }));
 
   world.engine.time().timeScale = 0;
-  AudioListener::SetPause(true);
+  world.engine.Service<AudioListener>().SetPause(true);
   world.Play(0.1);
   const long held = player.frame();
   world.Play(1);
@@ -108,7 +108,7 @@ TEST_F(Video, PlaysInScaledTimeAndStandsStillWhileTheTimeScaleIsZero) {
   EXPECT_EQ(ShownFrame(player, "play-held"), held);
 
   world.engine.time().timeScale = 1;
-  AudioListener::SetPause(false);
+  world.engine.Service<AudioListener>().SetPause(false);
   EXPECT_TRUE(world.StepUntil([&] { return player.frame() > held; }));
 }
 

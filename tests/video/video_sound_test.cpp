@@ -233,9 +233,9 @@ TEST_F(VideoSound, TheMixerPlaysTheSoundThatGoesWithThePictureAndNothingWhileItI
   Run(0.4, Expect::Silent);
   Change([&] { world.engine.time().timeScale = 1; });
   Run(0.4, Expect::Heard);
-  Change([&] { AudioListener::SetPause(true); });
+  Change([&] { world.engine.Service<AudioListener>().SetPause(true); });
   Run(0.4, Expect::Silent);
-  Change([&] { AudioListener::SetPause(false); });
+  Change([&] { world.engine.Service<AudioListener>().SetPause(false); });
   Run(0.4, Expect::Heard);
   Change([&] {
     world.LoadScene("Quiet", R"({"objects": []})");
@@ -273,7 +273,6 @@ TEST_F(VideoSound, TheMixerPlaysTheSoundThatGoesWithThePictureAndNothingWhileItI
   // The output asks about every 23 ms; most of the 4.5 s of playing was checked.
   EXPECT_GT(heard, 40);
   EXPECT_GT(silent, 40);
-  AudioListener::SetPause(false);
   EXPECT_EQ(log.lines(), std::vector<std::string>{});
 }
 

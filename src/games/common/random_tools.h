@@ -1,7 +1,7 @@
 #pragma once
 // Random layouts for the games: distinct items drawn from an array, and arrays shuffled in
-// place. Each operation has a process-wide generator of its own, unseeded, so boards differ from
-// run to run. Main thread only.
+// place. One set per engine, among its services; each operation has a generator of its own,
+// unseeded, so boards differ from run to run. Main thread only.
 
 #include <cstdint>
 #include <optional>
@@ -14,13 +14,11 @@ namespace tales {
 
 class RandomTools {
  public:
-  RandomTools() = delete;
-
   // `num_values` items of distinct positions of `values`, in the order drawn, by a partial
   // shuffle of the positions. A count of all items or more is cut to one less than the length,
   // so the last item left is never drawn; a count of zero or less draws nothing.
   template <class T>
-  static std::vector<T> PickRandom(const std::vector<T>& values, std::int32_t num_values) {
+  std::vector<T> PickRandom(const std::vector<T>& values, std::int32_t num_values) {
     if (!Rand) Rand.emplace();
     const auto n = static_cast<std::int32_t>(values.size());
     std::vector<std::int32_t> positions(values.size());
@@ -38,7 +36,7 @@ class RandomTools {
 
   // Reorders `array` itself (Fisher-Yates from the back) and returns its new order.
   template <class T>
-  static std::vector<T> Shuffle(std::vector<T>& array) {
+  std::vector<T> Shuffle(std::vector<T>& array) {
     for (auto n = static_cast<std::int32_t>(array.size()); n > 1; --n) {
       const std::int32_t r = _random.Next(0, n);
       std::swap(array[static_cast<std::size_t>(r)], array[static_cast<std::size_t>(n - 1)]);
@@ -47,8 +45,8 @@ class RandomTools {
   }
 
  private:
-  static std::optional<RandomGenerator> Rand;  // made by the first pick
-  static RandomGenerator _random;
+  std::optional<RandomGenerator> Rand;  // made by the first pick
+  RandomGenerator _random;
 };
 
 }  // namespace tales

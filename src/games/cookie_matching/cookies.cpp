@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "base/log.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "games/common/flowchart_blocks.h"
@@ -113,7 +114,7 @@ std::string BoardCookie::DumpState() const {
 }
 
 void CookieSpawner::RandNum() {
-  rand = Random::Range(0, static_cast<int>(SpriteCookie.size()));
+  rand = engine().Service<Random>().Range(0, static_cast<int>(SpriteCookie.size()));
   ShowPicture(rand);
   currentNum = rand;
 }
@@ -140,10 +141,12 @@ void CookieRandSpawner::RandNum() {
   const std::size_t spotCount = std::min<std::size_t>(kSpots, CookiePosition.size());
   for (std::size_t i = 0; i < spotCount; ++i)
     SetActive(CookiePosition[i], false);
-  rand = Random::Range(0, static_cast<int>(SpriteCookie.size()));
-  currentNum = Random::Range(0, kColours);
-  const std::vector<std::int32_t> spots = RandomTools::PickRandom(ItemArray, currentNum);
-  const std::vector<std::int32_t> colours = RandomTools::PickRandom(ColorArray, currentNum);
+  Random& random = engine().Service<Random>();
+  rand = random.Range(0, static_cast<int>(SpriteCookie.size()));
+  currentNum = random.Range(0, kColours);
+  RandomTools& tools = engine().Service<RandomTools>();
+  const std::vector<std::int32_t> spots = tools.PickRandom(ItemArray, currentNum);
+  const std::vector<std::int32_t> colours = tools.PickRandom(ColorArray, currentNum);
   Log(Joined(spots));
   ShowPicture(rand);
   for (std::size_t k = 0; k < spots.size(); ++k) {

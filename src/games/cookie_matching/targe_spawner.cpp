@@ -1,6 +1,7 @@
 #include "games/cookie_matching/targe_spawner.h"
 
 #include "effects/particle_system.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "ui/sprite_renderer.h"
@@ -8,7 +9,7 @@
 namespace tales {
 
 void TargeSpawner::RandTarget() {
-  rand = Random::Range(0, static_cast<int>(SpriteTarget.size()));
+  rand = engine().Service<Random>().Range(0, static_cast<int>(SpriteTarget.size()));
   if (auto* renderer = gameObject().GetComponent<SpriteRenderer>();
       renderer && !SpriteTarget.empty())
     renderer->sprite = SpriteTarget[static_cast<std::size_t>(rand)];

@@ -12,8 +12,8 @@
 namespace tales {
 namespace {
 
-float NewSpeed() {
-  return Random::Range(0.02f, 0.06f);
+float NewSpeed(Random& random) {
+  return random.Range(0.02f, 0.06f);
 }
 
 }  // namespace
@@ -40,25 +40,28 @@ void FishGameFish::SetParameters(const std::string& figure, const std::string& c
 void FishGameFish::OnStart() {
   if (GameObject* manager = engine().Find("FishGameManager"))
     fishGameManager = ComponentRef<FishGameManager>(manager->ref());
-  vRange = Random::Range(-0.02f, 0.02f);
-  speed = NewSpeed();
-  moveLeft = Random::Value() > 0.5f;
-  const float x = Random::Range(-5.0f, 5.0f);
-  const float y = Random::Range(-3.5f, 3.0f);
+  Random& random = engine().Service<Random>();
+  vRange = random.Range(-0.02f, 0.02f);
+  speed = NewSpeed(random);
+  moveLeft = random.Value() > 0.5f;
+  const float x = random.Range(-5.0f, 5.0f);
+  const float y = random.Range(-3.5f, 3.0f);
   gameObject().transform.localPosition = {x, y, 1};
 }
 
 void FishGameFish::NewCourse() {
-  moveTime = Random::Range(10.0f, 20.0f);
-  speed = NewSpeed();
+  Random& random = engine().Service<Random>();
+  moveTime = random.Range(10.0f, 20.0f);
+  speed = NewSpeed(random);
 }
 
 void FishGameFish::OnUpdate() {
+  Random& random = engine().Service<Random>();
   const auto dt = static_cast<float>(engine().time().deltaTime);
   moveTime -= dt;
   if (moveTime < 0) {
-    moveTime = Random::Range(10.0f, 20.0f);
-    vRange = Random::Range(-0.02f, 0.02f);
+    moveTime = random.Range(10.0f, 20.0f);
+    vRange = random.Range(-0.02f, 0.02f);
     moveLeft = !moveLeft;
   }
   Transform& transform = gameObject().transform;
@@ -77,18 +80,18 @@ void FishGameFish::OnUpdate() {
     NewCourse();
   }
   if (manager->minY() > static_cast<double>(transform.localPosition.y)) {
-    vRange = Random::Range(0.0f, 0.02f);
+    vRange = random.Range(0.0f, 0.02f);
     NewCourse();
   }
   if (manager->maxY() - 1 < static_cast<double>(transform.localPosition.y)) {
-    vRange = Random::Range(-0.02f, 0.0f);
+    vRange = random.Range(-0.02f, 0.0f);
     NewCourse();
   }
 }
 
 void FishGameFish::OnTriggerBegin(Collider2D& other) {
   const std::string& name = other.gameObject().name;
-  if (name == "fish") speed = NewSpeed();
+  if (name == "fish") speed = NewSpeed(engine().Service<Random>());
   if (name != "Aim") return;
   const auto* aim = other.gameObject().GetComponent<FishGameAim>();
   if (aim == nullptr) return;

@@ -89,7 +89,7 @@ void FishGameManager::CreateFish() {
   fish.SetParent(&view->gameObject());
   fish.SetWorldPosition(world);
   fish.SetActive(true);
-  const int a = Random::Range(0, kFishVariantCount);
+  const int a = engine().Service<Random>().Range(0, kFishVariantCount);
   const FishVariant& variant = fishVariants[static_cast<std::size_t>(a)];
   if (auto* swimmer = fish.GetComponent<FishGameFish>())
     swimmer->SetParameters(std::string(1, variant.figure), std::string(1, variant.color), a);

@@ -38,11 +38,12 @@ void FoodManager::OnStart() {
 
 void FoodManager::CreateObjects() {
   if (Score() == kLastCatch) return;
-  const int pick = Random::Range(0, static_cast<int>(objects.size()));
+  Random& random = engine().Service<Random>();
+  const int pick = random.Range(0, static_cast<int>(objects.size()));
   if (pick < static_cast<int>(objects.size()))
     if (const GameObject* original = objects[static_cast<std::size_t>(pick)].get()) {
       GameObject& item = engine().Instantiate(*original);
-      item.transform.localPosition = {Random::Range(kDropMinX, kDropMaxX), kDropHeight, 0};
+      item.transform.localPosition = {random.Range(kDropMinX, kDropMaxX), kDropHeight, 0};
       item.transform.localRotation = 0;
       item.SetActive(true);
     }

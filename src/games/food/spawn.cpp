@@ -23,13 +23,14 @@ void Spawn::spawnObject() {
   const SpriteRenderer* picture = PictureOf(background);
   if (picture == nullptr || spawnPool.empty()) return;
   const Rect area = picture->Bounds();
+  Random& random = engine().Service<Random>();
   for (std::int32_t i = 0; i < numberToSpawn; ++i) {
-    const int pick = Random::Range(0, static_cast<int>(spawnPool.size()));
+    const int pick = random.Range(0, static_cast<int>(spawnPool.size()));
     const GameObject* original = spawnPool[static_cast<std::size_t>(pick)].get();
     if (original == nullptr) continue;
     GameObject& copy = engine().Instantiate(*original);
-    copy.transform.localPosition = {Random::Range(area.min.x, area.max.x),
-                                    Random::Range(area.min.y, area.max.y), 0};
+    copy.transform.localPosition = {random.Range(area.min.x, area.max.x),
+                                    random.Range(area.min.y, area.max.y), 0};
     copy.SetActive(true);
   }
 }

@@ -37,7 +37,7 @@ void MonsterGameManager::OnStart() {
 }
 
 void MonsterGameManager::StartGame() {
-  const std::vector<int> order = RandomTools::Shuffle(initialNums);
+  const std::vector<int> order = engine().Service<RandomTools>().Shuffle(initialNums);
   for (int k = 0; k < kEggs && k < static_cast<int>(order.size()); ++k) {
     const auto i = static_cast<std::size_t>(order[static_cast<std::size_t>(k)]);
     GameObject* monster = i < monsters.size() ? monsters[i].get() : nullptr;

@@ -33,7 +33,6 @@ class ClockGame : public ::testing::Test {
   // runs in the journal, and "OwlEyeBlink" blinks on until it is stopped.
   void Open(const nlohmann::json& fields = nlohmann::json::object()) {
     RegisterTypesWithJournal();
-    JournalBlock::runs.clear();
     worlds.reset();
     World& opened = worlds.emplace();
     const fs::path book = opened.dir / "Games-Clock";
@@ -66,9 +65,9 @@ class ClockGame : public ::testing::Test {
   // The journal's runs since the last call, "Play" and "Start" left out.
   std::vector<std::string> Runs() {
     std::vector<std::string> runs;
-    for (const std::string& run : JournalBlock::runs)
+    for (const std::string& run : world().journal())
       if (run != "Play" && run != "Start") runs.push_back(run);
-    JournalBlock::runs.clear();
+    world().journal().clear();
     return runs;
   }
   void Submit() { TapWhere(engine(), "ClockGameCanvas/Clock/Submit"); }

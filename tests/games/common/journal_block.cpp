@@ -1,11 +1,13 @@
 #include "games/common/journal_block.h"
 
 #include "app/all_types.h"
+#include "engine/engine.h"
+#include "support/journal.h"
 
 namespace tales::testing {
 
 void JournalBlock::OnEnter() {
-  runs.push_back(GetBlock()->BlockName());
+  engine().Service<Journal>().lines.push_back(GetBlock()->BlockName());
   Continue();
 }
 

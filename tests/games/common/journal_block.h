@@ -1,9 +1,6 @@
 #pragma once
-// A flowchart command for the games' tests: each block that holds one notes its name in a journal
-// when it runs, so a test reads which blocks a game ran and in what order.
-
-#include <string>
-#include <vector>
+// A flowchart command for the games' tests: each block that holds one notes its name in its
+// engine's journal when it runs, so a test reads which blocks a game ran and in what order.
 
 #include "engine/type_registry.h"
 #include "flowchart/flowchart.h"
@@ -12,7 +9,6 @@ namespace tales::testing {
 
 class JournalBlock : public Command {
  public:
-  static inline std::vector<std::string> runs;
   static void Describe(TypeBuilder<JournalBlock>& type) { DescribeCommand(type, {}); }
   void OnEnter() override;
 };

@@ -27,13 +27,16 @@ struct PickCase {
   std::size_t drawn;
 };
 
-class PickRandomTest : public ::testing::TestWithParam<PickCase> {};
+class PickRandomTest : public ::testing::TestWithParam<PickCase> {
+ protected:
+  RandomTools tools;
+};
 
 TEST_P(PickRandomTest, DrawsDistinctPositionsAndCutsACountOfAllToOneLess) {
   const PickCase c = GetParam();
   const std::vector<int> values = Counting(c.length);
   for (int draw = 0; draw < kDraws; ++draw) {
-    std::vector<int> picked = RandomTools::PickRandom(values, c.count);
+    std::vector<int> picked = tools.PickRandom(values, c.count);
     ASSERT_EQ(picked.size(), c.drawn);
     EXPECT_EQ(std::set<int>(picked.begin(), picked.end()).size(), c.drawn);
     for (int v : picked)
@@ -50,12 +53,13 @@ INSTANTIATE_TEST_SUITE_P(Counts, PickRandomTest,
                                            PickCase{2, 1, 1}));
 
 TEST(PickRandom, EveryItemCanComeFirstAndEveryOneIsReached) {
+  RandomTools tools;
   // The first draw is from the whole array, itself included; a pick of 8 of 9 leaves out each
   // of them now and then.
   const std::vector<int> values = Counting(9);
   std::set<int> first, leftOut;
   for (int draw = 0; draw < kDraws; ++draw) {
-    std::vector<int> picked = RandomTools::PickRandom(values, 8);
+    std::vector<int> picked = tools.PickRandom(values, 8);
     first.insert(picked.front());
     for (int v : values)
       if (std::find(picked.begin(), picked.end(), v) == picked.end()) leftOut.insert(v);
@@ -65,21 +69,23 @@ TEST(PickRandom, EveryItemCanComeFirstAndEveryOneIsReached) {
 }
 
 TEST(PickRandom, EqualEntriesMayComeTwiceAndCallsDrawIndependently) {
+  RandomTools tools;
   const std::vector<int> values = {5, 5, 7};
   std::set<std::vector<int>> seen;
   for (int draw = 0; draw < kDraws; ++draw)
-    seen.insert(RandomTools::PickRandom(values, 2));
+    seen.insert(tools.PickRandom(values, 2));
   EXPECT_THAT(seen,
               UnorderedElementsAreArray(std::vector<std::vector<int>>{{5, 5}, {5, 7}, {7, 5}}));
 }
 
 TEST(Shuffle, ReordersTheArrayInPlaceAndReturnsItsNewOrder) {
+  RandomTools tools;
   for (int n : {0, 1, 2, 5, 9}) {
     SCOPED_TRACE(n);
     std::vector<int> array = Counting(n);
     for (int round = 0; round < 50; ++round) {
       std::vector<int> before = array;
-      std::vector<int> order = RandomTools::Shuffle(array);
+      std::vector<int> order = tools.Shuffle(array);
       EXPECT_EQ(order, array);
       EXPECT_THAT(array, UnorderedElementsAreArray(before));  // a second shuffle starts here
       if (n < 2) {
@@ -90,11 +96,12 @@ TEST(Shuffle, ReordersTheArrayInPlaceAndReturnsItsNewOrder) {
 }
 
 TEST(Shuffle, EveryOrderOfThreeComesUpTheFirstOneIncluded) {
+  RandomTools tools;
   // Each step may leave its last element in place, so the order it started from comes up too.
   std::set<std::vector<int>> seen;
   for (int draw = 0; draw < kDraws; ++draw) {
     std::vector<int> array = {1, 2, 3};
-    seen.insert(RandomTools::Shuffle(array));
+    seen.insert(tools.Shuffle(array));
   }
   EXPECT_EQ(seen.size(), 6u);
   EXPECT_TRUE(seen.contains(std::vector<int>{1, 2, 3}));

@@ -129,7 +129,7 @@ class DecoratingRules : public ::testing::Test {
     RegisterTypesWithJournal();
     world.LoadScene("Board", SmallBoardJson());
     world.Step(2);
-    JournalBlock::runs.clear();
+    world.journal().clear();
   }
 
   void Tap(const std::string& button) {
@@ -177,7 +177,7 @@ class DecoratingRules : public ::testing::Test {
     line += Shows("Root/Win") ? " | win" : "";
     line += Shows("Root") ? "" : " | closed";
     line += " | ran";
-    for (const std::string& block : JournalBlock::runs)
+    for (const std::string& block : world.journal())
       line += " " + block;
     return line;
   }
@@ -255,7 +255,7 @@ TEST_F(DecoratingRules, TapsOnTheBoardShowWhatTheRulesSay) {
   for (const RuleCase& c : cases) {
     world.LoadScene("Board", SmallBoardJson());
     world.Step(2);
-    JournalBlock::runs.clear();
+    world.journal().clear();
     for (const std::string& tap : c.taps)
       Tap(tap);
     EXPECT_EQ(Board(), c.board) << c.name;

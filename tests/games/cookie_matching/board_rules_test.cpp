@@ -32,11 +32,11 @@ class CookieBoardTest : public ::testing::Test {
   // forgets what the start ran.
   void Open(const std::vector<BoardSpec>& boards, const std::function<bool()>& wanted = {}) {
     for (int seed = 1; seed <= 400; ++seed) {
-      Random::InitState(seed);
+      world.engine.Service<Random>().InitState(seed);
       world.LoadScene("Board", BoardSceneJson(boards));
       world.Step(2);
       if (!wanted || wanted()) {
-        JournalBlock::runs.clear();
+        world.journal().clear();
         log.Clear();
         return;
       }
@@ -75,11 +75,11 @@ TEST_F(CookieBoardTest, AtTheStartOnlyADealWithoutAMatchIsDealtAgainAndTheFlowch
   const BoardSpec board{.cookies = {{kHome, 2}}, .targets = {{{2, 1}, 2}}};
   std::multiset<std::size_t> restarts;
   for (int seed = 1; seed <= 40; ++seed) {
-    Random::InitState(seed);
-    JournalBlock::runs.clear();
+    world.engine.Service<Random>().InitState(seed);
+    world.journal().clear();
     world.LoadScene("Board", BoardSceneJson({board}));
     world.Step(2);
-    const auto& runs = JournalBlock::runs;
+    const auto& runs = world.journal();
     restarts.insert(runs.size());
     EXPECT_THAT(runs, ::testing::AnyOf(IsEmpty(), ElementsAre("OnRestartBard")));
     EXPECT_EQ(Number(*world.engine.Find("Cookie0")), Number(*Targets()[0]));
@@ -140,7 +140,7 @@ TEST_F(CookieBoardTest, ALetGoScoresOnceWhenATargetUnderItMatches) {
     });
     DragCookieTo(*world.engine.Find("Cookie0"), c.drop);
     auto targets = Targets();
-    EXPECT_THAT(JournalBlock::runs, ElementsAreArray(c.blocks));
+    EXPECT_THAT(world.journal(), ElementsAreArray(c.blocks));
     EXPECT_EQ(Sparkles(*targets[0]), c.sparkles[0]);
     EXPECT_EQ(Sparkles(*targets[1]), c.sparkles[1]);
     EXPECT_EQ(Label(), c.label);
@@ -153,7 +153,7 @@ TEST_F(CookieBoardTest, ACookieStillInsideATargetsOuterColliderScoresThere) {
   const BoardSpec board{.cookies = {{kHome, 1}}, .targets = {{{2, 1}, 1, 3.2f}}};
   Open({board});
   DragAlong(world.engine, {kHome, {2, -3}, {2, 1}, {3.5f, 1}});
-  EXPECT_THAT(JournalBlock::runs,
+  EXPECT_THAT(world.journal(),
               ElementsAre("OnEnteredCorrect_1", "OnEnteredCorrect_1", "OnCompleteCorrect_1"));
   EXPECT_EQ(Label(), "1");
 }
@@ -182,7 +182,7 @@ TEST_F(CookieBoardTest, EveryEntryIntoItsNumberIsHeardAndOtherTargetsAreListedSi
   const int other = Number(*Targets()[1]);
   // Into the matching one, out, in again, out; then let go over the other one.
   DragAlong(world.engine, {kHome, {-1, -3}, {-1, 1}, {-1, -3}, {-1, 1}, {-1, -3}, {3, -3}, {3, 1}});
-  EXPECT_THAT(JournalBlock::runs, ElementsAre("OnEnteredCorrect_1", "OnEnteredCorrect_1"));
+  EXPECT_THAT(world.journal(), ElementsAre("OnEnteredCorrect_1", "OnEnteredCorrect_1"));
   EXPECT_TRUE(log.Contains(std::to_string(other) + " ---- " + std::to_string(cookie)));
   EXPECT_EQ(Label(), "-");
 }
@@ -190,11 +190,11 @@ TEST_F(CookieBoardTest, EveryEntryIntoItsNumberIsHeardAndOtherTargetsAreListedSi
 TEST_F(CookieBoardTest, TheTwentiethPointWinsAfterItsOwnBlockAndLaterPointsDoNot) {
   Open({{.cookies = {{kHome, 1}}, .targets = {{{2, 1}, 1}}, .returnHome = true}});
   for (int point = 1; point <= 21; ++point) {
-    JournalBlock::runs.clear();
+    world.journal().clear();
     DragCookieTo(*world.engine.Find("Cookie0"), {2, 1});
     std::vector<std::string> expected = {"OnEnteredCorrect_1", "OnCompleteCorrect_1"};
     if (point == 20) expected.push_back("Win");
-    EXPECT_THAT(JournalBlock::runs, ElementsAreArray(expected)) << "point " << point;
+    EXPECT_THAT(world.journal(), ElementsAreArray(expected)) << "point " << point;
     EXPECT_EQ(Label(), std::to_string(point));
   }
   EXPECT_EQ(BiscuitManager::score(world.engine), 21);
@@ -227,12 +227,12 @@ TEST_F(CookieBoardTest, APointThatUsesUpTheLastPairDealsEverythingAgainAtItsPlac
          .hideCookieOnPoint = true}});
   GameObject& first = *world.engine.Find("Cookie0");
   DragCookieTo(first, {2, 1});
-  EXPECT_THAT(JournalBlock::runs, ElementsAre("OnEnteredCorrect_1", "OnCompleteCorrect_1"));
+  EXPECT_THAT(world.journal(), ElementsAre("OnEnteredCorrect_1", "OnCompleteCorrect_1"));
   EXPECT_FALSE(first.activeSelf());  // the other cookie still matches: no deal
   GameObject& second = *world.engine.Find("Cookie1");
-  JournalBlock::runs.clear();
+  world.journal().clear();
   DragCookieTo(second, {2, 1});
-  EXPECT_THAT(JournalBlock::runs,
+  EXPECT_THAT(world.journal(),
               ElementsAre("OnEnteredCorrect_2", "OnCompleteCorrect_2", "OnRestartBard"));
   EXPECT_TRUE(first.activeSelf());
   EXPECT_TRUE(second.activeSelf());
@@ -245,7 +245,7 @@ TEST_F(CookieBoardTest, ADecoratedCookieShowsItsNumberInSpotsOfDifferentColours)
   const BoardSpec board{.decorated = true, .cookies = {{kHome, 3}}, .targets = {{{2, 1}, 9}}};
   std::set<int> numbers;
   for (int seed = 1; seed <= 150; ++seed) {
-    Random::InitState(seed);
+    world.engine.Service<Random>().InitState(seed);
     world.LoadScene("Board", BoardSceneJson({board}));
     world.Step(2);
     GameObject& cookie = *world.engine.Find("Cookie0");
@@ -267,10 +267,9 @@ TEST_F(CookieBoardTest, ADecoratedCookieShowsItsNumberInSpotsOfDifferentColours)
 }
 
 TEST_F(CookieBoardTest, ABoardThatCanNeverMatchGivesUpWithALine) {
-  JournalBlock::runs.clear();
   world.LoadScene("Board", BoardSceneJson({{.cookies = {{kHome, 1}}, .targets = {}}}));
   world.Step(2);
-  EXPECT_THAT(JournalBlock::runs, IsEmpty());
+  EXPECT_THAT(world.journal(), IsEmpty());
   EXPECT_TRUE(
       log.Contains("aBoard: no cookie matches a target after 1000 deals; the pictures of "
                    "the board cannot match"));

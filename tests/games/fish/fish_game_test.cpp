@@ -52,7 +52,7 @@ class FishGame : public ::testing::Test {
  protected:
   void Open(int maxScore) {
     app::RegisterAllTypes();
-    Random::InitState(11);
+    world.engine.Service<Random>().InitState(11);
     world.LoadScene("Fish", FishScene(maxScore));
     world.Step(2);
   }

@@ -55,7 +55,7 @@ TEST(FoodPlay, FiftyFruitCaughtInTheBasketFromTheGamesShelfToTheWinPage) {
   book.Seconds(0.5);
   book.Picture("food-1-start");
   // The same drops every run; the basket then ends away from where the bear waits.
-  Random::InitState(7);
+  engine.Service<Random>().InitState(7);
   TapWhere(engine, "Intro/Play");
   ASSERT_TRUE(book.Shows("Game/Basket"));
 

@@ -34,7 +34,6 @@ class FoodGame : public ::testing::Test {
  protected:
   FoodGame() {
     RegisterTypesWithJournal();
-    JournalBlock::runs.clear();
     world.LoadScene("Food", FoodScene(kJournal));
     world.Step(2);
   }
@@ -75,12 +74,12 @@ TEST_F(FoodGame, ACatchOfFoodScoresRunsFoodAndTheFiftiethRunsGetFoodAfterIt) {
   for (const CatchCase& c : {CatchCase{0, {"Food"}}, CatchCase{48, {"Food"}},
                              CatchCase{49, {"Food", "GetFood"}}, CatchCase{50, {"Food"}}}) {
     SCOPED_TRACE(c.before);
-    JournalBlock::runs.clear();
+    world.journal().clear();
     manager().SetScore(c.before);
     GameObject& apple = Drop("Apple", {28, -2.6f});
     const ObjectRef ref = apple.ref();
     PhysicsSteps(2);
-    EXPECT_THAT(JournalBlock::runs, ElementsAreArray(c.blocks));
+    EXPECT_THAT(world.journal(), ElementsAreArray(c.blocks));
     EXPECT_EQ(FoodManager::score(world.engine), c.before + 1);
     EXPECT_EQ(Label("Caught"), std::to_string(c.before + 1));
     EXPECT_EQ(ref.get(), nullptr) << "a caught food is taken away";
@@ -94,7 +93,7 @@ TEST_F(FoodGame, WhatIsNeitherFoodNorFinishIsLetThroughAndAFinishIsTakenWithItsB
   const ObjectRef bootRef = boot.ref();
   PhysicsSteps(2);
   EXPECT_NE(bootRef.get(), nullptr);
-  EXPECT_THAT(JournalBlock::runs, IsEmpty());
+  EXPECT_THAT(world.journal(), IsEmpty());
   EXPECT_EQ(FoodManager::score(world.engine), 0);
 
   GameObject& finish = Drop("Flower", {28, -3});
@@ -103,11 +102,11 @@ TEST_F(FoodGame, WhatIsNeitherFoodNorFinishIsLetThroughAndAFinishIsTakenWithItsB
   const ObjectRef finishRef = finish.ref();
   PhysicsSteps(2);
   EXPECT_EQ(finishRef.get(), nullptr);
-  EXPECT_THAT(JournalBlock::runs, ElementsAre("Finish"));
+  EXPECT_THAT(world.journal(), ElementsAre("Finish"));
 }
 
 TEST_F(FoodGame, TheSupplyDropsOneItemAndCallsAgainInSixSecondsUntilTheFiftiethCatch) {
-  Random::InitState(5);
+  engine().Service<Random>().InitState(5);
   engine().Find("FoodManager")->SendMessage("CreateObjects");
   std::vector<GameObject*> apples = Copies("Apple");
   ASSERT_EQ(apples.size(), 1u);
@@ -129,7 +128,7 @@ TEST_F(FoodGame, TheSupplyDropsOneItemAndCallsAgainInSixSecondsUntilTheFiftiethC
 }
 
 TEST_F(FoodGame, TheSupplyAndTheFallStandStillWhileTheTaleIsPaused) {
-  Random::InitState(5);
+  engine().Service<Random>().InitState(5);
   engine().Find("FoodManager")->SendMessage("CreateObjects");
   PauseTimeAndSound(engine());
   world.Step(600);
@@ -148,7 +147,7 @@ TEST_F(FoodGame, TheSupplyAndTheFallStandStillWhileTheTaleIsPaused) {
 }
 
 TEST_F(FoodGame, DropsSpreadOverTheWholeRangeAndNoFurther) {
-  Random::InitState(3);
+  engine().Service<Random>().InitState(3);
   float lowest = 100, highest = -100;
   GameObject& supplier = *engine().Find("FoodManager");
   for (int i = 0; i < 400; ++i)
