@@ -6,7 +6,8 @@
 // A renderer that draws in memory (the software one: pictures, the tour, tests) reads the quarter
 // back and blurs it exactly. Any other keeps every step on its own device, with no read-back: the
 // threshold is taken off each channel by a subtracting blend, raised by added copies, and the
-// blur is linear halvings and a Gaussian of a few linear samples on a sixteenth of the frame.
+// blur is linear halvings and a Gaussian of a few linear samples on a sixteenth of the frame,
+// where the intensity is added up too, so the frame itself takes one copy of the glow.
 
 #include <SDL.h>
 

@@ -148,8 +148,8 @@ void BloomPass::Raise(const BloomCommand& settings, const SDL_Rect& designArea) 
 
 // Halves what is left above the threshold twice, raising it on the way so that full light gives
 // full glow, blurs the smallest level along its rows and then its columns, and stretches it back
-// over `levels_[0]`. Every step but the last draws on an eighth of the frame or less, and each is
-// one change of target, which a CPU driver pays for.
+// over `levels_[0]` in the intensity and the tint. Every step but the last draws on an eighth of
+// the frame or less, and each is one change of target, which a CPU driver pays for.
 void BloomPass::Blur(const BloomCommand& settings) {
   SDL_SetRenderTarget(target_, levels_[1].texture);
   SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
@@ -177,7 +177,14 @@ void BloomPass::Blur(const BloomCommand& settings) {
   };
   spread(smallest.texture, spread_.texture, true);
   spread(spread_.texture, smallest.texture, false);
-  Resample(target_, smallest.texture, nullptr, levels_[0].texture);
+  // The intensity and the tint are added up on the smallest level, where a copy costs next to
+  // nothing, and smoothed on the way up; the frame gets one copy of the glow, however strong.
+  SDL_SetRenderTarget(target_, spread_.texture);
+  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
+  SDL_RenderClear(target_);
+  CopyTimes(target_, smallest.texture, nullptr, nullptr, settings.intensity, settings.tint);
+  Resample(target_, spread_.texture, nullptr, levels_[0].texture);
 }
 
 void BloomPass::FinishOnDevice(const BloomCommand& settings, const SDL_Rect& designArea) {
@@ -204,8 +211,7 @@ void BloomPass::FinishOnDevice(const BloomCommand& settings, const SDL_Rect& des
     SDL_RenderCopy(target_, frame_, nullptr, nullptr);
     if (!glows) return;
     const SDL_Rect quarter = Shrunk(designArea, 2);
-    CopyTimes(target_, levels_[0].texture, &quarter, &designArea, settings.intensity,
-              settings.tint);
+    CopyTimes(target_, levels_[0].texture, &quarter, &designArea, 1, Color{});
   });
 }
 
