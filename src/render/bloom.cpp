@@ -98,7 +98,9 @@ bool BloomPass::MakeSmall(int width, int height) {
   return true;
 }
 
-void BloomPass::Finish(const BloomCommand& settings, const SDL_Rect& designArea) {
+void BloomPass::Finish(const BloomCommand& settings, const SDL_Rect& designArea,
+                       SDL_Texture* drawn) {
+  drawn_ = drawn != nullptr ? drawn : frame_;
   if (inMemory_)
     FinishInMemory(settings, designArea);
   else

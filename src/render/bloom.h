@@ -30,8 +30,11 @@ class BloomPass {
   // Sends the frame's drawing into the pass's own picture of the target's size; nullptr, with
   // the drawing left on the target, when the target cannot draw into textures.
   SDL_Texture* Begin();
-  // Puts the frame onto the target with the glow of its bright parts over the design area.
-  void Finish(const BloomCommand& settings, const SDL_Rect& designArea);
+  // Puts the frame onto the target with the glow of its bright parts over the design area. On a
+  // device the frame may lie in `drawn`, a target texture of the same size, in place of the
+  // pass's own picture (nullptr).
+  void Finish(const BloomCommand& settings, const SDL_Rect& designArea,
+              SDL_Texture* drawn = nullptr);
 
  private:
   struct Level {
@@ -55,6 +58,7 @@ class BloomPass {
   DrawTimer& timer_;
   bool inMemory_;
   SDL_Texture* frame_ = nullptr;
+  SDL_Texture* drawn_ = nullptr;  // what holds the frame being finished
   int frameWidth_ = 0, frameHeight_ = 0;
 
   SDL_Texture* small_ = nullptr;  // the frame shrunk, drawn into

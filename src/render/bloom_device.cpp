@@ -60,9 +60,9 @@ void Resample(SDL_Renderer* target, SDL_Texture* from, const SDL_Rect* part, SDL
 // The scale mode counts when the copy is drawn, so the copies queued before keep theirs.
 void BloomPass::ScaleFrame(SDL_ScaleMode mode) {
   SDL_ScaleMode now = SDL_ScaleModeLinear;
-  if (SDL_GetTextureScaleMode(frame_, &now) == 0 && now == mode) return;
+  if (SDL_GetTextureScaleMode(drawn_, &now) == 0 && now == mode) return;
   SDL_RenderFlush(target_);
-  SDL_SetTextureScaleMode(frame_, mode);
+  SDL_SetTextureScaleMode(drawn_, mode);
 }
 
 // Renderers do not agree on which of SDL's two subtractions takes the source from what is drawn
@@ -135,11 +135,11 @@ void BloomPass::Raise(const BloomCommand& settings, const SDL_Rect& designArea) 
   SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
   SDL_RenderClear(target_);
-  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureBlendMode(drawn_, SDL_BLENDMODE_NONE);
   ScaleFrame(SDL_ScaleModeLinear);
   // Straight to a quarter, as in memory: each pixel samples the middle four of its sixteen.
   const SDL_Rect quarter = Shrunk(designArea, 2);
-  SDL_RenderCopy(target_, frame_, &designArea, &quarter);
+  SDL_RenderCopy(target_, drawn_, &designArea, &quarter);
   SDL_SetRenderDrawBlendMode(target_, takeAway_);
   std::uint8_t threshold = Channel(settings.threshold);
   SDL_SetRenderDrawColor(target_, threshold, threshold, threshold, 255);
@@ -204,10 +204,10 @@ void BloomPass::FinishOnDevice(const BloomCommand& settings, const SDL_Rect& des
     });
   timer_([&] {
     SDL_SetRenderTarget(target_, nullptr);
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(drawn_, SDL_BLENDMODE_NONE);
     // Pixel for pixel: sampling between four would only cost.
     ScaleFrame(SDL_ScaleModeNearest);
-    SDL_RenderCopy(target_, frame_, nullptr, nullptr);
+    SDL_RenderCopy(target_, drawn_, nullptr, nullptr);
     if (!glows) return;
     const SDL_Rect quarter = Shrunk(designArea, 2);
     CopyTimes(target_, levels_[0].texture, &quarter, &designArea, 1, Color{});

@@ -71,6 +71,8 @@ void LayerCache::Kept(std::size_t count) {
 void LayerCache::Show(SDL_Texture* current, const SDL_Rect& area) {
   timer_([&] {
     SDL_SetRenderTarget(target_, current);
+    // The bloom may have sampled it smoothly.
+    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     SDL_RenderCopy(target_, picture_, &area, &area);
   });
 }

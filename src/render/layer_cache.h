@@ -44,6 +44,8 @@ class LayerCache {
   void Kept(std::size_t count);
   // Copies the picture's `area` onto `current`, as it is.
   void Show(SDL_Texture* current, const SDL_Rect& area);
+  // The picture itself, for a frame of still layers alone.
+  SDL_Texture* picture() const { return picture_; }
 
  private:
   SDL_Renderer* target_;

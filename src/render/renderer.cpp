@@ -206,7 +206,8 @@ void Renderer::State::Draw(Engine& engine) {
   DrawLayers(view, designArea, frame, still, runs.size());
   painter.Flush();
   if (frame != nullptr) {
-    bloomPass.Finish(bloom, designArea);
+    bool allStill = still > 0 && still == runs.size();
+    bloomPass.Finish(bloom, designArea, allStill ? stillLayers.picture() : nullptr);
     painter.Clip(&designArea);
   }
   DrawScreenLog(engine);
@@ -260,8 +261,11 @@ std::size_t Renderer::State::DrawStillLayers(const render::View& view, const SDL
     painter.SetLight({});
   }
   if (plan.held == 0) return 0;
-  stillLayers.Show(frame, designArea);
-  painter.Clip(&designArea);
+  // The bloom takes a frame of still layers alone from their picture as it is.
+  if (frame == nullptr || plan.held < runs.size()) {
+    stillLayers.Show(frame, designArea);
+    painter.Clip(&designArea);
+  }
   return plan.held;
 }
 

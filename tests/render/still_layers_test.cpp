@@ -101,9 +101,10 @@ TEST(StillLayers, TheWindowShowsWhatAFreshDrawingShowsAsThingsMoveAndChange) {
     Renderer window(gl.target());
     window.SetTiming(true);
     std::vector<std::int64_t> calls;
-    for (int frame = 0; frame < 8; ++frame) {
+    for (int frame = 0; frame < 10; ++frame) {
       SCOPED_TRACE(frame);
-      badge.SetWorldPosition({-6.0f + static_cast<float>(frame), -3.5f, 0});
+      // The badge moves for three frames, then the whole page stands still but for two changes.
+      badge.SetWorldPosition({-6.0f + static_cast<float>(std::min(frame, 2)), -3.5f, 0});
       if (frame == 4)
         world.engine.Find("Board")->GetComponent<SpriteRenderer>()->color = {0.4f, 1, 0.6f, 1};
       if (frame == 6) world.engine.Find("Screen")->GetComponent<Screen>()->Paint(250, 250, 40);
@@ -115,9 +116,10 @@ TEST(StillLayers, TheWindowShowsWhatAFreshDrawingShowsAsThingsMoveAndChange) {
                               [](const DrawnText& text) { return text.text == "Still"; }));
       EXPECT_EQ(Differing(shown, gl.Draw(world.engine, true, world.dir / "fresh.png")), 0);
     }
-    // Once still for two frames, the bottom layer comes from its picture, with its light.
+    // Once still for two frames, the bottom layer comes from its picture, with its light, and
+    // then the whole page.
     EXPECT_LT(calls[2], calls[0]);
-    EXPECT_LT(calls[3], calls[0]);
+    EXPECT_LT(calls[9], calls[2]);
   }
 }
 
