@@ -304,6 +304,7 @@ std::uint64_t Renderer::State::Digest(Engine& engine) {
     base.Add(value);
   base.Add(painter.textsShown());
   base.Add(textures.drawingsDone());
+  base.Add(textures.picturesReadAgain());
   if (camera != nullptr) {
     AddRect(base, camera->ViewRect());
     AddColor(base, camera->backgroundColor);

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,11 +62,14 @@ std::string Page(const std::string& volume) {
   std::string page = R"({"sprites": {
       "board": {"shape": "rectangle", "color": "#c03020", "size": [8, 6], "label": "Still",
                 "labelColor": "#ffffff"},
-      "badge": {"shape": "circle", "color": "#ffffff", "size": [1.5, 1.5]}},
+      "badge": {"shape": "circle", "color": "#ffffff", "size": [1.5, 1.5]},
+      "poster": {"file": "poster.png", "size": [1, 1]}},
     "objects": [
       {"name": "Camera", "position": [0, 0, -10], "components": [
         {"type": "Camera", "orthographicSize": 5, "backgroundColor": "#404040"}]},
       {"name": "Board", "components": [{"type": "SpriteRenderer", "sprite": "board"}]},
+      {"name": "Poster", "position": [-5, 2], "components": [
+        {"type": "SpriteRenderer", "sprite": "poster", "sortingOrder": 2}]},
       {"name": "Screen", "position": [2, 1], "components": [
         {"type": "StillLayersTestScreen", "sortingOrder": 1}]},
       {"name": "Night", "components": [{"type": "Light2D", "intensity": 0.6,
@@ -91,6 +96,7 @@ TEST(StillLayers, TheWindowShowsWhatAFreshDrawingShowsAsThingsMoveAndChange) {
   testing::GlTarget gl(1280, 720);
   if (gl.target() == nullptr) GTEST_SKIP() << "no OpenGL here: " << SDL_GetError();
   testing::World world;
+  testing::WritePicture(world.dir / "poster.png", 4, 4, {250, 120, 20});
   for (const char* volume :
        {"", R"({"intensityOverride": true, "intensity": 6, "tintOverride": true,
                 "tint": "#ffd0a0", "thresholdOverride": true, "threshold": 0.5})"}) {
@@ -120,6 +126,16 @@ TEST(StillLayers, TheWindowShowsWhatAFreshDrawingShowsAsThingsMoveAndChange) {
     // then the whole page.
     EXPECT_LT(calls[2], calls[0]);
     EXPECT_LT(calls[9], calls[2]);
+
+    // A picture written over shows from the frame after the one that read it again.
+    testing::WritePicture(world.dir / "poster.png", 4, 4, {20, 120, 250});
+    std::filesystem::last_write_time(
+        world.dir / "poster.png",
+        std::filesystem::last_write_time(world.dir / "poster.png") + std::chrono::seconds(2));
+    window.Draw(world.engine);
+    window.Draw(world.engine);
+    Picture shown = gl.Read(world.dir / "shown.png");
+    EXPECT_EQ(Differing(shown, gl.Draw(world.engine, true, world.dir / "fresh.png")), 0);
   }
 }
 
