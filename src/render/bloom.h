@@ -30,9 +30,9 @@ class BloomPass {
   // Sends the frame's drawing into the pass's own picture of the target's size; nullptr, with
   // the drawing left on the target, when the target cannot draw into textures.
   SDL_Texture* Begin();
-  // Puts the frame onto the target with the glow of its bright parts over the design area. On a
-  // device the frame may lie in `drawn`, a target texture of the same size, in place of the
-  // pass's own picture (nullptr).
+  // Puts the frame onto the target with the glow of its bright parts over the design area. The
+  // frame may lie in `drawn`, a target texture of the same size, in place of the pass's own
+  // picture (nullptr).
   void Finish(const BloomCommand& settings, const SDL_Rect& designArea,
               SDL_Texture* drawn = nullptr);
 
@@ -69,7 +69,8 @@ class BloomPass {
   std::vector<float> red_, green_, blue_, scratch_;
 
   // levels_[0] is a quarter of the design area, each next half the one before; the blur comes
-  // back to the quarter. `spread_` is the smallest level blurred along its rows.
+  // back to the quarter. `spread_` is as large as the smallest level, which is drawn into it and
+  // back at each step.
   std::vector<Level> levels_;
   Level spread_;
   int levelsWidth_ = 0, levelsHeight_ = 0;
