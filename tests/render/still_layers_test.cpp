@@ -96,11 +96,11 @@ TEST(StillLayers, TheWindowShowsWhatAFreshDrawingShowsAsThingsMoveAndChange) {
   testing::GlTarget gl(1280, 720);
   if (gl.target() == nullptr) GTEST_SKIP() << "no OpenGL here: " << SDL_GetError();
   testing::World world;
-  testing::WritePicture(world.dir / "poster.png", 4, 4, {250, 120, 20});
   for (const char* volume :
        {"", R"({"intensityOverride": true, "intensity": 6, "tintOverride": true,
                 "tint": "#ffd0a0", "thresholdOverride": true, "threshold": 0.5})"}) {
     SCOPED_TRACE(volume);
+    testing::WritePicture(world.dir / "poster.png", 4, 4, {250, 120, 20});
     world.LoadScene("Page", Page(volume));
     world.Step(1, 0);
     GameObject& badge = *world.engine.Find("Badge");
