@@ -2,10 +2,11 @@
 # frame-cpu.sh [ROUNDS] [SECONDS]: the CPU that the application's window spends on each frame it
 # presents, on the starry night page at rest, in the fish game and in the lamp's swelling glow,
 # beside Debian's gcompris-qt playing its clickgame (swimming fish), all on one virtual display
-# under Mesa's software GL (llvmpipe), as on a school laptop without a GPU driver. Both programs share the CPUs of CPUS
-# (taskset's list, 0-3 by default; "all" for the whole machine). Each round measures each page
-# for SECONDS (8 by default) beside the same clickgame; the last lines give the medians over the
-# ROUNDS (3 by default) and the machine's load, since CPU time, not wall time, is what is counted.
+# under Mesa's software GL (llvmpipe), as on a school laptop without a GPU driver. Both programs
+# share the CPUs of CPUS (taskset's list, 0-3 by default; "all" for the whole machine). Each round
+# measures each page for SECONDS (8 by default) beside the same clickgame; the last lines give the
+# medians over the ROUNDS (3 by default) and the machine's load, since CPU time, not wall time, is
+# what is counted.
 # Needs build/bin/tales, Xvfb, xdotool, a C compiler and gcompris-qt.
 set -euo pipefail
 rounds="${1:-3}"

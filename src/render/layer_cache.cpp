@@ -39,14 +39,17 @@ SDL_Texture* LayerCache::BeginKeeping(SDL_Texture* current) {
     SDL_QueryTexture(current, nullptr, nullptr, &width, &height);
   else
     SDL_GetRendererOutputSize(target_, &width, &height);
-  if (picture_ == nullptr || width != width_ || height != height_) {
+  const bool sameSize = width == width_ && height == height_;
+  if (picture_ == nullptr && unmade_ && sameSize) return nullptr;  // said once
+  if (picture_ == nullptr || !sameSize) {
     if (picture_ != nullptr) SDL_DestroyTexture(picture_);
     held_.clear();
     picture_ = SDL_CreateTexture(target_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
                                  height);
     width_ = width;
     height_ = height;
-    if (picture_ == nullptr) {
+    unmade_ = picture_ == nullptr;
+    if (unmade_) {
       Log(std::string("Cannot keep the still layers: ") + SDL_GetError());
       return nullptr;
     }

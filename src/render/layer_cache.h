@@ -52,6 +52,7 @@ class LayerCache {
   DrawTimer& timer_;
   SDL_Texture* picture_ = nullptr;
   int width_ = 0, height_ = 0;
+  bool unmade_ = false;              // the picture could not be made at this size
   std::vector<std::uint64_t> last_;  // the frame given last
   std::uint64_t lastBase_ = 0;
   bool haveLast_ = false;
