@@ -1,7 +1,8 @@
 // The CPU a frame of the window costs when OpenGL draws it, in a hidden window of SDL's off-screen
 // video driver: on a machine without a GPU driver that is Mesa's CPU driver, whose threads count
-// too (process CPU time, the rendering waited for). The starry night at rest and the fish game
-// playing, each also with its bloom, and then its lights too, switched off, to tell their shares.
+// too (process CPU time, the rendering waited for). The starry night at rest, the fish game
+// playing and the lamp's glow swelling, also with the bloom, and then the lights too, switched
+// off, to tell their shares.
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +67,10 @@ void BM_StarryNightWindowFrame(benchmark::State& state) {
 void BM_FishGameWindowFrame(benchmark::State& state) {
   DrawFrames(state, "Fish", "Games-Fish", "Fish.json", "Play");
 }
+// The glow swelling, which takes about twenty seconds.
+void BM_LampWindowFrame(benchmark::State& state) {
+  DrawFrames(state, "Lamp", "Games-Lamp", "Lamp.json", "LampOn");
+}
 // 0: as shown; 1: its bloom off; 2: its bloom and lights off.
 BENCHMARK(BM_StarryNightWindowFrame)
     ->ArgName("off")
@@ -75,6 +80,11 @@ BENCHMARK(BM_StarryNightWindowFrame)
 BENCHMARK(BM_FishGameWindowFrame)
     ->ArgName("off")
     ->Arg(kNothingOff)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LampWindowFrame)
+    ->ArgName("off")
+    ->DenseRange(kNothingOff, kBloomOff)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 

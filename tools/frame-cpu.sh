@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # frame-cpu.sh [ROUNDS] [SECONDS]: the CPU that the application's window spends on each frame it
-# presents, on the starry night page at rest and in the fish game, beside Debian's gcompris-qt
-# playing its clickgame (swimming fish), all on one virtual display under Mesa's software GL
-# (llvmpipe), as on a school laptop without a GPU driver. Both programs share the CPUs of CPUS
-# (taskset's list, 0-3 by default; "all" for the whole machine). Each round measures each page
-# for SECONDS (8 by default) beside the same clickgame; the last lines give the medians over the
-# ROUNDS (3 by default) and the machine's load, since CPU time, not wall time, is what is counted.
+# presents, on the starry night page at rest, in the fish game and in the lamp's swelling glow,
+# beside Debian's gcompris-qt playing its clickgame (swimming fish), all on one virtual display
+# under Mesa's software GL (llvmpipe), as on a school laptop without a GPU driver. Both programs
+# share the CPUs of CPUS (taskset's list, 0-3 by default; "all" for the whole machine). Each round
+# measures each page for SECONDS (8 by default) beside the same clickgame; the last lines give the
+# medians over the ROUNDS (3 by default) and the machine's load, since CPU time, not wall time, is
+# what is counted.
 # Needs build/bin/tales, Xvfb, xdotool, a C compiler and gcompris-qt.
 set -euo pipefail
 rounds="${1:-3}"
@@ -74,9 +75,10 @@ sleep 10  # gcompris-qt opens its activity and settles
 printf "%-12s %5s %12s %12s %7s %7s %7s %7s %6s\n" page round "tales ms/fr" "peer ms/fr" ratio \
   "tales c" "peer c" "fps t/p" load
 for round in $(seq "$rounds"); do
-  for page in StarryNight Fish; do
+  for page in StarryNight Fish Lamp; do
     play=""
     [[ "$page" == Fish ]] && play="755 525"  # the intro's play button
+    [[ "$page" == Lamp ]] && play="640 457"  # the lamp's, which starts the glow swelling
     read -r tales_ms peer_ms tales_cores peer_cores tales_fps peer_fps load < <(measure "$page" "$play")
     printf "%-12s %5d %12.2f %12.2f %7.2f %7.2f %7.2f %3d/%-3d %6s\n" "$page" "$round" \
       "$tales_ms" "$peer_ms" "$(awk -v a="$tales_ms" -v b="$peer_ms" 'BEGIN { print a / b }')" \
@@ -84,7 +86,7 @@ for round in $(seq "$rounds"); do
   done
 done
 echo "medians over $rounds rounds, CPUs $cpus of $(nproc):"
-for page in StarryNight Fish; do
+for page in StarryNight Fish Lamp; do
   awk -v page="$page" 'BEGIN { n = 0 } $1 == page { t[n] = $3; p[n] = $4; r[n] = $5; l[n] = $NF; n++ }
     function median(a, n,   i, j, x) {
       for (i = 1; i < n; i++) for (j = i; j > 0 && a[j - 1] > a[j]; j--) { x = a[j]; a[j] = a[j - 1]; a[j - 1] = x }

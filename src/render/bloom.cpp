@@ -98,7 +98,9 @@ bool BloomPass::MakeSmall(int width, int height) {
   return true;
 }
 
-void BloomPass::Finish(const BloomCommand& settings, const SDL_Rect& designArea) {
+void BloomPass::Finish(const BloomCommand& settings, const SDL_Rect& designArea,
+                       SDL_Texture* drawn) {
+  drawn_ = drawn != nullptr ? drawn : frame_;
   if (inMemory_)
     FinishInMemory(settings, designArea);
   else
@@ -113,8 +115,8 @@ void BloomPass::FinishInMemory(const BloomCommand& settings, const SDL_Rect& des
     pixels_.resize(count);
     timer_([&] {
       SDL_SetRenderTarget(target_, small_);
-      SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-      SDL_RenderCopy(target_, frame_, &designArea, nullptr);
+      SDL_SetTextureBlendMode(drawn_, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(target_, drawn_, &designArea, nullptr);
       glows = SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels_.data(),
                                    width * 4) == 0;
     });
@@ -123,8 +125,8 @@ void BloomPass::FinishInMemory(const BloomCommand& settings, const SDL_Rect& des
   }
   timer_([&] {
     SDL_SetRenderTarget(target_, nullptr);
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(target_, frame_, nullptr, nullptr);
+    SDL_SetTextureBlendMode(drawn_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(target_, drawn_, nullptr, nullptr);
     if (!glows) return;
     SDL_UpdateTexture(glow_, nullptr, pixels_.data(), width * 4);
     SDL_SetTextureColorMod(glow_, Channel(settings.tint.r), Channel(settings.tint.g),

@@ -6,7 +6,8 @@
 // A renderer that draws in memory (the software one: pictures, the tour, tests) reads the quarter
 // back and blurs it exactly. Any other keeps every step on its own device, with no read-back: the
 // threshold is taken off each channel by a subtracting blend, raised by added copies, and the
-// blur is linear halvings and a Gaussian of a few linear samples on a sixteenth of the frame.
+// blur is linear halvings and a Gaussian of a few linear samples on a sixteenth of the frame,
+// where the intensity is added up too, so the frame itself takes one copy of the glow.
 
 #include <SDL.h>
 
@@ -29,8 +30,11 @@ class BloomPass {
   // Sends the frame's drawing into the pass's own picture of the target's size; nullptr, with
   // the drawing left on the target, when the target cannot draw into textures.
   SDL_Texture* Begin();
-  // Puts the frame onto the target with the glow of its bright parts over the design area.
-  void Finish(const BloomCommand& settings, const SDL_Rect& designArea);
+  // Puts the frame onto the target with the glow of its bright parts over the design area. The
+  // frame may lie in `drawn`, a target texture of the same size, in place of the pass's own
+  // picture (nullptr).
+  void Finish(const BloomCommand& settings, const SDL_Rect& designArea,
+              SDL_Texture* drawn = nullptr);
 
  private:
   struct Level {
@@ -54,6 +58,7 @@ class BloomPass {
   DrawTimer& timer_;
   bool inMemory_;
   SDL_Texture* frame_ = nullptr;
+  SDL_Texture* drawn_ = nullptr;  // what holds the frame being finished
   int frameWidth_ = 0, frameHeight_ = 0;
 
   SDL_Texture* small_ = nullptr;  // the frame shrunk, drawn into
@@ -64,7 +69,8 @@ class BloomPass {
   std::vector<float> red_, green_, blue_, scratch_;
 
   // levels_[0] is a quarter of the design area, each next half the one before; the blur comes
-  // back to the quarter. `spread_` is the smallest level blurred along its rows.
+  // back to the quarter. `spread_` is as large as the smallest level, which is drawn into it and
+  // back at each step.
   std::vector<Level> levels_;
   Level spread_;
   int levelsWidth_ = 0, levelsHeight_ = 0;

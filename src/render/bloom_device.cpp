@@ -60,9 +60,9 @@ void Resample(SDL_Renderer* target, SDL_Texture* from, const SDL_Rect* part, SDL
 // The scale mode counts when the copy is drawn, so the copies queued before keep theirs.
 void BloomPass::ScaleFrame(SDL_ScaleMode mode) {
   SDL_ScaleMode now = SDL_ScaleModeLinear;
-  if (SDL_GetTextureScaleMode(frame_, &now) == 0 && now == mode) return;
+  if (SDL_GetTextureScaleMode(drawn_, &now) == 0 && now == mode) return;
   SDL_RenderFlush(target_);
-  SDL_SetTextureScaleMode(frame_, mode);
+  SDL_SetTextureScaleMode(drawn_, mode);
 }
 
 // Renderers do not agree on which of SDL's two subtractions takes the source from what is drawn
@@ -135,36 +135,39 @@ void BloomPass::Raise(const BloomCommand& settings, const SDL_Rect& designArea) 
   SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
   SDL_RenderClear(target_);
-  SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureBlendMode(drawn_, SDL_BLENDMODE_NONE);
   ScaleFrame(SDL_ScaleModeLinear);
   // Straight to a quarter, as in memory: each pixel samples the middle four of its sixteen.
   const SDL_Rect quarter = Shrunk(designArea, 2);
-  SDL_RenderCopy(target_, frame_, &designArea, &quarter);
+  SDL_RenderCopy(target_, drawn_, &designArea, &quarter);
   SDL_SetRenderDrawBlendMode(target_, takeAway_);
   std::uint8_t threshold = Channel(settings.threshold);
   SDL_SetRenderDrawColor(target_, threshold, threshold, threshold, 255);
   SDL_RenderFillRect(target_, nullptr);
 }
 
-// Halves what is left above the threshold twice, raising it on the way so that full light gives
-// full glow, blurs the smallest level along its rows and then its columns, and stretches it back
-// over `levels_[0]`. Every step but the last draws on an eighth of the frame or less, and each is
-// one change of target, which a CPU driver pays for.
+// Halves what is left above the threshold twice, raises it on the smallest level so that full
+// light gives full glow, blurs it along its rows and then its columns, and stretches it back over
+// `levels_[0]` in the intensity and the tint. Every step but the first and the last draws on a
+// sixteenth of the frame, where a copy costs next to nothing, so a strong glow costs no more than
+// a faint one; each is one change of target, which a CPU driver pays for.
 void BloomPass::Blur(const BloomCommand& settings) {
-  SDL_SetRenderTarget(target_, levels_[1].texture);
-  SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
-  SDL_RenderClear(target_);
-  float gain = std::min(1 / std::max(1 - settings.threshold, 1e-3f), kLargestGain);
-  CopyTimes(target_, levels_[0].texture, nullptr, nullptr, gain, Color{});
-  Resample(target_, levels_[1].texture, nullptr, levels_[2].texture);
-
   const Level& smallest = levels_[2];
-  auto spread = [&](SDL_Texture* source, SDL_Texture* into, bool alongRows) {
-    SDL_SetRenderTarget(target_, into);
+  auto clear = [&](SDL_Texture* texture) {
+    SDL_SetRenderTarget(target_, texture);
     SDL_SetRenderDrawBlendMode(target_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(target_, 0, 0, 0, 255);
     SDL_RenderClear(target_);
+  };
+  Resample(target_, levels_[0].texture, nullptr, levels_[1].texture);
+  Resample(target_, levels_[1].texture, nullptr, smallest.texture);
+  // What is left never passes 1 - threshold, so raising it after the halvings clips nothing.
+  clear(spread_.texture);
+  float gain = std::min(1 / std::max(1 - settings.threshold, 1e-3f), kLargestGain);
+  CopyTimes(target_, smallest.texture, nullptr, nullptr, gain, Color{});
+
+  auto spread = [&](SDL_Texture* source, SDL_Texture* into, bool alongRows) {
+    clear(into);
     SDL_SetTextureBlendMode(source, SDL_BLENDMODE_ADD);
     for (std::size_t tap = 0; tap < std::size(kTapOffsets); ++tap) {
       std::uint8_t weight = Channel(kTapWeights[tap]);
@@ -175,8 +178,11 @@ void BloomPass::Blur(const BloomCommand& settings) {
     }
     SDL_SetTextureColorMod(source, 255, 255, 255);
   };
-  spread(smallest.texture, spread_.texture, true);
-  spread(spread_.texture, smallest.texture, false);
+  spread(spread_.texture, smallest.texture, true);
+  spread(smallest.texture, spread_.texture, false);
+  // The glow saturates only after it has spread.
+  clear(smallest.texture);
+  CopyTimes(target_, spread_.texture, nullptr, nullptr, settings.intensity, settings.tint);
   Resample(target_, smallest.texture, nullptr, levels_[0].texture);
 }
 
@@ -198,14 +204,13 @@ void BloomPass::FinishOnDevice(const BloomCommand& settings, const SDL_Rect& des
     });
   timer_([&] {
     SDL_SetRenderTarget(target_, nullptr);
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(drawn_, SDL_BLENDMODE_NONE);
     // Pixel for pixel: sampling between four would only cost.
     ScaleFrame(SDL_ScaleModeNearest);
-    SDL_RenderCopy(target_, frame_, nullptr, nullptr);
+    SDL_RenderCopy(target_, drawn_, nullptr, nullptr);
     if (!glows) return;
     const SDL_Rect quarter = Shrunk(designArea, 2);
-    CopyTimes(target_, levels_[0].texture, &quarter, &designArea, settings.intensity,
-              settings.tint);
+    CopyTimes(target_, levels_[0].texture, &quarter, &designArea, 1, Color{});
   });
 }
 

@@ -101,6 +101,12 @@ void Painter::Draw(const DrawList& list, const DrawCommand& command) {
       command);
 }
 
+void Painter::Touch(const DrawList& list, const DrawCommand& command) {
+  drawing_ = false;
+  Draw(list, command);
+  drawing_ = true;
+}
+
 void Painter::Draw(const SpriteCommand& command) {
   SDL_FRect dest = view_.ToTarget(command.rect);
   int flip = SDL_FLIP_NONE;
@@ -170,7 +176,7 @@ void Painter::Draw(const GeometryCommand& command, const DrawList& list) {
                   : textures_.LoneMask(picture.shape, kGeometryMask, kGeometryMask);
     if (texture == nullptr) return;
   }
-  batch_.Triangles(texture, vertices_, indices);
+  if (drawing_) batch_.Triangles(texture, vertices_, indices);
 }
 
 void Painter::Draw(const PixelsCommand& command) {
@@ -262,6 +268,7 @@ void Painter::PlaceText(std::string_view text, const SizedTexture& texture, cons
 }
 
 void Painter::Fill(const SDL_FRect& rect, Color color, double angle) {
+  if (!drawing_) return;
   // Elsewhere a white pixel of the atlas keeps fills in the run of the masks and texts around them.
   if (angle != 0 || !batch_.Software()) {
     Copy(textures_.WhitePixel(), color, rect, angle, SDL_FLIP_NONE);
@@ -280,6 +287,7 @@ void Painter::Fill(const SDL_FRect& rect, Color color, double angle) {
 
 void Painter::Copy(SDL_Texture* texture, Color tint, const SDL_FRect& dest, double angle,
                    SDL_RendererFlip flip, const SDL_Rect* source) {
+  if (!drawing_) return;
   if (angle != 0 && batch_.Software()) {
     batch_.Flush();
     timer_([&] {
@@ -303,6 +311,7 @@ void Painter::Copy(const SizedTexture& part, Color tint, const SDL_FRect& dest, 
 }
 
 void Painter::Clip(const SDL_Rect* rect) {
+  if (!drawing_) return;
   batch_.Flush();
   timer_([&] { SDL_RenderSetClipRect(target_, rect); });
 }

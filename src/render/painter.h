@@ -50,6 +50,9 @@ class Painter {
   // Where the frame's commands land; `designArea` is in target pixels.
   void BeginFrame(const Letterbox& layout, const View& view, const SDL_Rect& designArea);
   void Draw(const DrawList& list, const DrawCommand& command);
+  // Goes through a command as Draw does, keeping what it draws with in the texture cache and
+  // listing its texts, but draws nothing: it is on the screen already.
+  void Touch(const DrawList& list, const DrawCommand& command);
   // What the colours of the commands drawn next are multiplied by: the light of their layer.
   void SetLight(Color light) { light_ = {light.r, light.g, light.b, 1}; }
 
@@ -99,6 +102,7 @@ class Painter {
   std::vector<SDL_Vertex> vertices_;  // reused by every geometry command
   std::vector<DrawnText> drawnTexts_;
   bool textsShown_ = true;
+  bool drawing_ = true;  // false while a command is touched
 };
 
 }  // namespace tales::render

@@ -15,6 +15,7 @@
 #include "render/draw_timer.h"
 #include "render/fonts.h"
 #include "render/frame_digest.h"
+#include "render/layer_cache.h"
 #include "render/lighting.h"
 #include "render/painter.h"
 #include "render/streamed_pictures.h"
@@ -34,6 +35,73 @@ struct SortKey {
   std::uint32_t index;
 };
 
+// The commands of one sorting layer, keys[first] to keys[end - 1].
+struct LayerRun {
+  std::size_t first;
+  std::size_t end;
+};
+
+void AddColor(render::FrameDigest& digest, Color c) {
+  digest.Add(c.r);
+  digest.Add(c.g);
+  digest.Add(c.b);
+  digest.Add(c.a);
+}
+
+void AddRect(render::FrameDigest& digest, Rect r) {
+  digest.Add(r.min.x);
+  digest.Add(r.min.y);
+  digest.Add(r.max.x);
+  digest.Add(r.max.y);
+}
+
+// All that a command shows.
+void AddCommand(render::FrameDigest& digest, const DrawList& list, const DrawCommand& command) {
+  auto add = [&](auto... values) { (digest.Add(values), ...); };
+  auto addCrop = [&](Crop c) { add(c.share, c.fromBottom); };
+  add(command.index());
+  if (const auto* sprite = std::get_if<SpriteCommand>(&command)) {
+    const Sprite& art = *sprite->sprite;
+    add(sprite->sprite, art.shape, art.labelSize, sprite->rotation, sprite->flipX, sprite->flipY);
+    AddColor(digest, art.color);
+    AddColor(digest, art.labelColor);
+    digest.Add(std::string_view(art.label));
+    AddColor(digest, sprite->tint);
+    AddRect(digest, sprite->rect);
+    addCrop(sprite->crop);
+  } else if (const auto* shape = std::get_if<ShapeCommand>(&command)) {
+    add(shape->shape);
+    AddColor(digest, shape->color);
+    AddRect(digest, shape->rect);
+    addCrop(shape->crop);
+  } else if (const auto* text = std::get_if<TextCommand>(&command)) {
+    digest.Add(text->text);
+    AddColor(digest, text->color);
+    AddRect(digest, text->box);
+    add(text->fontSize, text->scale, text->alignment, text->wrap);
+  } else if (const auto* geometry = std::get_if<GeometryCommand>(&command)) {
+    add(geometry->picture);
+    digest.Add(list.VerticesOf(*geometry));
+    digest.Add(list.IndicesOf(*geometry));
+  } else if (const auto* pixels = std::get_if<PixelsCommand>(&command)) {
+    // A new video frame is new pixels in the same picture.
+    add(pixels->picture, pixels->picture->version);
+    AddColor(digest, pixels->tint);
+    AddRect(digest, pixels->rect);
+  }
+}
+
+void AddLight(render::FrameDigest& digest, const LightCommand& light) {
+  digest.Add(light.global);
+  digest.Add(light.position.x);
+  digest.Add(light.position.y);
+  digest.Add(light.radius);
+  digest.Add(light.falloff);
+  AddColor(digest, light.strength);
+  for (const std::string& layer : light.layers)
+    digest.Add(std::string_view(layer));
+}
+
 }  // namespace
 
 struct Renderer::State {
@@ -43,7 +111,12 @@ struct Renderer::State {
         streamed(sdl),
         painter(sdl, textures, streamed, timer),
         lighting(sdl, timer),
-        bloomPass(sdl, timer) {}
+        bloomPass(sdl, timer),
+        stillLayers(sdl, timer) {
+    SDL_RendererInfo info;
+    onDevice = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0 &&
+               SDL_RenderTargetSupported(sdl);
+  }
 
   SDL_Renderer* target;
   render::Fonts fonts;
@@ -53,17 +126,30 @@ struct Renderer::State {
   render::Painter painter;
   render::Lighting lighting;
   render::BloomPass bloomPass;
+  // Pictures in memory are drawn once; a window draws the same page again and again.
+  render::LayerCache stillLayers;
+  bool onDevice = false;
   Letterbox layout;
   Camera* camera = nullptr;  // of the frame prepared last
   DrawList list;
   std::vector<SortKey> keys;
   std::vector<std::string> layers;
+  std::vector<LayerRun> runs;
+  std::vector<std::uint64_t> runDigests;
+  std::uint64_t baseDigest = 0;
 
   std::uint64_t Prepare(Engine& engine);
   void Draw(Engine& engine);
   void Collect(Engine& engine);
   std::uint64_t Digest(Engine& engine);
-  void DrawLayers(const render::View& view, const SDL_Rect& designArea, SDL_Texture* frame);
+  void DrawLayers(const render::View& view, const SDL_Rect& designArea, SDL_Texture* frame,
+                  std::size_t from, std::size_t end);
+  std::size_t DrawStillLayers(const render::View& view, const SDL_Rect& designArea,
+                              SDL_Texture* frame, const SDL_FRect& backdrop, Color background);
+  std::string_view LayerName(std::size_t run) const {
+    return layers.empty() ? std::string_view()
+                          : std::string_view(layers[keys[runs[run].first].layer]);
+  }
   int LayerOf(const std::string& name) const {
     auto it = std::find(layers.begin(), layers.end(), name);
     return it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
@@ -81,6 +167,7 @@ std::uint64_t Renderer::State::Prepare(Engine& engine) {
   } else {
     list.Clear();
     keys.clear();
+    runs.clear();
   }
   lighting.SetLights(list.lights());
   return Digest(engine);
@@ -113,12 +200,14 @@ void Renderer::State::Draw(Engine& engine) {
   painter.Clip(&designArea);
   Color background = camera->backgroundColor;
   background.a = 1;
-  painter.Fill({layout.left, layout.top, areaWidth, areaHeight}, background, 0);
-
-  DrawLayers(view, designArea, frame);
+  const SDL_FRect backdrop{layout.left, layout.top, areaWidth, areaHeight};
+  std::size_t still = onDevice ? DrawStillLayers(view, designArea, frame, backdrop, background) : 0;
+  if (still == 0) painter.Fill(backdrop, background, 0);
+  DrawLayers(view, designArea, frame, still, runs.size());
   painter.Flush();
   if (frame != nullptr) {
-    bloomPass.Finish(bloom, designArea);
+    bool allStill = still > 0 && still == runs.size();
+    bloomPass.Finish(bloom, designArea, allStill ? stillLayers.picture() : nullptr);
     painter.Clip(&designArea);
   }
   DrawScreenLog(engine);
@@ -127,17 +216,15 @@ void Renderer::State::Draw(Engine& engine) {
   streamed.EndFrame();
 }
 
-// Each sorting layer in its light: its global lights tint it as it is drawn, and its point lights
-// add theirs after.
+// Each sorting layer from `from` to before `end` in its light: its global lights tint it as it is
+// drawn, and its point lights add theirs after.
 void Renderer::State::DrawLayers(const render::View& view, const SDL_Rect& designArea,
-                                 SDL_Texture* frame) {
-  for (std::size_t first = 0; first < keys.size();) {
-    std::size_t end = first;
-    while (end < keys.size() && keys[end].layer == keys[first].layer)
-      ++end;
-    const std::string& layer = layers.empty() ? std::string() : layers[keys[first].layer];
+                                 SDL_Texture* frame, std::size_t from, std::size_t end) {
+  for (std::size_t run = from; run < end; ++run) {
+    const auto [first, last] = runs[run];
+    const std::string_view layer = LayerName(run);
     auto drawRun = [&] {
-      for (std::size_t i = first; i < end; ++i)
+      for (std::size_t i = first; i < last; ++i)
         painter.Draw(list, list[keys[i].index]);
       painter.Flush();
     };
@@ -146,8 +233,40 @@ void Renderer::State::DrawLayers(const render::View& view, const SDL_Rect& desig
     painter.SetLight({});
     if (lighting.HasPointLights(layer))
       lighting.AddPointLights(layer, view, designArea, frame, drawRun);
-    first = end;
   }
+}
+
+// The layers at the bottom of the frame that stand still, from the picture that keeps them, which
+// they are drawn into first when they have just come to rest; returns how many there were.
+std::size_t Renderer::State::DrawStillLayers(const render::View& view, const SDL_Rect& designArea,
+                                             SDL_Texture* frame, const SDL_FRect& backdrop,
+                                             Color background) {
+  render::LayerCache::Plan plan = stillLayers.Next(baseDigest, runDigests);
+  if (plan.toKeep > 0) {
+    if (SDL_Texture* picture = stillLayers.BeginKeeping(frame)) {
+      painter.Clip(&designArea);
+      painter.Fill(backdrop, background, 0);
+      DrawLayers(view, designArea, picture, 0, plan.toKeep);
+      painter.Flush();
+      stillLayers.Kept(plan.toKeep);
+      plan.held = plan.toKeep;
+    }
+  } else {
+    // Their pictures and texts stay in the cache, and their texts are listed as drawn.
+    for (std::size_t run = 0; run < plan.held; ++run) {
+      painter.SetLight(lighting.Ambient(LayerName(run)));
+      for (std::size_t i = runs[run].first; i < runs[run].end; ++i)
+        painter.Touch(list, list[keys[i].index]);
+    }
+    painter.SetLight({});
+  }
+  if (plan.held == 0) return 0;
+  // The bloom takes a frame of still layers alone from their picture as it is.
+  if (frame == nullptr || plan.held < runs.size()) {
+    stillLayers.Show(frame, designArea);
+    painter.Clip(&designArea);
+  }
+  return plan.held;
 }
 
 // The recent lines of the on-screen log, small, on a dark band in the top-left corner.
@@ -174,62 +293,45 @@ void Renderer::State::DrawScreenLog(Engine& engine) {
   }
 }
 
+// The frame's digest, and those of its base and of each of its layers.
 std::uint64_t Renderer::State::Digest(Engine& engine) {
-  render::FrameDigest digest;
-  digest.Add(layout.designWidth);
-  digest.Add(layout.designHeight);
-  digest.Add(layout.scale);
-  digest.Add(layout.left);
-  digest.Add(layout.top);
-  digest.Add(painter.textsShown());
-  digest.Add(textures.drawingsDone());
-  auto add = [&](auto... values) { (digest.Add(values), ...); };
-  auto addColor = [&](Color c) { add(c.r, c.g, c.b, c.a); };
-  auto addRect = [&](Rect r) { add(r.min.x, r.min.y, r.max.x, r.max.y); };
-  auto addCrop = [&](Crop c) { add(c.share, c.fromBottom); };
+  render::FrameDigest base;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(target, &width, &height);
+  for (auto value : {layout.designWidth, layout.designHeight, width, height})
+    base.Add(value);
+  for (auto value : {layout.scale, layout.left, layout.top})
+    base.Add(value);
+  base.Add(painter.textsShown());
+  base.Add(textures.drawingsDone());
+  base.Add(textures.picturesReadAgain());
   if (camera != nullptr) {
-    addRect(camera->ViewRect());
-    addColor(camera->backgroundColor);
+    AddRect(base, camera->ViewRect());
+    AddColor(base, camera->backgroundColor);
   }
   for (const std::string& layer : layers)
-    digest.Add(std::string_view(layer));
-  for (const SortKey& key : keys) {
-    const DrawCommand& command = list[key.index];
-    add(key.layer, command.index());
-    if (const auto* sprite = std::get_if<SpriteCommand>(&command)) {
-      const Sprite& art = *sprite->sprite;
-      add(sprite->sprite, art.shape, art.labelSize, sprite->rotation, sprite->flipX, sprite->flipY);
-      addColor(art.color);
-      addColor(art.labelColor);
-      digest.Add(std::string_view(art.label));
-      addColor(sprite->tint);
-      addRect(sprite->rect);
-      addCrop(sprite->crop);
-    } else if (const auto* shape = std::get_if<ShapeCommand>(&command)) {
-      add(shape->shape);
-      addColor(shape->color);
-      addRect(shape->rect);
-      addCrop(shape->crop);
-    } else if (const auto* text = std::get_if<TextCommand>(&command)) {
-      digest.Add(text->text);
-      addColor(text->color);
-      addRect(text->box);
-      add(text->fontSize, text->scale, text->alignment, text->wrap);
-    } else if (const auto* geometry = std::get_if<GeometryCommand>(&command)) {
-      add(geometry->picture);
-      digest.Add(list.VerticesOf(*geometry));
-      digest.Add(list.IndicesOf(*geometry));
-    }
+    base.Add(std::string_view(layer));
+  baseDigest = base.value();
+
+  render::FrameDigest digest = base;
+  runDigests.clear();
+  for (const LayerRun& run : runs) {
+    render::FrameDigest layer;
+    layer.Add(keys[run.first].layer);
+    for (std::size_t i = run.first; i < run.end; ++i)
+      AddCommand(layer, list, list[keys[i].index]);
+    const std::string_view name = LayerName(static_cast<std::size_t>(&run - runs.data()));
+    for (const LightCommand& light : list.lights())
+      if (light.Lights(name)) AddLight(layer, light);
+    runDigests.push_back(layer.value());
+    digest.Add(layer.value());
   }
-  for (const LightCommand& light : list.lights()) {
-    add(light.global, light.position.x, light.position.y, light.radius, light.falloff);
-    addColor(light.strength);
-    for (const std::string& layer : light.layers)
-      digest.Add(std::string_view(layer));
-  }
+  for (const LightCommand& light : list.lights())
+    AddLight(digest, light);
   const BloomCommand bloom = list.bloom().value_or(BloomCommand{});
-  add(bloom.intensity, bloom.threshold);
-  addColor(bloom.tint);
+  digest.Add(bloom.intensity);
+  digest.Add(bloom.threshold);
+  AddColor(digest, bloom.tint);
   if (engine.Service<Settings>().ShowScreenLog())
     for (std::string_view line :
          engine.Service<ScreenLog>().Recent(engine.time().realtimeSinceStartup))
@@ -266,6 +368,14 @@ void Renderer::State::Collect(Engine& engine) {
     if (a.order != b.order) return a.order < b.order;
     return a.index < b.index;
   });
+  runs.clear();
+  for (std::size_t first = 0; first < keys.size();) {
+    std::size_t end = first;
+    while (end < keys.size() && keys[end].layer == keys[first].layer)
+      ++end;
+    runs.push_back({first, end});
+    first = end;
+  }
 }
 
 Renderer::Renderer(SDL_Renderer* target) : state_(std::make_unique<State>(target)) {}

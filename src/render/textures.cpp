@@ -97,6 +97,7 @@ SDL_Texture* TextureCache::Picture(const std::filesystem::path& file, bool dense
     if (entry->written == written) return entry->texture.texture;
     Forget(*entry);
     entries_.erase(key_);
+    ++picturesReadAgain_;
   }
   std::filesystem::path chosen = file;
   if (dense && file.extension() == ".png") {

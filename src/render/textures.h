@@ -54,6 +54,8 @@ class TextureCache {
   bool WaitForDrawings() { return drawings_.WaitForAll(); }
   // Changes when a drawing is done.
   std::uint64_t drawingsDone() const { return drawings_.done(); }
+  // Changes when an image file written over is read again.
+  std::uint64_t picturesReadAgain() const { return picturesReadAgain_; }
   // A white mask of a rounded rectangle or circle filling width x height pixels.
   SizedTexture Mask(SpriteShape shape, int width, int height);
   // The same mask alone in its texture, for triangles, which address it from 0 to 1.
@@ -91,6 +93,7 @@ class TextureCache {
   std::unordered_map<std::string, Entry> entries_;
   std::string key_;  // reused, so a hit allocates nothing
   std::uint64_t frame_ = 0;
+  std::uint64_t picturesReadAgain_ = 0;
   DrawingQueue drawings_;
 };
 

@@ -28,6 +28,10 @@ Picture GlTarget::Draw(Engine& engine, bool batched, const std::filesystem::path
   Renderer renderer(target_);
   renderer.SetBatching(batched);
   renderer.Draw(engine);
+  return Read(file);
+}
+
+Picture GlTarget::Read(const std::filesystem::path& file) {
   std::string rgb(static_cast<std::size_t>(width_ * height_ * 3), '\0');
   EXPECT_EQ(SDL_RenderReadPixels(target_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), width_ * 3),
             0);

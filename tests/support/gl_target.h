@@ -38,8 +38,10 @@ class GlTarget {
 
   SDL_Renderer* target() const { return target_; }
 
-  // Draws a frame and writes what it shows as a PNG file.
+  // Draws a frame with a renderer of its own and writes what it shows as a PNG file.
   Picture Draw(Engine& engine, bool batched, const std::filesystem::path& file);
+  // Writes what the target shows now as a PNG file.
+  Picture Read(const std::filesystem::path& file);
 
  private:
   DriverAllocations driver_;  // first made, last ended
