@@ -53,8 +53,11 @@ std::filesystem::path DefaultContentDir() {
 }
 
 Application::Application(const StartOptions& options) {
-  Folders folders = ResolveFolders(options.dataDir);
-  CreateFolders(folders);
+  const Result<Folders> found = ResolveFolders(options.dataDir);
+  if (!found) throw std::runtime_error(found.error());
+  const Folders& folders = *found;
+  if (const Result<void> made = CreateFolders(folders); !made)
+    throw std::runtime_error(made.error());
   // What runs killed mid-write left behind; a run still going keeps its own.
   for (const auto* folder : {&folders.config, &folders.data, &folders.cache})
     SweepStaleTemporaries(*folder);

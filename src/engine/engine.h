@@ -3,16 +3,15 @@
 // components reach. It is headless; a front end draws its state and feeds it input. Engines
 // are independent of each other: handles, routines and services belong to one.
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "base/main_thread_queue.h"
@@ -122,12 +121,12 @@ class Engine {
   // Runs each frame right after the input is read (pointer notifications use it).
   void SetPointerStep(std::function<void()> step) { pointerStep_ = std::move(step); }
 
-  // A service of the set the engine was built with; a missing one is a programming error
-  // (std::logic_error).
+  // A service of the set the engine was built with; asking for one it lacks is a bug.
   template <class T>
   T& Service() const {
-    if (T* service = FindService<T>()) return *service;
-    throw std::logic_error(std::string("the engine has no service ") + typeid(T).name());
+    T* service = FindService<T>();
+    assert(service != nullptr && "the engine has no service of this type");
+    return *service;
   }
   // The service, or nullptr for an engine set up without one (the tools' checking engines).
   template <class T>

@@ -105,6 +105,15 @@ TEST(Commands, FailuresNameTheCommand) {
                                       "--data-dir", (dir / "data").string(), "--scene", "Nowhere"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_THAT(result.err, HasSubstr("tales run: no scene named Nowhere"));
+
+  // A data folder that cannot be made stops the start with its name.
+  WriteFile(dir / "blocker", "a file where the data folder should go");
+  const ProgramResult blocked = Tales({"run", "--headless", "--content", (dir / "content").string(),
+                                       "--data-dir", (dir / "blocker").string()});
+  EXPECT_EQ(blocked.exitCode, 1);
+  EXPECT_THAT(blocked.err, StartsWith("tales run: cannot create the folder " +
+                                      (dir / "blocker" / "data").string() + ": "));
+  EXPECT_EQ(ReadFile(dir / "blocker"), "a file where the data folder should go");
 }
 
 }  // namespace

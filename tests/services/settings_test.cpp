@@ -32,7 +32,7 @@ class SettingsFiles : public ::testing::Test {
  protected:
   SettingsFiles() { testing::WriteFile(shipped(), kShipped); }
   std::filesystem::path shipped() const { return dir_ / "content" / "settings.json"; }
-  std::filesystem::path user() const { return UserSettingsFile(ResolveFolders(dir_ / "run")); }
+  std::filesystem::path user() const { return UserSettingsFile(*ResolveFolders(dir_ / "run")); }
 
   // Loads settings that must load.
   Settings Load() const {
