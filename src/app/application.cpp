@@ -99,6 +99,8 @@ Application::Application(const StartOptions& options) {
   if (sourceScene) engine_->RegisterScene(std::move(*sourceScene), SceneOrigin::Content);
   Resolution design = settings->DesignResolution();
   engine_->screen = {design.width, design.height};
+  if (std::optional<std::vector<std::string>> layers = settings->SortingLayers())
+    engine_->sortingLayers = std::move(*layers);
   firstScene_ = options.scene.value_or(settings->FirstScene());
 }
 
