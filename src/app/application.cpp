@@ -54,8 +54,11 @@ std::filesystem::path DefaultContentDir() {
 }
 
 Application::Application(const StartOptions& options) {
-  Folders folders = ResolveFolders(options.dataDir);
-  CreateFolders(folders);
+  const Result<Folders> found = ResolveFolders(options.dataDir);
+  if (!found) throw std::runtime_error(found.error());
+  const Folders& folders = *found;
+  if (const Result<void> made = CreateFolders(folders); !made)
+    throw std::runtime_error(made.error());
   // What runs killed mid-write left behind; a run still going keeps its own.
   for (const auto* folder : {&folders.config, &folders.data, &folders.cache})
     SweepStaleTemporaries(*folder);
@@ -100,6 +103,8 @@ Application::Application(const StartOptions& options) {
   if (sourceScene) engine_->RegisterScene(std::move(*sourceScene), SceneOrigin::Content);
   Resolution design = settings->DesignResolution();
   engine_->screen = {design.width, design.height};
+  if (std::optional<std::vector<std::string>> layers = settings->SortingLayers())
+    engine_->sortingLayers = std::move(*layers);
   firstScene_ = options.scene.value_or(settings->FirstScene());
 }
 

@@ -45,7 +45,8 @@ std::filesystem::path DefaultContentDir();
 
 class Application {
  public:
-  // Throws DataError with a clear message when the settings cannot be used.
+  // Throws DataError with a clear message when the settings cannot be used, and
+  // std::runtime_error when the folders cannot be found or made or the content cannot be served.
   explicit Application(const StartOptions& options);
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;

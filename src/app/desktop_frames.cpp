@@ -11,7 +11,7 @@ bool FramePresenter::Show(Engine& engine, bool redraw) {
     ++unchanged_;
     return false;
   }
-  renderer_.DrawPrepared(engine);
+  renderer_.DrawPrepared();
   present_();
   shown_ = digest;
   unchanged_ = 0;

@@ -4,10 +4,9 @@
 
 #include "base/log.h"
 #include "effects/checks.h"
+#include "engine/drawable.h"
 #include "engine/engine.h"
 #include "engine/game_object.h"
-#include "ui/sprite_renderer.h"
-#include "ui/widgets.h"
 
 namespace tales {
 namespace {
@@ -22,6 +21,15 @@ Vec3 Lerp(Vec3 a, Vec3 b, float t) {
 
 Color Lerp(Color a, Color b, float t) {
   return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
+
+// What the object's first drawable that has it shows, such as its sprite display's sprite.
+template <class Shown>
+Shown* FirstShown(const GameObject& object, Shown* (Drawable::*shown)()) {
+  for (const auto& component : object.components())
+    if (auto* drawable = dynamic_cast<Drawable*>(component.get()))
+      if (Shown* found = (drawable->*shown)()) return found;
+  return nullptr;
 }
 
 int FindState(const AnimatorLayer& layer, std::string_view name) {
@@ -114,11 +122,8 @@ void Animator::Show(const AnimatorState& state, double time) const {
     auto count = static_cast<long long>(state.frames.size());
     auto frame = static_cast<long long>(std::floor(time * state.frameRate));
     frame = state.loop ? frame % count : std::min(frame, count - 1);
-    const SpriteRef& sprite = state.frames[static_cast<std::size_t>(frame)];
-    if (auto* renderer = object.GetComponent<SpriteRenderer>())
-      renderer->sprite = sprite;
-    else if (auto* image = object.GetComponent<Image>())
-      image->sprite = sprite;
+    if (SpriteRef* sprite = FirstShown(object, &Drawable::shownSprite))
+      *sprite = state.frames[static_cast<std::size_t>(frame)];
   }
   if (state.property == TweenedProperty::None) return;
   double share = time / state.duration;
@@ -137,10 +142,8 @@ void Animator::Show(const AnimatorState& state, double time) const {
       transform.localRotation = Lerp(state.fromAngle, state.toAngle, eased);
       break;
     case TweenedProperty::Color:
-      if (auto* renderer = object.GetComponent<SpriteRenderer>())
-        renderer->color = Lerp(state.fromColor, state.toColor, eased);
-      else if (auto* graphic = object.GetComponent<Graphic>())
-        graphic->color = Lerp(state.fromColor, state.toColor, eased);
+      if (Color* color = FirstShown(object, &Drawable::shownColor))
+        *color = Lerp(state.fromColor, state.toColor, eased);
       break;
     case TweenedProperty::None:
       break;

@@ -1,8 +1,9 @@
 #pragma once
 // Animators: named states on layers. A state shows a sprite sequence at a frame rate on the
-// object's sprite renderer or image, or tweens the object's position, scale, rotation or colour
-// along an easing curve; it loops or plays once and holds its last frame. Each layer plays one
-// state at a time, its default one from the start. Time is the scaled game time, so a paused
+// object's drawable that shows a sprite (a sprite renderer, an image), or tweens the object's
+// position, scale, rotation or the colour its drawable shows along an easing curve; it loops or
+// plays once and holds its last frame. Each layer plays one state at a time, its default one
+// from the start. Time is the scaled game time, so a paused
 // game holds every animation where it is.
 
 #include <string>

@@ -6,7 +6,7 @@
 #include "effects/checks.h"
 #include "engine/draw_list.h"
 #include "engine/game_object.h"
-#include "ui/sorting_layers.h"
+#include "engine/sorting_layers.h"
 
 namespace tales {
 

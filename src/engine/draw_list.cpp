@@ -31,6 +31,8 @@ void DrawList::Clear() {
   indices_.clear();
   lights_.clear();
   bloom_.reset();
+  view_.reset();
+  screenLines_.clear();
 }
 
 std::span<const Vertex> DrawList::VerticesOf(const GeometryCommand& command) const {

@@ -129,6 +129,12 @@ struct LightCommand {
   bool Lights(std::string_view layer) const;
 };
 
+// What the frame shows of the world, and the colour behind it: the main camera's view.
+struct ViewCommand {
+  Rect world;
+  Color background;
+};
+
 // The frame's bloom: its bright parts glow into their neighbourhood in a tint.
 struct BloomCommand {
   float intensity = 0;  // 0: no glow
@@ -149,10 +155,17 @@ class DrawList {
   void SetBloom(const BloomCommand& bloom) {
     if (!bloom_) bloom_ = bloom;
   }
+  // A frame without a view shows nothing of the world.
+  void SetView(const ViewCommand& view) { view_ = view; }
+  // A line over the whole screen, below the ones before it, in the top-left corner: the
+  // on-screen log. Read when the frame is drawn.
+  void AddScreenLine(std::string_view line) { screenLines_.push_back(line); }
   void Clear();
 
   std::span<const LightCommand> lights() const { return lights_; }
   const std::optional<BloomCommand>& bloom() const { return bloom_; }
+  const std::optional<ViewCommand>& view() const { return view_; }
+  std::span<const std::string_view> screenLines() const { return screenLines_; }
   std::size_t size() const { return commands_.size(); }
   const DrawCommand& operator[](std::size_t index) const { return commands_[index]; }
   std::span<const Vertex> VerticesOf(const GeometryCommand& command) const;
@@ -164,6 +177,8 @@ class DrawList {
   std::vector<int> indices_;
   std::vector<LightCommand> lights_;
   std::optional<BloomCommand> bloom_;
+  std::optional<ViewCommand> view_;
+  std::vector<std::string_view> screenLines_;
 };
 
 }  // namespace tales

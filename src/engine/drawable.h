@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "base/math.h"
+#include "engine/assets.h"
 #include "engine/component.h"
 
 namespace tales {
@@ -21,6 +23,11 @@ class Drawable : public Component {
   // Adds what the component shows this frame, back to front. Called only while it is active and
   // enabled.
   virtual void Draw(DrawList& list) const = 0;
+
+  // The sprite and the colour it shows, for an animation to change; nullptr for a drawable
+  // without one.
+  virtual SpriteRef* shownSprite() { return nullptr; }
+  virtual Color* shownColor() { return nullptr; }
 };
 
 // A component that changes how the whole frame is drawn, such as a light or a post effect, and

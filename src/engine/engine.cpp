@@ -75,6 +75,7 @@ Engine::~Engine() {
   }
   physicsStep_ = nullptr;
   pointerStep_ = nullptr;
+  screenOverlay_ = nullptr;
   // The last made may use those before it.
   while (!services_.empty())
     services_.pop_back();

@@ -3,16 +3,15 @@
 // components reach. It is headless; a front end draws its state and feeds it input. Engines
 // are independent of each other: handles, routines and services belong to one.
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <vector>
 
 #include "base/main_thread_queue.h"
@@ -24,10 +23,12 @@
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/services.h"
+#include "engine/sorting_layers.h"
 #include "engine/type_registry.h"
 
 namespace tales {
 
+class DrawList;
 class SceneDocument;
 
 struct ScreenInfo {
@@ -113,6 +114,8 @@ class Engine {
 
   // Device state the components set or read.
   ScreenInfo screen;
+  // The drawing order by layer, back to front; the application sets the settings' own.
+  std::vector<std::string> sortingLayers = kDefaultSortingLayers;
   int sleepTimeout = kSleepTimeoutSystem;
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
@@ -121,13 +124,21 @@ class Engine {
   void SetPhysicsStep(std::function<void()> step) { physicsStep_ = std::move(step); }
   // Runs each frame right after the input is read (pointer notifications use it).
   void SetPointerStep(std::function<void()> step) { pointerStep_ = std::move(step); }
+  // Adds what lies over the whole screen to each frame drawn, after the scenes' own commands (the
+  // on-screen log uses it).
+  void SetScreenOverlay(std::function<void(DrawList&)> overlay) {
+    screenOverlay_ = std::move(overlay);
+  }
+  void AddScreenOverlay(DrawList& list) const {
+    if (screenOverlay_) screenOverlay_(list);
+  }
 
-  // A service of the set the engine was built with; a missing one is a programming error
-  // (std::logic_error).
+  // A service of the set the engine was built with; asking for one it lacks is a bug.
   template <class T>
   T& Service() const {
-    if (T* service = FindService<T>()) return *service;
-    throw std::logic_error(std::string("the engine has no service ") + typeid(T).name());
+    T* service = FindService<T>();
+    assert(service != nullptr && "the engine has no service of this type");
+    return *service;
   }
   // The service, or nullptr for an engine set up without one (the tools' checking engines).
   template <class T>
@@ -239,6 +250,7 @@ class Engine {
 
   std::function<void()> physicsStep_;
   std::function<void()> pointerStep_;
+  std::function<void(DrawList&)> screenOverlay_;
   MainThreadQueue mainThread_;  // outlives the services, whose work posts to it until it ends
   std::vector<std::pair<const void*, std::shared_ptr<void>>> services_;
   const RealClock* realClock_ = nullptr;  // of the services; none: the stepped frames count

@@ -1,6 +1,7 @@
 #include "engine/game_object.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -136,8 +137,7 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
 
 Component& GameObject::AddComponent(std::string_view typeName) {
   const TypeInfo* type = TypeRegistry::Global().Find(typeName);
-  if (type == nullptr || !type->create)
-    throw std::invalid_argument("no component type named " + std::string(typeName));
+  assert(type != nullptr && type->create && "no component type of that name");
   return Attach(type->create(), *type);
 }
 

@@ -89,6 +89,8 @@ class GameObject {
 
   template <class T>
   T& AddComponent();
+  // A registered component type by its name; a name no type has is a bug (scene data is checked
+  // where it is read).
   Component& AddComponent(std::string_view typeName);
 
   // Calls `method` on every component that registers it; a missing receiver is not an error.

@@ -5,11 +5,9 @@
 // itself while it is built (its 2D physics, content delivery), in the order they were added, so
 // a part may use those before it. The set stays as it is for the engine's life.
 
+#include <cassert>
 #include <functional>
 #include <memory>
-#include <stdexcept>
-#include <string>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -56,7 +54,7 @@ class Services {
 
   template <class T>
   Services& Put(std::function<std::shared_ptr<void>(Engine&)> make) {
-    if (Has<T>()) throw std::logic_error(std::string("a second service ") + typeid(T).name());
+    assert(!Has<T>() && "a second service of one type");
     entries_.push_back({detail::ServiceKey<T>(), std::move(make)});
     return *this;
   }

@@ -3,7 +3,10 @@
 #include "base/log.h"
 #include "engine/engine.h"
 #include "lessons/knob.h"
+#include "localisation/language.h"
+#include "localisation/texts.h"
 #include "physics2d/colliders.h"
+#include "services/prefs.h"
 #include "ui/camera.h"
 #include "ui/sprite_renderer.h"
 #include "video/video_player.h"
@@ -19,6 +22,8 @@ constexpr double kSettleSeconds = 2;
 void MyVideoPlayer::OnStart() {
   knobPosY = knob->transform.localPosition.y;
   videoPlayer = gameObject().GetComponent<VideoPlayer>();
+  const Language language = ReadStoredLanguage(engine().Service<PreferenceStore>()).language;
+  videoPlayer->cannotPlayCaption = texts::kVideoCannotPlay.In(language);
   SetActive(btnPause, true);
   SetActive(btnPlay, false);
   videoPlayer->SetFrame(100);

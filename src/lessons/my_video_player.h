@@ -1,8 +1,9 @@
 #pragma once
 // The lesson's player, the one a child works: a masterclass's video with its play/pause toggle
 // and a progress bar whose knob scrubs through the video. It drives the engine's `VideoPlayer`
-// (video/), which decodes and shows the picture on the same object; the knob's `Knob` forwards
-// the knob's pointer events to it.
+// (video/), which decodes and shows the picture on the same object, and hands it what the plane
+// says, in the child's language, when the video cannot be shown; the knob's `Knob` forwards the
+// knob's pointer events to it.
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 
 #include "base/errors.h"
 #include "engine/game_object.h"
-#include "ui/sorting_layers.h"
+#include "engine/sorting_layers.h"
 
 namespace tales {
 namespace {

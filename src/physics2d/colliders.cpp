@@ -4,7 +4,7 @@
 
 #include "engine/drawable.h"
 #include "engine/engine.h"
-#include "services/settings.h"
+#include "engine/sorting_layers.h"
 
 namespace tales {
 namespace {
@@ -27,8 +27,7 @@ DrawKey DrawKeyOf(const GameObject& object, const std::vector<std::string>& laye
   DrawKey key;
   key.nearness = -object.WorldPosition().z;
   if (const auto* drawn = object.GetComponent<Drawable>()) {
-    auto it = std::find(layers.begin(), layers.end(), drawn->sortingLayerName);
-    key.layer = it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
+    key.layer = SortingLayerIndex(layers, drawn->sortingLayerName);
     key.order = drawn->sortingOrder;
   }
   return key;
@@ -176,7 +175,7 @@ std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 point) {
   std::vector<Collider2D*> found;
   for (const ColliderRef& ref : world_.OverlapPoint(point))
     if (Collider2D* collider = Find(ref.userValue)) found.push_back(collider);
-  const auto& layers = engine_.Service<Settings>().SortingLayers();
+  const std::vector<std::string>& layers = engine_.sortingLayers;
   std::stable_sort(found.begin(), found.end(), [&](Collider2D* x, Collider2D* y) {
     return DrawKeyOf(x->gameObject(), layers) > DrawKeyOf(y->gameObject(), layers);
   });

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/draw_list.h"
 #include "engine/drawable.h"
 #include "engine/engine.h"
+#include "engine/sorting_layers.h"
 #include "render/bloom.h"
 #include "render/draw_timer.h"
 #include "render/fonts.h"
@@ -20,9 +22,6 @@
 #include "render/painter.h"
 #include "render/streamed_pictures.h"
 #include "render/textures.h"
-#include "services/settings.h"
-#include "ui/camera.h"
-#include "ui/screen_log.h"
 
 namespace tales {
 namespace {
@@ -130,8 +129,7 @@ struct Renderer::State {
   render::LayerCache stillLayers;
   bool onDevice = false;
   Letterbox layout;
-  Camera* camera = nullptr;  // of the frame prepared last
-  DrawList list;
+  DrawList list;  // of the frame prepared last
   std::vector<SortKey> keys;
   std::vector<std::string> layers;
   std::vector<LayerRun> runs;
@@ -139,9 +137,9 @@ struct Renderer::State {
   std::uint64_t baseDigest = 0;
 
   std::uint64_t Prepare(Engine& engine);
-  void Draw(Engine& engine);
+  void Draw();
   void Collect(Engine& engine);
-  std::uint64_t Digest(Engine& engine);
+  std::uint64_t Digest();
   void DrawLayers(const render::View& view, const SDL_Rect& designArea, SDL_Texture* frame,
                   std::size_t from, std::size_t end);
   std::size_t DrawStillLayers(const render::View& view, const SDL_Rect& designArea,
@@ -150,39 +148,35 @@ struct Renderer::State {
     return layers.empty() ? std::string_view()
                           : std::string_view(layers[keys[runs[run].first].layer]);
   }
-  int LayerOf(const std::string& name) const {
-    auto it = std::find(layers.begin(), layers.end(), name);
-    return it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
-  }
-  void DrawScreenLog(Engine& engine);
+  void DrawScreenLog();
 };
 
 std::uint64_t Renderer::State::Prepare(Engine& engine) {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(target, &width, &height);
   layout = Letterbox::Fit(engine.screen.width, engine.screen.height, width, height);
-  camera = Camera::main(engine);
-  if (camera != nullptr) {
-    Collect(engine);
-  } else {
+  Collect(engine);
+  // Without a view there is no world to show, nor anything over it.
+  if (!list.view()) {
     list.Clear();
     keys.clear();
     runs.clear();
   }
   lighting.SetLights(list.lights());
-  return Digest(engine);
+  return Digest();
 }
 
-void Renderer::State::Draw(Engine& engine) {
+void Renderer::State::Draw() {
   timer.BeginFrame();
+  const std::optional<ViewCommand>& shown = list.view();
   // Bloom draws the frame into a picture of its own first.
   const BloomCommand bloom = list.bloom().value_or(BloomCommand{});
-  SDL_Texture* frame = camera != nullptr && bloom.intensity > 0 ? bloomPass.Begin() : nullptr;
+  SDL_Texture* frame = shown && bloom.intensity > 0 ? bloomPass.Begin() : nullptr;
   timer([&] {
     SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
     SDL_RenderClear(target);
   });
-  if (camera == nullptr) return;
+  if (!shown) return;
 
   float areaWidth = layout.scale * static_cast<float>(layout.designWidth);
   float areaHeight = layout.scale * static_cast<float>(layout.designHeight);
@@ -190,7 +184,7 @@ void Renderer::State::Draw(Engine& engine) {
       static_cast<int>(std::lround(layout.left)), static_cast<int>(std::lround(layout.top)),
       static_cast<int>(std::lround(areaWidth)), static_cast<int>(std::lround(areaHeight))};
   render::View view;
-  view.world = camera->ViewRect();
+  view.world = shown->world;
   view.left = layout.left;
   view.top = layout.top;
   view.pixelsPerUnitX = areaWidth / view.world.Size().x;
@@ -198,7 +192,7 @@ void Renderer::State::Draw(Engine& engine) {
   painter.BeginFrame(layout, view, designArea);
 
   painter.Clip(&designArea);
-  Color background = camera->backgroundColor;
+  Color background = shown->background;
   background.a = 1;
   const SDL_FRect backdrop{layout.left, layout.top, areaWidth, areaHeight};
   std::size_t still = onDevice ? DrawStillLayers(view, designArea, frame, backdrop, background) : 0;
@@ -210,7 +204,7 @@ void Renderer::State::Draw(Engine& engine) {
     bloomPass.Finish(bloom, designArea, allStill ? stillLayers.picture() : nullptr);
     painter.Clip(&designArea);
   }
-  DrawScreenLog(engine);
+  DrawScreenLog();
   painter.Clip(nullptr);
   textures.EndFrame();
   streamed.EndFrame();
@@ -270,10 +264,7 @@ std::size_t Renderer::State::DrawStillLayers(const render::View& view, const SDL
 }
 
 // The recent lines of the on-screen log, small, on a dark band in the top-left corner.
-void Renderer::State::DrawScreenLog(Engine& engine) {
-  // A tool for developers: children see the game alone unless the settings ask for it.
-  if (!engine.Service<Settings>().ShowScreenLog()) return;
-  auto lines = engine.Service<ScreenLog>().Recent(engine.time().realtimeSinceStartup);
+void Renderer::State::DrawScreenLog() {
   float y = layout.top + 6 * layout.scale;
   // Lines of their own size, as wide as the screen.
   const render::TextRequest request{.size = 16,
@@ -281,7 +272,7 @@ void Renderer::State::DrawScreenLog(Engine& engine) {
                                     .boxWidth = layout.scale * (layout.designWidth - 16),
                                     .boxHeight = layout.scale * layout.designHeight,
                                     .wrap = false};
-  for (std::string_view line : lines) {
+  for (std::string_view line : list.screenLines()) {
     render::SizedTexture texture =
         textures.Text(line, request, {255, 255, 255}, TextAlignment::Left);
     if (texture.texture == nullptr) continue;
@@ -294,7 +285,7 @@ void Renderer::State::DrawScreenLog(Engine& engine) {
 }
 
 // The frame's digest, and those of its base and of each of its layers.
-std::uint64_t Renderer::State::Digest(Engine& engine) {
+std::uint64_t Renderer::State::Digest() {
   render::FrameDigest base;
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(target, &width, &height);
@@ -305,9 +296,9 @@ std::uint64_t Renderer::State::Digest(Engine& engine) {
   base.Add(painter.textsShown());
   base.Add(textures.drawingsDone());
   base.Add(textures.picturesReadAgain());
-  if (camera != nullptr) {
-    AddRect(base, camera->ViewRect());
-    AddColor(base, camera->backgroundColor);
+  if (const std::optional<ViewCommand>& shown = list.view()) {
+    AddRect(base, shown->world);
+    AddColor(base, shown->background);
   }
   for (const std::string& layer : layers)
     base.Add(std::string_view(layer));
@@ -332,19 +323,17 @@ std::uint64_t Renderer::State::Digest(Engine& engine) {
   digest.Add(bloom.intensity);
   digest.Add(bloom.threshold);
   AddColor(digest, bloom.tint);
-  if (engine.Service<Settings>().ShowScreenLog())
-    for (std::string_view line :
-         engine.Service<ScreenLog>().Recent(engine.time().realtimeSinceStartup))
-      digest.Add(line);
+  for (std::string_view line : list.screenLines())
+    digest.Add(line);
   return digest.value();
 }
 
-// Asks every enabled drawable and frame effect of the active objects for its commands and sorts
-// the drawables' ones.
+// Asks every enabled drawable and frame effect of the active objects for its commands, and the
+// engine for what lies over the screen, and sorts the drawables' ones.
 void Renderer::State::Collect(Engine& engine) {
   list.Clear();
   keys.clear();
-  layers = engine.Service<Settings>().SortingLayers();
+  layers = engine.sortingLayers;
   engine.VisitActive([&](GameObject& object) {
     for (const auto& owned : object.components()) {
       if (!owned->enabled()) continue;
@@ -357,12 +346,13 @@ void Renderer::State::Collect(Engine& engine) {
       std::size_t first = list.size();
       drawable->Draw(list);
       if (list.size() == first) continue;
-      int layer = LayerOf(drawable->sortingLayerName);
+      int layer = SortingLayerIndex(layers, drawable->sortingLayerName);
       for (std::size_t index = first; index < list.size(); ++index)
         keys.push_back({layer, drawable->sortingOrder, static_cast<std::uint32_t>(index)});
     }
     return true;
   });
+  engine.AddScreenOverlay(list);
   std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
     if (a.layer != b.layer) return a.layer < b.layer;
     if (a.order != b.order) return a.order < b.order;
@@ -383,7 +373,7 @@ Renderer::~Renderer() = default;
 
 void Renderer::Draw(Engine& engine) {
   state_->Prepare(engine);
-  state_->Draw(engine);
+  state_->Draw();
 }
 
 bool Renderer::WaitForDrawings() {
@@ -394,8 +384,8 @@ std::uint64_t Renderer::Prepare(Engine& engine) {
   return state_->Prepare(engine);
 }
 
-void Renderer::DrawPrepared(Engine& engine) {
-  state_->Draw(engine);
+void Renderer::DrawPrepared() {
+  state_->Draw();
 }
 
 const Letterbox& Renderer::layout() const {

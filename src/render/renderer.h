@@ -1,11 +1,11 @@
 #pragma once
-// Draws the open scenes through the main camera: the draw commands of the active drawables, sorted
-// by their sorting layer (in the order the settings list them), then sorting order, then tree
-// order; a drawable's own commands keep the order it gave them. The engine's
-// screen is the design resolution; it is scaled to fit the target whole and centred, and the
-// bars left over stay black. Texts are drawn in Andika (DejaVu Sans for what it lacks) at the
-// target's own pixel size, so they stay sharp at every scale, aligned in their box and fitted to
-// it (see render/text_layout.h).
+// Draws the open scenes through the main camera's view: the draw commands of the active
+// drawables, sorted by their sorting layer (in the engine's order, which the settings give), then
+// sorting order, then tree order; a drawable's own commands keep the order it gave them, and what
+// lies over the screen (the on-screen log) comes last. The engine's screen is the design
+// resolution; it is scaled to fit the target whole and centred, and the bars left over stay black.
+// Texts are drawn in Andika (DejaVu Sans for what it lacks) at the target's own pixel size, so they
+// stay sharp at every scale, aligned in their box and fitted to it (see render/text_layout.h).
 //
 // The same renderer draws into a window (the desktop) or into an off-screen picture (tools and
 // tests), so a picture of any scene can be taken without a display.
@@ -70,8 +70,8 @@ class Renderer {
   // The first half of Draw: collects what the frame shows and returns its digest, equal for
   // frames that look the same (the target's size, the view, every command, light and text).
   std::uint64_t Prepare(Engine& engine);
-  // The second half: draws what the last Prepare of the same engine collected.
-  void DrawPrepared(Engine& engine);
+  // The second half: draws what the last Prepare collected.
+  void DrawPrepared();
   // The layout of the last frame drawn.
   const Letterbox& layout() const;
   // Waits for the SVG drawings the frames asked for, which are made off the main thread; false

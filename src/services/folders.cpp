@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -16,8 +15,9 @@ namespace {
 
 constexpr const char* kApplicationFolder = "tales";
 
-std::filesystem::path HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+Result<std::filesystem::path> HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+    return std::filesystem::path(home);
   // Without HOME (a service, a stripped environment) the password database still knows it.
   long size = sysconf(_SC_GETPW_R_SIZE_MAX);
   std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
@@ -25,18 +25,20 @@ std::filesystem::path HomeFolder() {
   passwd* found = nullptr;
   if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
       found->pw_dir != nullptr && *found->pw_dir != '\0')
-    return found->pw_dir;
-  throw std::runtime_error("cannot find the home folder: HOME is not set");
+    return std::filesystem::path(found->pw_dir);
+  return Failure{"cannot find the home folder: HOME is not set"};
 }
 
 // An XDG base folder: the variable when it holds an absolute path (relative ones are ignored,
 // as the base directory rules say), otherwise the default under the home folder.
-std::filesystem::path BaseFolder(const char* variable, const char* defaultUnderHome) {
+Result<std::filesystem::path> BaseFolder(const char* variable, const char* defaultUnderHome) {
   if (const char* value = std::getenv(variable); value != nullptr) {
     std::filesystem::path path(value);
     if (path.is_absolute()) return path / kApplicationFolder;
   }
-  return HomeFolder() / defaultUnderHome / kApplicationFolder;
+  Result<std::filesystem::path> home = HomeFolder();
+  if (!home) return home;
+  return *home / defaultUnderHome / kApplicationFolder;
 }
 
 // A value of user-dirs.dirs: a quoted "$HOME/..." or absolute path; none for anything else.
@@ -53,24 +55,22 @@ std::optional<std::filesystem::path> UserDirValue(std::string value,
   return path;
 }
 
-void CreateFolder(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error)
-    throw std::runtime_error("cannot create the folder " + folder.string() + ": " +
-                             error.message());
-}
-
 }  // namespace
 
-Folders ResolveFolders(const std::optional<std::filesystem::path>& root) {
-  if (root) return {*root / "data", *root / "config", *root / "cache"};
-  return {BaseFolder("XDG_DATA_HOME", ".local/share"), BaseFolder("XDG_CONFIG_HOME", ".config"),
-          BaseFolder("XDG_CACHE_HOME", ".cache")};
+Result<Folders> ResolveFolders(const std::optional<std::filesystem::path>& root) {
+  if (root) return Folders{*root / "data", *root / "config", *root / "cache"};
+  Result<std::filesystem::path> data = BaseFolder("XDG_DATA_HOME", ".local/share");
+  Result<std::filesystem::path> config = BaseFolder("XDG_CONFIG_HOME", ".config");
+  Result<std::filesystem::path> cache = BaseFolder("XDG_CACHE_HOME", ".cache");
+  for (const auto* folder : {&data, &config, &cache})
+    if (!*folder) return folder->failure();
+  return Folders{*data, *config, *cache};
 }
 
-std::filesystem::path UserPicturesFolder() {
-  const std::filesystem::path home = HomeFolder();
+Result<std::filesystem::path> UserPicturesFolder() {
+  Result<std::filesystem::path> knownHome = HomeFolder();
+  if (!knownHome) return knownHome;
+  const std::filesystem::path& home = *knownHome;
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const std::filesystem::path configHome =
       config != nullptr && std::filesystem::path(config).is_absolute()
@@ -89,9 +89,15 @@ std::filesystem::path UserPicturesFolder() {
   return home / "Pictures";
 }
 
-void CreateFolders(const Folders& folders) {
-  for (const auto* folder : {&folders.data, &folders.config, &folders.cache})
-    CreateFolder(*folder);
+Result<void> CreateFolders(const Folders& folders) {
+  for (const auto* folder : {&folders.data, &folders.config, &folders.cache}) {
+    std::error_code error;
+    std::filesystem::create_directories(*folder, error);
+    if (error)
+      return Failure{"cannot create the folder " + folder->string() + ": " + error.message(),
+                     error};
+  }
+  return {};
 }
 
 }  // namespace tales

@@ -114,8 +114,12 @@ std::string Settings::FirstScene() const {
   return Text("firstScene");
 }
 
-std::vector<std::string> Settings::SortingLayers() const {
-  return TextList("sortingLayers", kDefaultSortingLayers);
+std::optional<std::vector<std::string>> Settings::SortingLayers() const {
+  if (Value("sortingLayers").is_null()) return std::nullopt;
+  // A value of another type is logged; it and an empty list leave the engine's layers.
+  std::vector<std::string> layers = TextList("sortingLayers", {});
+  if (layers.empty()) return std::nullopt;
+  return layers;
 }
 
 std::string Settings::PrivacyPolicyUrl() const {

@@ -30,11 +30,12 @@ class Settings {
   explicit Settings(nlohmann::json::object_t values) : values_(std::move(values)) {}
 
   // The keys the application knows, with their defaults.
-  std::string FirstScene() const;                  // "firstScene"; empty when unset
-  std::vector<std::string> SortingLayers() const;  // "sortingLayers"; see kDefaultSortingLayers
-  std::string PrivacyPolicyUrl() const;            // "privacyPolicyUrl"; empty when unset
-  std::string StoreUrl() const;                    // "storeUrl"; empty when unset
-  std::string ContentUrl() const;                  // "contentUrl"; empty when unset
+  std::string FirstScene() const;  // "firstScene"; empty when unset
+  // "sortingLayers", back to front; none when unset (the engine then keeps its own).
+  std::optional<std::vector<std::string>> SortingLayers() const;
+  std::string PrivacyPolicyUrl() const;                  // "privacyPolicyUrl"; empty when unset
+  std::string StoreUrl() const;                          // "storeUrl"; empty when unset
+  std::string ContentUrl() const;                        // "contentUrl"; empty when unset
   std::optional<std::string> AnalyticsEndpoint() const;  // "analyticsEndpoint"; none when unset
   Resolution DesignResolution() const;  // "designResolution": [width, height]; 1280x720 unset
   bool ShowScreenLog() const;           // "showScreenLog"; off when unset
@@ -59,9 +60,6 @@ class Settings {
  private:
   nlohmann::json::object_t values_;
 };
-
-inline const std::vector<std::string> kDefaultSortingLayers = {"Default", "Background",
-                                                               "Foreground", "Popup", "UI"};
 
 // Design resolutions beyond this on either side are refused.
 inline constexpr int kMaxDesignSide = 16384;

@@ -9,7 +9,6 @@ inline constexpr const char* kMainMenuScene = "MainMenuScene";
 inline constexpr const char* kLoadIntroScene = "LoadIntro";
 // Where the asset-bundle asset loader leads.
 inline constexpr const char* kIntroScene = "Intro";
-// Where the maze game leads when it is left, "MainScene": in this build, the main menu.
-inline constexpr const char* kMainScene = kMainMenuScene;
+// The maze game leaves for "MainScene", the main menu in this build: games/common/scene_names.h.
 
 }  // namespace tales

@@ -35,17 +35,13 @@ std::string SaveToPictures(const std::filesystem::path& picture, const ShareOuts
   Result<std::optional<std::string>> bytes = ReadWholeFile(picture, kMostPictureBytes);
   if (!bytes) return fail(bytes.error());
   if (!*bytes) return fail(picture.string() + " is gone");
-  std::filesystem::path folder;
-  try {
-    folder = outside.picturesFolder();
-  } catch (const std::exception& failure) {
-    return fail(failure.what());
-  }
+  const Result<std::filesystem::path> folder = outside.picturesFolder();
+  if (!folder) return fail(folder.error());
   std::error_code made;
-  std::filesystem::create_directories(folder, made);
-  if (made) return fail("cannot create " + folder.string() + ": " + made.message());
+  std::filesystem::create_directories(*folder, made);
+  if (made) return fail("cannot create " + folder->string() + ": " + made.message());
   Result<std::filesystem::path> saved =
-      CreateFileUnderFreeName(folder, picture.filename(), **bytes);
+      CreateFileUnderFreeName(*folder, picture.filename(), **bytes);
   if (!saved) return fail(saved.error());
   Log("Share: the picture was saved as " + saved->string());
   return texts::kSavedAs.In(language) + saved->filename().string();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "engine/share_sheet.h"
 
 namespace tales {
@@ -18,7 +19,7 @@ class Engine;
 
 // How the window reaches outside the application; tests give their own.
 struct ShareOutside {
-  std::function<std::filesystem::path()> picturesFolder;            // UserPicturesFolder
+  std::function<Result<std::filesystem::path>()> picturesFolder;    // UserPicturesFolder
   std::function<bool(const std::vector<std::string>& argv)> start;  // SpawnDetached
 };
 ShareOutside SystemShareOutside();

@@ -1,5 +1,6 @@
 #include "ui/camera.h"
 
+#include "engine/draw_list.h"
 #include "engine/engine.h"
 
 namespace tales {
@@ -23,6 +24,10 @@ Rect Camera::ViewRect() const {
   float halfW = halfH * static_cast<float>(screen.width) / static_cast<float>(screen.height);
   Vec2 center = gameObject().WorldPosition().xy();
   return {{center.x - halfW, center.y - halfH}, {center.x + halfW, center.y + halfH}};
+}
+
+void Camera::AddTo(DrawList& list) const {
+  if (main(engine()) == this) list.SetView({ViewRect(), backgroundColor});
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec2 screen) const {

@@ -1,7 +1,7 @@
 #pragma once
-// The on-screen debug log: lines written over the game. The renderer draws the lines of the last
-// few seconds in a corner of the screen (in the window and in pictures); tests read them back.
-// One of the parts made with an engine, found as its service.
+// The on-screen debug log: lines written over the game. When the settings ask for it, each frame
+// shows the lines of the last few seconds in a corner of the screen (in the window and in
+// pictures); tests read them back. One of the parts made with an engine, found as its service.
 
 #include <cstddef>
 #include <deque>
@@ -18,7 +18,7 @@ class ScreenLog {
   static constexpr std::size_t kKeptLines = 20;
   static constexpr double kShownSeconds = 6;  // of real time
 
-  explicit ScreenLog(const Engine& engine) : engine_(engine) {}
+  explicit ScreenLog(Engine& engine);
   ScreenLog(const ScreenLog&) = delete;
   ScreenLog& operator=(const ScreenLog&) = delete;
 

@@ -19,6 +19,8 @@ class SpriteRenderer : public Drawable {
   Rect Bounds() const;
 
   void Draw(DrawList& list) const override;
+  SpriteRef* shownSprite() override { return &sprite; }
+  Color* shownColor() override { return &color; }
   static void Describe(TypeBuilder<SpriteRenderer>& type);
   std::string DumpState() const override;
 };

@@ -6,8 +6,7 @@
 #include "engine/call_check.h"
 #include "engine/draw_list.h"
 #include "engine/engine.h"
-#include "services/settings.h"
-#include "ui/sorting_layers.h"
+#include "engine/sorting_layers.h"
 
 namespace tales {
 namespace {
@@ -205,7 +204,7 @@ std::vector<Button*> ButtonsAt(const Engine& engine, Vec2 worldPoint) {
     std::size_t visit;
   };
   std::vector<Hit> hits;
-  const auto& layers = engine.Service<Settings>().SortingLayers();
+  const std::vector<std::string>& layers = engine.sortingLayers;
   std::size_t visit = 0;
   engine.VisitActive([&](GameObject& object) {
     ++visit;
@@ -214,8 +213,7 @@ std::vector<Button*> ButtonsAt(const Engine& engine, Vec2 worldPoint) {
       return true;
     int layer = 0, order = 0;
     if (const auto* graphic = object.GetComponent<Graphic>()) {
-      auto it = std::find(layers.begin(), layers.end(), graphic->sortingLayerName);
-      layer = it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
+      layer = SortingLayerIndex(layers, graphic->sortingLayerName);
       order = graphic->sortingOrder;
     }
     hits.push_back({button, layer, order, visit});

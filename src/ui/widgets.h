@@ -31,6 +31,7 @@ class Graphic : public Drawable {
 
   // A plain graphic shows nothing: it gives its object an area to tap and a place in the order.
   void Draw(DrawList& /*list*/) const override {}
+  Color* shownColor() override { return &color; }
 
   static void Describe(TypeBuilder<Graphic>& type);
 
@@ -83,6 +84,7 @@ class Image : public Graphic {
   FillMethod fillMethod = FillMethod::Horizontal;
 
   void Draw(DrawList& list) const override;
+  SpriteRef* shownSprite() override { return &sprite; }
   static void Describe(TypeBuilder<Image>& type);
   std::string DumpState() const override;
 };

@@ -7,9 +7,6 @@
 #include "base/log.h"
 #include "engine/engine.h"
 #include "engine/real_clock.h"
-#include "localisation/language.h"
-#include "localisation/texts.h"
-#include "services/prefs.h"
 #include "sound/sound.h"
 #include "video/video_decoder.h"
 
@@ -78,7 +75,7 @@ void VideoPlayer::Open() {
   shownFrame_ = 0;
   wantedFrame_ = -1;
   stalled_ = false;
-  message_.clear();
+  failed_ = false;
   if (!clip) return;
   decoder_ = std::make_unique<video::VideoDecoder>(clip->file, OutputStreamFormat());
 }
@@ -151,8 +148,7 @@ void VideoPlayer::Prepare() {
 
 void VideoPlayer::Fail() {
   Log("Cannot play the video " + clip->name + ": " + decoder_->problem());
-  Language language = ReadStoredLanguage(engine().Service<PreferenceStore>()).language;
-  message_ = texts::kVideoCannotPlay.In(language);
+  failed_ = true;
   Close();
   playing_ = false;
   wantedFrame_ = -1;
@@ -219,7 +215,7 @@ void VideoPlayer::Draw(DrawList& list) const {
     list.Add(PixelsCommand{&picture_, {1, 1, 1, 1}, {center - shownHalf, center + shownHalf}});
   }
   if (failed())
-    list.Add(TextCommand{.text = message_,
+    list.Add(TextCommand{.text = cannotPlayCaption,
                          .color = {1, 1, 1, 1},
                          .box = plane,
                          .fontSize = 36,

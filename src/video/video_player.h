@@ -3,7 +3,8 @@
 // `size` with its aspect kept and the sound through the sound output in step with it: the sound
 // is dropped or padded to the picture's clock. Playback follows scaled game time, so the global
 // time scale (and the in-tale menu's pause) stops it, and waits for pictures decoded late. A
-// file that cannot be played shows a message on the plane and logs one line; the scene goes on.
+// file that cannot be played logs one line and shows the caption it was handed on the plane; the
+// scene goes on.
 // Decoding runs on a thread of its own while the player is switched on, and ends with it. It
 // knows no lesson: a masterclass's controls are `MyVideoPlayer`'s (lessons/), which drives it.
 
@@ -34,6 +35,9 @@ class VideoPlayer : public Drawable {
   bool isLooping = false;   // at the end: starts again, or stops on the last frame
   bool playOnAwake = true;  // plays whenever the player is switched on
   float volume = 1;         // 0 to 1
+  // What the plane says when the file cannot be played, in the child's language: the lesson
+  // around the player hands it in.
+  std::string cannotPlayCaption;
 
   void Play();
   void Pause();
@@ -50,10 +54,10 @@ class VideoPlayer : public Drawable {
   bool isPrepared() const { return prepared_; }
   // A frame was set and is not showing yet.
   bool isSeeking() const { return wantedFrame_ >= 0; }
-  // The file could not be played; the message shows on the plane.
-  bool failed() const { return !message_.empty(); }
-  // What the plane says instead of the video, in the child's language; "" while it can play.
-  const std::string& message() const { return message_; }
+  // The file could not be played; the caption shows on the plane.
+  bool failed() const { return failed_; }
+  // What the plane says instead of the video; "" while it can play.
+  std::string message() const { return failed_ ? cannotPlayCaption : std::string(); }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -67,7 +71,7 @@ class VideoPlayer : public Drawable {
   void Open();
   void Close();
   void Prepare();
-  // Logs why the file cannot play and shows the message in its place.
+  // Logs why the file cannot play and shows the caption in its place.
   void Fail();
   void Advance();
   void AwaitInSteppedTime();
@@ -87,8 +91,8 @@ class VideoPlayer : public Drawable {
   std::uint64_t generation_ = 0;  // of the last seek
   long shownFrame_ = 0;
   long wantedFrame_ = -1;  // a seek not yet shown (or not yet sent, before the file is open)
-  std::string message_;    // why the clip cannot play, as the child reads it
-  bool stalled_ = false;   // the decoder kept a stepped frame waiting too long
+  bool failed_ = false;
+  bool stalled_ = false;  // the decoder kept a stepped frame waiting too long
 };
 
 }  // namespace tales

@@ -105,6 +105,35 @@ TEST(Commands, FailuresNameTheCommand) {
                                       "--data-dir", (dir / "data").string(), "--scene", "Nowhere"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_THAT(result.err, HasSubstr("tales run: no scene named Nowhere"));
+
+  // A data folder that cannot be made stops the start with its name.
+  WriteFile(dir / "blocker", "a file where the data folder should go");
+  const ProgramResult blocked = Tales({"run", "--headless", "--content", (dir / "content").string(),
+                                       "--data-dir", (dir / "blocker").string()});
+  EXPECT_EQ(blocked.exitCode, 1);
+  EXPECT_THAT(blocked.err, StartsWith("tales run: cannot create the folder " +
+                                      (dir / "blocker" / "data").string() + ": "));
+  EXPECT_EQ(ReadFile(dir / "blocker"), "a file where the data folder should go");
+}
+
+TEST(Commands, TheSettingsSortingLayersAreTheOnesScenesMayName) {
+  TempDir dir;
+  WriteFile(dir / "content/settings.json",
+            R"({"firstScene": "Sky", "sortingLayers": ["Back", "Front"]})");
+  const auto run = [&](const std::string& layer) {
+    WriteFile(dir / "content/scenes/Sky.json",
+              R"({"objects": [{"name": "Star", "components": [{"type": "SpriteRenderer",
+                 "sortingLayerName": ")" +
+                  layer + R"("}]}]})");
+    return Tales({"run", "--headless", "--frames", "1", "--content", (dir / "content").string(),
+                  "--data-dir", (dir / "data").string()});
+  };
+  const ProgramResult front = run("Front");
+  EXPECT_EQ(front.exitCode, 0) << front.err;
+  const ProgramResult usual = run("Default");
+  EXPECT_EQ(usual.exitCode, 1);
+  EXPECT_THAT(usual.err,
+              HasSubstr("no sorting layer named 'Default' (the layers are Back, Front)"));
 }
 
 }  // namespace

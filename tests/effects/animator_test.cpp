@@ -127,6 +127,19 @@ TEST_F(Animators, TweensFollowTheirCurveAndLoopOrHold) {
   }
 }
 
+TEST_F(Animators, AColourTweenTintsWhicheverDrawableTheObjectHas) {
+  const std::string tween = R"([{"name": "Base", "defaultState": "Glow", "states": [
+      {"name": "Glow", "property": "color", "fromColor": "#000000", "toColor": "#ffffff",
+       "easing": "linear"}]}])";
+  for (const char* display : {R"({"type": "Image", "sprite": "a"})", R"({"type": "Text"})"}) {
+    SCOPED_TRACE(display);
+    GameObject& hero = Load(display, tween);
+    world.Step(1, 0);
+    world.Step(4, kFrame);
+    EXPECT_NEAR(hero.GetComponent<Graphic>()->color.r, 0.5f, 1e-5);
+  }
+}
+
 TEST_F(Animators, PlayStartsAStateOnItsLayerAndAnUnknownOneLogsOnce) {
   GameObject& hero = Load(R"({"type": "SpriteRenderer"})", R"([
       {"name": "Body", "defaultState": "Idle", "states": [

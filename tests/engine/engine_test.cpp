@@ -310,6 +310,23 @@ TEST_F(EngineTest, MessagesReachEveryComponentAndMissingReceiversAreFine) {
   EXPECT_THAT(journal, ElementsAre("A:ping", "A:say привет", "A:count 7", "A:count 0"));
 }
 
+TEST_F(EngineTest, ComponentsAreAddedByTheirTypesName) {
+  GameObject& a = engine.CreateObject("A");
+  Component& added = a.AddComponent("Recorder");
+  EXPECT_EQ(&added, a.GetComponent<Recorder>());
+  EXPECT_THAT(journal, ElementsAre("A:create", "A:enable"));
+}
+
+TEST(EngineDeathTest, AddingAComponentOfATypeNoOneRegisteredIsAProgrammingError) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "asserts are compiled out of this build";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  World world;
+  GameObject& a = world.engine.CreateObject("A");
+  EXPECT_DEATH(a.AddComponent("Nope"), "no component type of that name");
+}
+
 TEST_F(EngineTest, TheNextTimedWakeIsTheFirstScaledWaitOrDelayedCallInRealSeconds) {
   constexpr double kNever = std::numeric_limits<double>::infinity();
   auto& owner = engine.CreateObject("Owner").AddComponent<Recorder>();

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -51,17 +50,29 @@ TEST(Services, PartsAreMadeInOrderWithTheEngineAndEndAfterItsObjectsLastFirst) {
   EXPECT_EQ(given.use_count(), 1) << "the engine lets go of what it was given";
 }
 
-TEST(Services, AKindIsGivenOnceAndAMissingOneIsAProgrammingError) {
+TEST(Services, AKindIsGivenOnceAndAMissingOneIsFoundAsNone) {
   std::vector<std::string> notes;
   Services services;
   services.Add(std::make_shared<Given>()).Make<Part<1>>(&notes);
   EXPECT_TRUE(services.Has<Given>());
   EXPECT_FALSE(services.Has<Part<2>>());
-  EXPECT_THROW(services.Add(std::make_shared<Given>()), std::logic_error);
-  EXPECT_THROW(services.Make<Part<1>>(&notes), std::logic_error);
   Engine engine(std::move(services));
   EXPECT_THAT(notes, ElementsAre("make 1"));
-  EXPECT_THROW(engine.Service<Part<2>>(), std::logic_error);
+  EXPECT_EQ(engine.FindService<Part<2>>(), nullptr);
+}
+
+TEST(ServicesDeathTest, ASecondOfAKindOrAMissingOneIsAProgrammingError) {
+#ifdef NDEBUG
+  GTEST_SKIP() << "asserts are compiled out of this build";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  std::vector<std::string> notes;
+  Services services;
+  services.Add(std::make_shared<Given>()).Make<Part<1>>(&notes);
+  EXPECT_DEATH(services.Add(std::make_shared<Given>()), "a second service");
+  EXPECT_DEATH(services.Make<Part<1>>(&notes), "a second service");
+  Engine engine(std::move(services));
+  EXPECT_DEATH(engine.Service<Part<2>>(), "the engine has no service");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "lessons/lessons_types.h"
+#include "services/prefs.h"
 #include "support/object_path.h"
 #include "support/screen_tap.h"
 #include "support/video_files.h"
@@ -257,6 +258,23 @@ TEST_F(Masterclass, AVideoWithoutFramesLeavesTheBarAndTheKnobAlone) {
   EXPECT_FLOAT_EQ(KnobX(), -5);
   EXPECT_FLOAT_EQ(BarScale(), 0);
   EXPECT_EQ(player->frameCount(), 0);
+}
+
+TEST_F(Masterclass, AVideoThatCannotBeShownSaysSoInTheChildsLanguage) {
+  const struct {
+    const char* language;
+    const char* says;
+  } cases[] = {{"ru", "Это видео не получается показать."},
+               {"en", "This video cannot be shown."},
+               {"fr", "Это видео не получается показать."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    world.engine.Service<PreferenceStore>().SetString("currentLang", c.language);
+    world.LoadScene("Masterclass", MasterclassScene("missing.webm"));
+    player = world.engine.Find("Cinema")->GetComponent<VideoPlayer>();
+    ASSERT_TRUE(world.StepUntil([&] { return player->failed(); }));
+    EXPECT_EQ(player->message(), c.says);
+  }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "support/scoped_env.h"
@@ -28,14 +27,14 @@ class FolderEnvironment : public ::testing::Test {
 
 TEST_F(FolderEnvironment, ARootHoldsAllThreeFolders) {
   env_.Set("XDG_DATA_HOME", "/elsewhere");
-  const Folders folders = ResolveFolders("/opt/run");
+  const Folders folders = *ResolveFolders("/opt/run");
   EXPECT_EQ(folders.data, "/opt/run/data");
   EXPECT_EQ(folders.config, "/opt/run/config");
   EXPECT_EQ(folders.cache, "/opt/run/cache");
 }
 
 TEST_F(FolderEnvironment, XdgDefaultsLieUnderTheHomeFolder) {
-  const Folders folders = ResolveFolders(std::nullopt);
+  const Folders folders = *ResolveFolders(std::nullopt);
   EXPECT_EQ(folders.data, "/home/reader/.local/share/tales");
   EXPECT_EQ(folders.config, "/home/reader/.config/tales");
   EXPECT_EQ(folders.cache, "/home/reader/.cache/tales");
@@ -45,7 +44,7 @@ TEST_F(FolderEnvironment, AbsoluteXdgVariablesWinAndRelativeOnesAreIgnored) {
   env_.Set("XDG_DATA_HOME", "/srv/data");
   env_.Set("XDG_CONFIG_HOME", "relative/config");
   env_.Set("XDG_CACHE_HOME", "");
-  const Folders folders = ResolveFolders(std::nullopt);
+  const Folders folders = *ResolveFolders(std::nullopt);
   EXPECT_EQ(folders.data, "/srv/data/tales");
   EXPECT_EQ(folders.config, "/home/reader/.config/tales");
   EXPECT_EQ(folders.cache, "/home/reader/.cache/tales");
@@ -55,14 +54,14 @@ TEST_F(FolderEnvironment, WithoutHomeThePasswordDatabaseNamesTheHomeFolder) {
   env_.Unset("HOME");
   const passwd* user = getpwuid(getuid());
   ASSERT_NE(user, nullptr);
-  EXPECT_EQ(ResolveFolders(std::nullopt).config,
+  EXPECT_EQ(ResolveFolders(std::nullopt)->config,
             std::filesystem::path(user->pw_dir) / ".config" / "tales");
 }
 
 TEST(CreateFolders, MakesTheThreeFolders) {
   testing::TempDir dir;
-  const Folders folders = ResolveFolders(dir / "run");
-  CreateFolders(folders);
+  const Folders folders = *ResolveFolders(dir / "run");
+  ASSERT_TRUE(CreateFolders(folders));
   for (const auto& folder : {folders.data, folders.config, folders.cache})
     EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
   EXPECT_EQ(folders.cache, dir / "run" / "cache");
@@ -71,14 +70,11 @@ TEST(CreateFolders, MakesTheThreeFolders) {
 TEST(CreateFolders, AFolderThatCannotBeMadeIsNamed) {
   testing::TempDir dir;
   testing::WriteFile(dir / "blocker", "a file where a folder should go");
-  try {
-    CreateFolders(ResolveFolders(dir / "blocker"));
-    FAIL() << "expected an error";
-  } catch (const std::runtime_error& error) {
-    EXPECT_NE(std::string(error.what()).find((dir / "blocker" / "data").string()),
-              std::string::npos)
-        << error.what();
-  }
+  const Result<void> made = CreateFolders(*ResolveFolders(dir / "blocker"));
+  ASSERT_FALSE(made);
+  EXPECT_NE(made.error().find((dir / "blocker" / "data").string()), std::string::npos)
+      << made.error();
+  EXPECT_TRUE(made.failure().code) << "the system's reason is kept";
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ TEST_P(PicturesFolderTest, FollowsTheUserDirsFileThenTheVariableThenTheDefault) 
   if (GetParam().variable) env.Set("XDG_PICTURES_DIR", *GetParam().variable);
   std::string expected = GetParam().expected;
   if (expected.starts_with("~")) expected = (dir / "home").string() + expected.substr(1);
-  EXPECT_EQ(UserPicturesFolder(), fs::path(expected));
+  const Result<fs::path> folder = UserPicturesFolder();
+  ASSERT_TRUE(folder) << folder.error();
+  EXPECT_EQ(*folder, fs::path(expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -321,7 +321,7 @@ TEST(Prefs, TheEngineReachesTheStoreItWasGiven) {
     engine.Service<PreferenceStore>().SetString("currentLang", "en");
   }
   EXPECT_EQ(store->GetString("currentLang"), "en");
-  EXPECT_THROW(Engine().Service<PreferenceStore>(), std::logic_error);
+  EXPECT_EQ(Engine().FindService<PreferenceStore>(), nullptr);
 }
 
 }  // namespace

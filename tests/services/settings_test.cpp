@@ -32,7 +32,7 @@ class SettingsFiles : public ::testing::Test {
  protected:
   SettingsFiles() { testing::WriteFile(shipped(), kShipped); }
   std::filesystem::path shipped() const { return dir_ / "content" / "settings.json"; }
-  std::filesystem::path user() const { return UserSettingsFile(ResolveFolders(dir_ / "run")); }
+  std::filesystem::path user() const { return UserSettingsFile(*ResolveFolders(dir_ / "run")); }
 
   // Loads settings that must load.
   Settings Load() const {
@@ -64,14 +64,13 @@ TEST_F(SettingsFiles, KnownKeysReadTheShippedFileOrTheirDefaults) {
   EXPECT_EQ(settings.PrivacyPolicyUrl(), "https://example.org/policy");
   EXPECT_EQ(settings.StoreUrl(), "https://example.org/store");
   EXPECT_EQ(settings.ContentUrl(), "http://127.0.0.1:8080/content");
-  EXPECT_EQ(settings.SortingLayers(),
-            (Texts{"Default", "Background", "Foreground", "Popup", "UI"}));
+  EXPECT_EQ(settings.SortingLayers(), std::nullopt) << "the engine keeps its own";
   EXPECT_EQ(settings.AnalyticsEndpoint(), std::nullopt);
   EXPECT_TRUE(settings.ParentalGate());
 
   const Settings empty;
   EXPECT_EQ(empty.FirstScene(), "");
-  EXPECT_EQ(empty.SortingLayers(), kDefaultSortingLayers);
+  EXPECT_EQ(empty.SortingLayers(), std::nullopt);
 }
 
 TEST_F(SettingsFiles, UnknownKeysAreKeptForTypedReading) {
@@ -174,7 +173,7 @@ TEST(Settings, WrongTypesAndOutOfRangeNumbersFallBack) {
   EXPECT_FALSE(settings.Bool("flag", false));
   EXPECT_EQ(settings.TextList("list", {"fallback"}), Texts{"fallback"});
   EXPECT_EQ(settings.Text("name", "fallback"), "fallback");
-  EXPECT_EQ(settings.SortingLayers(), kDefaultSortingLayers);
+  EXPECT_EQ(settings.SortingLayers(), std::nullopt);
   EXPECT_EQ(settings.AnalyticsEndpoint(), std::nullopt);
   EXPECT_EQ(log.lines().size(), 7u);
 }

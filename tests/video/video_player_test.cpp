@@ -13,7 +13,6 @@
 
 #include "base/log.h"
 #include "engine/real_clock.h"
-#include "services/prefs.h"
 #include "sound/sound.h"
 #include "support/hang_guard.h"
 #include "support/scoped_env.h"
@@ -175,7 +174,7 @@ TEST_F(Video, AtTheEndItStopsOnTheLastFrameUnlessItLoops) {
   EXPECT_TRUE(loops.isPlaying());
 }
 
-TEST_F(Video, AFileThatCannotBePlayedShowsAMessageLogsOneLineAndTheSceneGoesOn) {
+TEST_F(Video, AFileThatCannotBePlayedShowsItsCaptionLogsOneLineAndTheSceneGoesOn) {
   testing::MakeNumberedVideo(world.dir / "whole.webm", {.frames = 60});
   testing::CopyCutShort(world.dir / "whole.webm", world.dir / "cut.webm", 0.5);
   testing::CopyCutShort(world.dir / "whole.webm", world.dir / "head.webm", 0.03);
@@ -186,25 +185,22 @@ TEST_F(Video, AFileThatCannotBePlayedShowsAMessageLogsOneLineAndTheSceneGoesOn) 
   testing::ZeroTimeScale(world.dir / "unscaled.mp4");
   struct Case {
     std::string file;
-    std::string language;
-    std::string message;
     std::string why;  // in the log line
   };
-  const std::string ru = "Это видео не получается показать.";
-  const std::string en = "This video cannot be shown.";
   const Case cases[] = {
-      {"missing.webm", "ru", ru, ""},
-      {"cut.webm", "en", en, "breaks off"},
-      {"head.webm", "ru", ru, ""},
-      {"text.webm", "ru", ru, ""},
-      {"sound.webm", "en", en, "no pictures"},
-      {"huge.webm", "en", en, "4096 a side"},
-      {"unscaled.mp4", "ru", ru, "time scale is broken"},
+      {"missing.webm", ""},
+      {"cut.webm", "breaks off"},
+      {"head.webm", ""},
+      {"text.webm", ""},
+      {"sound.webm", "no pictures"},
+      {"huge.webm", "4096 a side"},
+      {"unscaled.mp4", "time scale is broken"},
   };
+  const std::string caption = "This video cannot be shown.";
   for (const Case& c : cases) {
-    world.engine.Service<PreferenceStore>().SetString("currentLang", c.language);
     LogCapture log;
     VideoPlayer& player = Load(c.file, R"(, "playOnAwake": true)");
+    player.cannotPlayCaption = caption;
     EXPECT_TRUE(world.StepUntil([&] { return player.failed(); })) << c.file;
     world.Play(0.2);
     ASSERT_EQ(log.lines().size(), 1u) << c.file;
@@ -213,7 +209,7 @@ TEST_F(Video, AFileThatCannotBePlayedShowsAMessageLogsOneLineAndTheSceneGoesOn) 
               0u)
         << log.lines()[0];
     EXPECT_NE(log.lines()[0].find(c.why), std::string::npos) << log.lines()[0];
-    EXPECT_EQ(player.message(), c.message);
+    EXPECT_EQ(player.message(), caption);
     EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(player.frameCount(), 0);
 

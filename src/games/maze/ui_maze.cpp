@@ -2,8 +2,8 @@
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
+#include "games/common/scene_names.h"
 #include "games/maze/maze_path_follow.h"
-#include "shell/scene_names.h"
 
 namespace tales {
 

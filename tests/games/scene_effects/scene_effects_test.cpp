@@ -11,7 +11,6 @@
 #include "effects/light_2d.h"
 #include "effects/particle_system.h"
 #include "games/scene_effects/sort_order.h"
-#include "services/settings.h"
 #include "support/object_path.h"
 #include "support/screen_tap.h"
 #include "support/world.h"
@@ -66,7 +65,7 @@ TEST_F(SceneEffectsTest, PlayParticlesStartsAndStopsTheParticlesOfItsObject) {
 }
 
 TEST_F(SceneEffectsTest, SortingOrderScriptPutsTheSpriteOnPopupAndLeavesAnObjectWithoutOne) {
-  EXPECT_THAT(Settings().SortingLayers(), ::testing::Contains(SortingOrderScript::LAYER_NAME));
+  EXPECT_THAT(world.engine.sortingLayers, ::testing::Contains(SortingOrderScript::LAYER_NAME));
   Load(R"({"name": "Card", "components": [{"type": "SortingOrderScript", "sortingOrder": 7},
       {"type": "SpriteRenderer", "sortingLayerName": "Background", "sortingOrder": 1}]},
     {"name": "Empty", "components": [{"type": "SortingOrderScript", "sortingOrder": 7}]},

@@ -1,17 +1,19 @@
-#include "ui/sorting_layers.h"
+#include "engine/sorting_layers.h"
 
 #include <algorithm>
 
 #include "engine/engine.h"
-#include "services/settings.h"
 
 namespace tales {
 
+int SortingLayerIndex(const std::vector<std::string>& layers, std::string_view name) {
+  auto it = std::find(layers.begin(), layers.end(), name);
+  return it == layers.end() ? 0 : static_cast<int>(it - layers.begin());
+}
+
 void KnownSortingLayer(const std::string& name, LoadContext& context) {
   const Engine* engine = context.engine();
-  const Settings* settings = engine ? engine->FindService<Settings>() : nullptr;
-  const std::vector<std::string> layers =
-      settings ? settings->SortingLayers() : kDefaultSortingLayers;
+  const std::vector<std::string>& layers = engine ? engine->sortingLayers : kDefaultSortingLayers;
   if (std::find(layers.begin(), layers.end(), name) != layers.end()) return;
   std::string known;
   for (const std::string& layer : layers)
