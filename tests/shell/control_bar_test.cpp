@@ -10,11 +10,16 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/all_types.h"
+#include "engine/draw_list.h"
+#include "engine/drawable.h"
 #include "engine/engine.h"
+#include "engine/sorting_layers.h"
 #include "shell/control_bar.h"
 #include "shell/scene_names.h"
 #include "shell/tale_menu.h"
@@ -158,6 +163,81 @@ TEST_P(ControlBarTest, NoPageTurningTapLandsOnAWayBackToTheMenu) {
         EXPECT_TRUE(at.max.x < there.min.x || there.max.x < at.min.x || at.max.y < there.min.y ||
                     there.max.y < at.min.y)
             << back << " lies under " << turn;
+  }
+}
+
+// Where each of a drawable's commands lies in the world.
+std::vector<Rect> PlacesOf(const Drawable& drawable) {
+  DrawList list;
+  drawable.Draw(list);
+  std::vector<Rect> places;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    std::visit(
+        [&](const auto& command) {
+          using Command = std::decay_t<decltype(command)>;
+          if constexpr (std::is_same_v<Command, TextCommand>) {
+            if (!command.text.empty()) places.push_back(command.box);
+          } else if constexpr (std::is_same_v<Command, GeometryCommand>) {
+            auto vertices = list.VerticesOf(command);
+            if (vertices.empty()) return;
+            Rect bounds{vertices[0].position, vertices[0].position};
+            for (const Vertex& vertex : vertices) {
+              bounds.min = {std::min(bounds.min.x, vertex.position.x),
+                            std::min(bounds.min.y, vertex.position.y)};
+              bounds.max = {std::max(bounds.max.x, vertex.position.x),
+                            std::max(bounds.max.y, vertex.position.y)};
+            }
+            places.push_back(bounds);
+          } else {
+            places.push_back(command.rect);
+          }
+        },
+        list[i]);
+  return places;
+}
+
+std::string FullName(const GameObject& object) {
+  return object.parent() == nullptr ? object.name : FullName(*object.parent()) + "/" + object.name;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Nothing of a book, shown now or later, is drawn over the pause button or the way out, so a
+// child always sees both; only a shade over the whole screen may dim them, as the control bar's
+// own windows do.
+TEST_P(ControlBarTest, NothingOfTheBookIsDrawnOverThePauseButtonOrTheWayOut) {
+  for (const fs::path& scene : Scenes()) {
+    SCOPED_TRACE(scene.filename().string());
+    Open(scene);
+    const Rect view = Camera::main(world.engine)->ViewRect();
+    const std::vector<std::string>& layers = world.engine.sortingLayers;
+    auto key = [&](const Drawable& drawable) {
+      return std::pair(SortingLayerIndex(layers, drawable.sortingLayerName), drawable.sortingOrder);
+    };
+    std::vector<std::pair<const Drawable*, Rect>> corners;
+    for (const char* name : {"PauseButton", "ExitButton"}) {
+      const Drawable* button = Part(name).GetComponent<Drawable>();
+      corners.emplace_back(button, PlacesOf(*button).at(0));
+    }
+    auto visit = [&](auto& self, const GameObject& object) -> void {
+      if (&object == &Bar()) return;
+      for (const auto& owned : object.components()) {
+        const auto* drawable = dynamic_cast<const Drawable*>(owned.get());
+        if (drawable == nullptr) continue;
+        for (const Rect& place : PlacesOf(*drawable)) {
+          const bool shade = place.Contains(view.min) && place.Contains(view.max);
+          for (const auto& [button, corner] : corners)
+            EXPECT_FALSE(!shade && key(*drawable) > key(*button) && Overlap(place, corner))
+                << FullName(object) << " lies over " << button->gameObject().name;
+        }
+      }
+      for (const GameObject* child : object.children())
+        self(self, *child);
+    };
+    for (const GameObject* root : world.engine.RootObjects(world.engine.ActiveScene().id))
+      visit(visit, *root);
   }
 }
 
