@@ -1,0 +1,92 @@
+#pragma once
+// Reading simdjson's parse of a scene file in place: a SceneValue for an element, and an
+// object's members in the order and with the one value per name that a Json object holds them.
+
+#include <simdjson.h>
+
+#include <array>
+#include <cstring>
+#include <iterator>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/scene_value.h"
+
+namespace tales {
+
+class SceneValueAccess {
+ public:
+  static SceneValue Wrap(simdjson::dom::element element) {
+    SceneValue value;
+    std::memcpy(value.element_, &element, sizeof element);
+    return value;
+  }
+  static simdjson::dom::element Unwrap(const SceneValue& value) {
+    simdjson::dom::element element;
+    std::memcpy(&element, value.element_, sizeof element);
+    return element;
+  }
+  static SceneValue::Iterator WrapIterator(simdjson::dom::array::iterator it) {
+    SceneValue::Iterator iterator;
+    std::memcpy(iterator.iterator_, &it, sizeof it);
+    return iterator;
+  }
+  static simdjson::dom::array::iterator UnwrapIterator(const SceneValue::Iterator& iterator) {
+    simdjson::dom::array::iterator it;
+    std::memcpy(&it, iterator.iterator_, sizeof it);
+    return it;
+  }
+
+  static_assert(sizeof(simdjson::dom::element) == sizeof(SceneValue::element_) &&
+                std::is_trivially_copyable_v<simdjson::dom::element>);
+  static_assert(sizeof(simdjson::dom::array::iterator) == sizeof(SceneValue::Iterator::iterator_) &&
+                std::is_trivially_copyable_v<simdjson::dom::array::iterator>);
+};
+
+// Sorted by name, the last of a repeated name winning. Objects of scene files have a handful of
+// members, often written in order already, so a stable insertion sort in place is all it takes.
+class SceneMembers {
+ public:
+  using Member = std::pair<std::string_view, simdjson::dom::element>;
+
+  explicit SceneMembers(simdjson::dom::object object) {
+    // simdjson's count stops at 0xffffff; a larger object is counted one by one.
+    std::size_t count = object.size();
+    if (count >= 0xffffff)
+      count = static_cast<std::size_t>(std::distance(object.begin(), object.end()));
+    if (count > inline_.size()) {
+      heap_.resize(count);
+      data_ = heap_.data();
+    }
+    std::size_t n = 0;
+    for (simdjson::dom::key_value_pair member : object) {
+      std::size_t i = n++;
+      for (; i > 0 && data_[i - 1].first > member.key; --i)
+        data_[i] = data_[i - 1];
+      data_[i] = {member.key, member.value};
+    }
+    for (std::size_t i = 0; i < n; ++i)
+      if (i + 1 == n || data_[i].first != data_[i + 1].first) data_[size_++] = data_[i];
+  }
+  SceneMembers(const SceneMembers&) = delete;
+  SceneMembers& operator=(const SceneMembers&) = delete;
+
+  const Member* begin() const { return data_; }
+  const Member* end() const { return data_ + size_; }
+  std::size_t size() const { return size_; }
+  const simdjson::dom::element* Find(std::string_view name) const {
+    for (const Member& member : *this)
+      if (member.first == name) return &member.second;
+    return nullptr;
+  }
+
+ private:
+  std::array<Member, 8> inline_;
+  std::vector<Member> heap_;
+  Member* data_ = inline_.data();
+  std::size_t size_ = 0;
+};
+
+}  // namespace tales
