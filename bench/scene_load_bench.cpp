@@ -22,6 +22,8 @@
 #include "engine/engine.h"
 #include "median_times.h"
 #include "support/temp_dir.h"
+#include "ui/sprite_renderer.h"
+#include "ui/widgets.h"
 
 namespace tales {
 namespace {
@@ -136,19 +138,39 @@ void SimdjsonParse(benchmark::State& state, const std::filesystem::path& file) {
   }
 }
 
+// The same with a new parser for each file, as a load has: a parser kept from one load to the
+// next would hold about three times the largest file read so far.
+void SimdjsonFreshParse(benchmark::State& state, const std::filesystem::path& file) {
+  for (auto _ : state) {
+    simdjson::padded_string text;
+    if (simdjson::padded_string::load(file.string()).get(text) != simdjson::SUCCESS) return;
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    benchmark::DoNotOptimize(parser.parse(text).get(root));
+  }
+}
+
 void Compare(const std::map<std::string, double>& seconds,
              const std::map<std::string, double>& bytes) {
-  std::printf("\n%-18s %10s %14s %8s %15s %8s %14s\n", "scene", "load (ms)", "simdjson (ms)",
-              "ratio", "nlohmann (ms)", "ratio", "B/object (1st)");
+  std::printf("\n%-18s %10s %14s %8s %13s %8s %15s %8s %14s\n", "scene", "load (ms)",
+              "simdjson (ms)", "ratio", "fresh (ms)", "ratio", "nlohmann (ms)", "ratio",
+              "B/object (1st)");
   for (const char* name : {"mixed_10000", "sprites_100000"}) {
     auto load = seconds.find(std::string("load_") + name);
     auto simd = seconds.find(std::string("simdjson_parse_") + name);
+    auto fresh = seconds.find(std::string("simdjson_fresh_parse_") + name);
     auto parse = seconds.find(std::string("nlohmann_parse_") + name);
-    if (load == seconds.end() || simd == seconds.end() || parse == seconds.end()) continue;
-    std::printf("%-18s %10.1f %14.2f %8.2f %15.1f %8.2f %14.0f\n", name, load->second * 1e3,
-                simd->second * 1e3, load->second / simd->second, parse->second * 1e3,
+    if (load == seconds.end() || simd == seconds.end() || fresh == seconds.end() ||
+        parse == seconds.end())
+      continue;
+    std::printf("%-18s %10.2f %14.2f %8.2f %13.2f %8.2f %15.1f %8.2f %14.0f\n", name,
+                load->second * 1e3, simd->second * 1e3, load->second / simd->second,
+                fresh->second * 1e3, load->second / fresh->second, parse->second * 1e3,
                 load->second / parse->second, bytes.at(name));
   }
+  // What most of an object's bytes are: its own and its components'.
+  std::printf("GameObject %zu B, SpriteRenderer %zu B, Text %zu B\n", sizeof(GameObject),
+              sizeof(SpriteRenderer), sizeof(Text));
 }
 
 }  // namespace
@@ -161,11 +183,16 @@ int main(int argc, char** argv) {
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("simdjson_parse_mixed_10000", SimdjsonParse, files.mixed)
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("simdjson_fresh_parse_mixed_10000", SimdjsonFreshParse, files.mixed)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("nlohmann_parse_mixed_10000", Parse, files.mixed)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("load_sprites_100000", Load, files.sprites)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("simdjson_parse_sprites_100000", SimdjsonParse, files.sprites)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("simdjson_fresh_parse_sprites_100000", SimdjsonFreshParse,
+                               files.sprites)
       ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("nlohmann_parse_sprites_100000", Parse, files.sprites)
       ->Unit(benchmark::kMillisecond);

@@ -3,11 +3,14 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <unordered_map>
 
 namespace tales {
 namespace {
+
+constexpr std::size_t kFewComponents = 8;
 
 std::uint64_t Key(ObjectRef ref) {
   return (std::uint64_t{ref.index()} << 32) | ref.generation();
@@ -266,15 +269,31 @@ std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
 
 void Engine::ActivateTree(GameObject& object) {
   if (!object.activeSelf_) return;
-  // Copy the lists: hooks may add components or children.
-  auto components = std::vector<Component*>();
-  for (const auto& c : object.components_)
-    components.push_back(c.get());
-  for (Component* c : components) {
-    if (!object.activeInHierarchy()) return;
+  // Copy the lists: hooks may add components or children. Most objects have a few components
+  // and no children, which need no copy on the heap.
+  auto activate = [&](Component* c) {
     if (!c->created_) Awaken(*c);
     if (c->enabled_) Enable(*c);
+  };
+  const std::size_t count = object.components_.size();
+  if (count <= kFewComponents) {
+    std::array<Component*, kFewComponents> few;
+    for (std::size_t i = 0; i < count; ++i)
+      few[i] = object.components_[i].get();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!object.activeInHierarchy()) return;
+      activate(few[i]);
+    }
+  } else {
+    std::vector<Component*> components;
+    for (const auto& c : object.components_)
+      components.push_back(c.get());
+    for (Component* c : components) {
+      if (!object.activeInHierarchy()) return;
+      activate(c);
+    }
   }
+  if (object.children_.empty()) return;
   auto children = object.children_;
   for (GameObject* child : children)
     if (object.activeInHierarchy()) ActivateTree(*child);

@@ -60,7 +60,9 @@ class GameObject {
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  using Components =
+      std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>>;
+  const Components& components() const { return components_; }
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
@@ -106,7 +108,7 @@ class GameObject {
   bool destroyed_ = false;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  Components components_;
 };
 
 // Calls `hook` on each component of an active object; hooks may add or remove components.

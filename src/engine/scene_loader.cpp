@@ -67,12 +67,19 @@ class SceneBuilder::Loader : public LoadContext {
   void LoadField(const FieldInfo& field, void* object, const SceneValue& value, Where where);
   GameObject& MakeObject(const SceneMembers& data, GameObject* parent);
   static std::string Place(const GameObject& object);
+  // Scene files name a few types many times over: the last one found is kept at hand.
+  const TypeInfo* FindType(std::string_view name) {
+    if (lastType_ == nullptr || lastType_->name != name)
+      lastType_ = TypeRegistry::Global().Find(name);
+    return lastType_;
+  }
 
   Engine& engine_;
   SceneDocument& document_;
   std::unordered_map<std::string, ObjectRef> ids_;
   std::vector<PendingComponent> components_;
   std::vector<std::string>* problems_;
+  const TypeInfo* lastType_ = nullptr;
 };
 
 namespace {
@@ -297,14 +304,16 @@ GameObject& SceneBuilder::Loader::MakeObject(const SceneMembers& data, GameObjec
     components = nullptr;
   }
   if (components != nullptr) {
-    for (Node componentData : simdjson::dom::array(*components)) {
+    const simdjson::dom::array list(*components);
+    object.components_.reserve(list.size());
+    for (Node componentData : list) {
       std::string_view typeName;
       if (!componentData.is_object() ||
           componentData["type"].get_string().get(typeName) != simdjson::SUCCESS) {
         Report(Place(object), "a component needs a type");
         continue;
       }
-      const TypeInfo* info = TypeRegistry::Global().Find(typeName);
+      const TypeInfo* info = FindType(typeName);
       if (info == nullptr || !info->create || info->kind == TypeKind::Record) {
         Report(Place(object), "unknown component " + std::string(typeName));
         continue;

@@ -4,12 +4,12 @@
 
 #include <simdjson.h>
 
-#include <array>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <string_view>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "engine/scene_value.h"
@@ -49,23 +49,26 @@ class SceneValueAccess {
 // members, often written in order already, so a stable insertion sort in place is all it takes.
 class SceneMembers {
  public:
-  using Member = std::pair<std::string_view, simdjson::dom::element>;
+  struct Member {
+    std::string_view first;
+    simdjson::dom::element second;
+  };
 
   explicit SceneMembers(simdjson::dom::object object) {
     // simdjson's count stops at 0xffffff; a larger object is counted one by one.
     std::size_t count = object.size();
     if (count >= 0xffffff)
       count = static_cast<std::size_t>(std::distance(object.begin(), object.end()));
-    if (count > inline_.size()) {
+    if (count > kInline) {
       heap_.resize(count);
       data_ = heap_.data();
     }
     std::size_t n = 0;
     for (simdjson::dom::key_value_pair member : object) {
       std::size_t i = n++;
-      for (; i > 0 && data_[i - 1].first > member.key; --i)
-        data_[i] = data_[i - 1];
-      data_[i] = {member.key, member.value};
+      for (; i > 0 && After(data_[i - 1].first, member.key); --i)
+        new (&data_[i]) Member(data_[i - 1]);
+      new (&data_[i]) Member{member.key, member.value};
     }
     for (std::size_t i = 0; i < n; ++i)
       if (i + 1 == n || data_[i].first != data_[i + 1].first) data_[size_++] = data_[i];
@@ -83,9 +86,19 @@ class SceneMembers {
   }
 
  private:
-  std::array<Member, 8> inline_;
+  // Names mostly differ in their first letter, which settles the order without a call.
+  static bool After(std::string_view a, std::string_view b) {
+    if (!a.empty() && !b.empty() && a[0] != b[0])
+      return static_cast<unsigned char>(a[0]) > static_cast<unsigned char>(b[0]);
+    return a > b;
+  }
+
+  static_assert(std::is_trivially_copyable_v<Member> && std::is_trivially_destructible_v<Member>);
+  // Left uninitialised: each entry is written before it is read.
+  static constexpr std::size_t kInline = 8;
+  alignas(Member) std::byte inline_[kInline * sizeof(Member)];
   std::vector<Member> heap_;
-  Member* data_ = inline_.data();
+  Member* data_ = reinterpret_cast<Member*>(inline_);
   std::size_t size_ = 0;
 };
 
