@@ -46,7 +46,7 @@ GameObject& Engine::NewObject(std::string name, SceneId scene) {
 }
 
 void Engine::Release(GameObject& object) {
-  for (GameObject* child : object.children_) {
+  for (GameObject* child : object.children()) {
     child->parent_ = nullptr;
     Release(*child);
   }
@@ -106,7 +106,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
   object.inWorld_ = true;
   if (parent != nullptr) {
     object.parent_ = parent;
-    parent->children_.push_back(&object);
+    parent->ChildList().push_back(&object);
   } else {
     AddRoot(object);
   }
@@ -124,7 +124,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
     copy.transform = from.transform;
     copy.activeSelf_ = from.activeSelf_;
     copy.parent_ = to;
-    if (to != nullptr) to->children_.push_back(&copy);
+    if (to != nullptr) to->ChildList().push_back(&copy);
     copies[Key(from.ref_)] = copy.ref_;
     for (const auto& c : from.components_) {
       auto made = c->type().create();
@@ -134,7 +134,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
       components.emplace_back(c.get(), made.get());
       copy.components_.push_back(std::move(made));
     }
-    for (const GameObject* child : from.children_)
+    for (const GameObject* child : from.children())
       self(self, *child, &copy);
     return copy;
   };
@@ -157,13 +157,13 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
 
   auto enterWorld = [](auto& self, GameObject& o) -> void {
     o.inWorld_ = true;
-    for (GameObject* child : o.children_)
+    for (GameObject* child : o.children())
       self(self, *child);
   };
   enterWorld(enterWorld, root);
   root.parent_ = parent;
   if (parent != nullptr)
-    parent->children_.push_back(&root);
+    parent->ChildList().push_back(&root);
   else
     AddRoot(root);
   if (root.activeInHierarchy()) ActivateTree(root);
@@ -175,7 +175,7 @@ void Engine::Destroy(GameObject& object) {
   if (object.activeInHierarchy()) DeactivateTree(object);
   auto mark = [](auto& self, GameObject& o) -> void {
     o.destroyed_ = true;
-    for (GameObject* child : o.children_)
+    for (GameObject* child : o.children())
       self(self, *child);
   };
   mark(mark, object);
@@ -188,12 +188,12 @@ void Engine::DestroyNow(GameObject& object) {
     o.destroyed_ = true;
     for (const auto& c : o.components_)
       if (c->created_) c->OnDestroy();
-    for (GameObject* child : o.children_)
+    for (GameObject* child : o.children())
       self(self, *child);
   };
   notify(notify, object);
   if (object.parent_ != nullptr)
-    std::erase(object.parent_->children_, &object);
+    std::erase(object.parent_->ChildList(), &object);
   else
     RemoveRoot(object);
   object.parent_ = nullptr;
@@ -208,7 +208,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
   RemoveRoot(*root);
   auto move = [](auto& self, GameObject& o) -> void {
     o.scene_ = kPersistentScene;
-    for (GameObject* child : o.children_)
+    for (GameObject* child : o.children())
       self(self, *child);
   };
   move(move, *root);
@@ -293,8 +293,8 @@ void Engine::ActivateTree(GameObject& object) {
       activate(c);
     }
   }
-  if (object.children_.empty()) return;
-  auto children = object.children_;
+  if (object.children().empty()) return;
+  auto children = object.children();
   for (GameObject* child : children)
     if (object.activeInHierarchy()) ActivateTree(*child);
 }
@@ -304,7 +304,7 @@ void Engine::DeactivateTree(GameObject& object) {
     Disable(*c);
     StopRoutines(*c);
   }
-  for (GameObject* child : object.children_)
+  for (GameObject* child : object.children())
     if (child->activeSelf_) DeactivateTree(*child);
 }
 

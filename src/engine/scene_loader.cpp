@@ -258,7 +258,7 @@ GameObject& SceneBuilder::Loader::MakeObject(const SceneMembers& data, GameObjec
   made.push_back(&object);
   if (parent != nullptr) {
     object.parent_ = parent;
-    parent->children_.push_back(&object);
+    parent->ChildList().push_back(&object);
   } else {
     document_.roots.push_back(&object);
   }
