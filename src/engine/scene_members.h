@@ -4,6 +4,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <iterator>
@@ -46,7 +47,8 @@ class SceneValueAccess {
 };
 
 // Sorted by name, the last of a repeated name winning. Objects of scene files have a handful of
-// members, often written in order already, so a stable insertion sort in place is all it takes.
+// members, often written in order already, so a stable insertion sort in place is all it takes;
+// a long object is merge sorted, so no file can make the sort take quadratic time.
 class SceneMembers {
  public:
   struct Member {
@@ -64,11 +66,18 @@ class SceneMembers {
       data_ = heap_.data();
     }
     std::size_t n = 0;
-    for (simdjson::dom::key_value_pair member : object) {
-      std::size_t i = n++;
-      for (; i > 0 && After(data_[i - 1].first, member.key); --i)
-        new (&data_[i]) Member(data_[i - 1]);
-      new (&data_[i]) Member{member.key, member.value};
+    if (count > kInline) {
+      for (simdjson::dom::key_value_pair member : object)
+        data_[n++] = {member.key, member.value};
+      std::stable_sort(data_, data_ + n,
+                       [](const Member& a, const Member& b) { return a.first < b.first; });
+    } else {
+      for (simdjson::dom::key_value_pair member : object) {
+        std::size_t i = n++;
+        for (; i > 0 && After(data_[i - 1].first, member.key); --i)
+          new (&data_[i]) Member(data_[i - 1]);
+        new (&data_[i]) Member{member.key, member.value};
+      }
     }
     for (std::size_t i = 0; i < n; ++i)
       if (i + 1 == n || data_[i].first != data_[i + 1].first) data_[size_++] = data_[i];
