@@ -330,7 +330,9 @@ void SceneBuilder::Loader::LoadFields() {
   for (const PendingComponent& pending : components_) {
     const TypeInfo& type = pending.component->type();
     auto where = [&] { return Place(pending.component->gameObject()) + ": " + type.name; };
-    for (const auto& [key, value] : SceneMembers(pending.data)) {
+    for (const SceneMembers::Member& member : SceneMembers(pending.data)) {
+      const std::string_view key = member.first;
+      const Node value = member.second;
       if (key == "type") continue;
       if (key == "enabled") {
         if (value.is_bool())
