@@ -3,11 +3,14 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <unordered_map>
 
 namespace tales {
 namespace {
+
+constexpr std::size_t kFewComponents = 8;
 
 std::uint64_t Key(ObjectRef ref) {
   return (std::uint64_t{ref.index()} << 32) | ref.generation();
@@ -43,7 +46,7 @@ GameObject& Engine::NewObject(std::string name, SceneId scene) {
 }
 
 void Engine::Release(GameObject& object) {
-  for (GameObject* child : object.children_) {
+  for (GameObject* child : object.children()) {
     child->parent_ = nullptr;
     Release(*child);
   }
@@ -103,7 +106,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
   object.inWorld_ = true;
   if (parent != nullptr) {
     object.parent_ = parent;
-    parent->children_.push_back(&object);
+    parent->ChildList().push_back(&object);
   } else {
     AddRoot(object);
   }
@@ -121,7 +124,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
     copy.transform = from.transform;
     copy.activeSelf_ = from.activeSelf_;
     copy.parent_ = to;
-    if (to != nullptr) to->children_.push_back(&copy);
+    if (to != nullptr) to->ChildList().push_back(&copy);
     copies[Key(from.ref_)] = copy.ref_;
     for (const auto& c : from.components_) {
       auto made = c->type().create();
@@ -131,7 +134,7 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
       components.emplace_back(c.get(), made.get());
       copy.components_.push_back(std::move(made));
     }
-    for (const GameObject* child : from.children_)
+    for (const GameObject* child : from.children())
       self(self, *child, &copy);
     return copy;
   };
@@ -154,13 +157,13 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
 
   auto enterWorld = [](auto& self, GameObject& o) -> void {
     o.inWorld_ = true;
-    for (GameObject* child : o.children_)
+    for (GameObject* child : o.children())
       self(self, *child);
   };
   enterWorld(enterWorld, root);
   root.parent_ = parent;
   if (parent != nullptr)
-    parent->children_.push_back(&root);
+    parent->ChildList().push_back(&root);
   else
     AddRoot(root);
   if (root.activeInHierarchy()) ActivateTree(root);
@@ -172,7 +175,7 @@ void Engine::Destroy(GameObject& object) {
   if (object.activeInHierarchy()) DeactivateTree(object);
   auto mark = [](auto& self, GameObject& o) -> void {
     o.destroyed_ = true;
-    for (GameObject* child : o.children_)
+    for (GameObject* child : o.children())
       self(self, *child);
   };
   mark(mark, object);
@@ -185,12 +188,12 @@ void Engine::DestroyNow(GameObject& object) {
     o.destroyed_ = true;
     for (const auto& c : o.components_)
       if (c->created_) c->OnDestroy();
-    for (GameObject* child : o.children_)
+    for (GameObject* child : o.children())
       self(self, *child);
   };
   notify(notify, object);
   if (object.parent_ != nullptr)
-    std::erase(object.parent_->children_, &object);
+    std::erase(object.parent_->ChildList(), &object);
   else
     RemoveRoot(object);
   object.parent_ = nullptr;
@@ -205,7 +208,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
   RemoveRoot(*root);
   auto move = [](auto& self, GameObject& o) -> void {
     o.scene_ = kPersistentScene;
-    for (GameObject* child : o.children_)
+    for (GameObject* child : o.children())
       self(self, *child);
   };
   move(move, *root);
@@ -266,16 +269,32 @@ std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
 
 void Engine::ActivateTree(GameObject& object) {
   if (!object.activeSelf_) return;
-  // Copy the lists: hooks may add components or children.
-  auto components = std::vector<Component*>();
-  for (const auto& c : object.components_)
-    components.push_back(c.get());
-  for (Component* c : components) {
-    if (!object.activeInHierarchy()) return;
+  // Copy the lists: hooks may add components or children. Most objects have a few components
+  // and no children, which need no copy on the heap.
+  auto activate = [&](Component* c) {
     if (!c->created_) Awaken(*c);
     if (c->enabled_) Enable(*c);
+  };
+  const std::size_t count = object.components_.size();
+  if (count <= kFewComponents) {
+    std::array<Component*, kFewComponents> few;
+    for (std::size_t i = 0; i < count; ++i)
+      few[i] = object.components_[i].get();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!object.activeInHierarchy()) return;
+      activate(few[i]);
+    }
+  } else {
+    std::vector<Component*> components;
+    for (const auto& c : object.components_)
+      components.push_back(c.get());
+    for (Component* c : components) {
+      if (!object.activeInHierarchy()) return;
+      activate(c);
+    }
   }
-  auto children = object.children_;
+  if (object.children().empty()) return;
+  auto children = object.children();
   for (GameObject* child : children)
     if (object.activeInHierarchy()) ActivateTree(*child);
 }
@@ -285,7 +304,7 @@ void Engine::DeactivateTree(GameObject& object) {
     Disable(*c);
     StopRoutines(*c);
   }
-  for (GameObject* child : object.children_)
+  for (GameObject* child : object.children())
     if (child->activeSelf_) DeactivateTree(*child);
 }
 

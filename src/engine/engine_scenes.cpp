@@ -101,7 +101,7 @@ SceneInfo Engine::Commit(SceneDocument& document, LoadSceneMode mode) {
   scenes_.push_back({info, document.roots});
   auto enterWorld = [](auto& self, GameObject& o) -> void {
     o.inWorld_ = true;
-    for (GameObject* child : o.children_)
+    for (GameObject* child : o.children())
       self(self, *child);
   };
   for (GameObject* root : document.roots)

@@ -1,6 +1,7 @@
 #include "engine/fields.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -33,8 +34,24 @@ std::string JsonKind(const Json& value) {
   }
 }
 
+namespace {
+std::string SceneKind(const SceneValue& value) {
+  if (value.is_null()) return "null";
+  if (value.is_boolean()) return "a flag";
+  if (value.is_number_integer()) return "a whole number";
+  if (value.is_number()) return "a number";
+  if (value.is_string()) return "a text";
+  if (value.is_array()) return "a list";
+  return "an object";
+}
+}  // namespace
+
 void ThrowExpected(const char* what, const Json& got) {
   throw DataError(std::string("expected ") + what + ", got " + JsonKind(got));
+}
+
+void ThrowExpected(const char* what, const SceneValue& got) {
+  throw DataError(std::string("expected ") + what + ", got " + SceneKind(got));
 }
 
 }  // namespace detail
@@ -51,23 +68,30 @@ std::string ShowNumber(double number) {
 
 }  // namespace
 
-void NumberRange::Check(const Json& value) const {
+template <SceneData J>
+void NumberRange::Check(const J& value) const {
   if (value.is_array()) {
-    for (std::size_t i = 0; i < value.size(); ++i)
-      if (value[i].is_number()) {
+    std::size_t i = 0;
+    for (const auto& item : value) {
+      if (item.is_number()) {
         try {
-          Check(value[i]);
+          Check(item);
         } catch (const DataError& e) {
           throw e.Within("[" + std::to_string(i) + "]");
         }
       }
+      ++i;
+    }
     return;
   }
   if (!value.is_number()) return;
-  const double number = value.get<double>();
+  const double number = value.template get<double>();
   if (!(number >= least && number <= most))
     throw DataError("must be from " + Show() + ", not " + value.dump());
 }
+
+template void NumberRange::Check(const Json& value) const;
+template void NumberRange::Check(const SceneValue& value) const;
 
 std::string NumberRange::Show() const {
   return ShowNumber(least) + " to " + ShowNumber(most);
@@ -75,15 +99,21 @@ std::string NumberRange::Show() const {
 
 namespace {
 
-std::vector<float> Numbers(const Json& j, std::size_t least, std::size_t most, const char* what) {
-  if (!j.is_array() || j.size() < least || j.size() > most) detail::ThrowExpected(what, j);
-  std::vector<float> numbers;
-  for (const auto& item : j) {
-    if (!item.is_number()) detail::ThrowExpected(what, j);
-    numbers.push_back(item.get<float>());
+// Two to four numbers, as vectors and colours write them; the rest stay 0.
+struct Numbers {
+  std::array<float, 4> n{};
+  std::size_t count = 0;
+
+  template <SceneData J>
+  Numbers(const J& j, std::size_t least, std::size_t most, const char* what) {
+    if (!j.is_array()) detail::ThrowExpected(what, j);
+    for (const auto& item : j) {
+      if (!item.is_number() || count == most) detail::ThrowExpected(what, j);
+      n[count++] = item.template get<float>();
+    }
+    if (count < least) detail::ThrowExpected(what, j);
   }
-  return numbers;
-}
+};
 
 float HexByte(std::string_view text) {
   unsigned value = 0;
@@ -94,28 +124,39 @@ float HexByte(std::string_view text) {
 
 }  // namespace
 
-void FieldCodec<Vec2>::Load(Vec2& v, const Json& j, LoadContext&) {
-  auto n = Numbers(j, 2, 2, "[x, y]");
-  v = {n[0], n[1]};
+template <SceneData J>
+void FieldCodec<Vec2>::Load(Vec2& v, const J& j, LoadContext&) {
+  const Numbers numbers(j, 2, 2, "[x, y]");
+  v = {numbers.n[0], numbers.n[1]};
 }
 
-void FieldCodec<Vec3>::Load(Vec3& v, const Json& j, LoadContext&) {
-  auto n = Numbers(j, 2, 3, "[x, y] or [x, y, z]");
-  v = {n[0], n[1], n.size() == 3 ? n[2] : 0.0f};
+template <SceneData J>
+void FieldCodec<Vec3>::Load(Vec3& v, const J& j, LoadContext&) {
+  const Numbers numbers(j, 2, 3, "[x, y] or [x, y, z]");
+  v = {numbers.n[0], numbers.n[1], numbers.n[2]};
 }
 
-void FieldCodec<Color>::Load(Color& v, const Json& j, LoadContext&) {
+template <SceneData J>
+void FieldCodec<Color>::Load(Color& v, const J& j, LoadContext&) {
   if (j.is_string()) {
-    std::string_view text = j.get_ref<const std::string&>();
+    std::string_view text = detail::Text(j);
     if (text.size() != 7 && text.size() != 9) throw DataError("expected #rrggbb or #rrggbbaa");
     if (text[0] != '#') throw DataError("expected #rrggbb or #rrggbbaa");
     v = {HexByte(text.substr(1)), HexByte(text.substr(3)), HexByte(text.substr(5)),
          text.size() == 9 ? HexByte(text.substr(7)) : 1.0f};
     return;
   }
-  auto n = Numbers(j, 3, 4, "#rrggbb or [r, g, b, a] from 0 to 1");
-  v = {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
+  const Numbers numbers(j, 3, 4, "#rrggbb or [r, g, b, a] from 0 to 1");
+  const auto& n = numbers.n;
+  v = {n[0], n[1], n[2], numbers.count == 4 ? n[3] : 1.0f};
 }
+
+template void FieldCodec<Vec2>::Load(Vec2&, const Json&, LoadContext&);
+template void FieldCodec<Vec2>::Load(Vec2&, const SceneValue&, LoadContext&);
+template void FieldCodec<Vec3>::Load(Vec3&, const Json&, LoadContext&);
+template void FieldCodec<Vec3>::Load(Vec3&, const SceneValue&, LoadContext&);
+template void FieldCodec<Color>::Load(Color&, const Json&, LoadContext&);
+template void FieldCodec<Color>::Load(Color&, const SceneValue&, LoadContext&);
 
 std::string FieldCodec<Color>::Show(Color v) {
   auto byte = [](float channel) {

@@ -1,7 +1,9 @@
 #pragma once
 // How a field of a given C++ type is read from scene data, copied into a template's copy and
 // described (its type's name, and a value shown as scene data writes it). Each supported type has a
-// FieldCodec; platform headers add their own types.
+// FieldCodec; platform headers add their own types. A codec reads a Json, and the common ones read
+// a SceneValue (the scene file as parsed, in place) with the same code; the others read a Json
+// made of it.
 
 #include <concepts>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "base/math.h"
 #include "engine/assets.h"
 #include "engine/object_ref.h"
+#include "engine/scene_value.h"
 
 namespace tales {
 
@@ -68,6 +71,10 @@ void LoadPart(LoadContext& context, std::string_view place, Load&& load) {
     outer->push_back(e.Within(place));
 }
 
+// What scene data is read from: a Json, or a value of the parsed scene file in place.
+template <class J>
+concept SceneData = std::same_as<J, Json> || std::same_as<J, SceneValue>;
+
 // The numbers a field takes, both ends included.
 struct NumberRange {
   double least = 0;
@@ -75,7 +82,8 @@ struct NumberRange {
 
   // Throws DataError for a number outside, or a list or vector holding one ("[2]: ..."); a value
   // that holds no number is left to the field's own reading.
-  void Check(const Json& value) const;
+  template <SceneData J>
+  void Check(const J& value) const;
   std::string Show() const;  // "0 to 9"
 };
 
@@ -98,17 +106,40 @@ concept RecordType = requires {
   V::kTypeName;
 };
 
+template <class V, class J>
+concept LoadsFrom = requires(V& v, const J& j, LoadContext& context) {
+  FieldCodec<V>::Load(v, j, context);
+};
+
 namespace detail {
 [[noreturn]] void ThrowExpected(const char* what, const Json& got);
+[[noreturn]] void ThrowExpected(const char* what, const SceneValue& got);
 std::string JsonKind(const Json& value);
+inline std::string_view Text(const Json& j) {
+  return j.get_ref<const std::string&>();
+}
+inline std::string_view Text(const SceneValue& j) {
+  return j.text();
+}
 }  // namespace detail
+
+// Loads a value with its codec, from a Json made of the scene value when the codec reads Json
+// only.
+template <class V, SceneData J>
+void LoadValue(V& v, const J& j, LoadContext& context) {
+  if constexpr (LoadsFrom<V, J>)
+    FieldCodec<V>::Load(v, j, context);
+  else
+    FieldCodec<V>::Load(v, j.ToJson(), context);
+}
 
 template <>
 struct FieldCodec<bool> {
   static std::string Name() { return "bool"; }
-  static void Load(bool& v, const Json& j, LoadContext&) {
+  template <SceneData J>
+  static void Load(bool& v, const J& j, LoadContext&) {
     if (!j.is_boolean()) detail::ThrowExpected("true or false", j);
-    v = j.get<bool>();
+    v = j.template get<bool>();
   }
   static void Remap(bool&, const RefRemap&) {}
   static std::string Show(bool v) { return v ? "true" : "false"; }
@@ -117,16 +148,17 @@ struct FieldCodec<bool> {
 template <std::integral V>
 struct FieldCodec<V, std::enable_if_t<!std::is_same_v<V, bool>>> {
   static std::string Name() { return sizeof(V) == 8 ? "int64" : "int"; }
-  static void Load(V& v, const Json& j, LoadContext&) {
+  template <SceneData J>
+  static void Load(V& v, const J& j, LoadContext&) {
     if (!j.is_number_integer()) detail::ThrowExpected("a whole number", j);
     if (j.is_number_unsigned()) {
-      auto u = j.get<std::uint64_t>();
+      auto u = j.template get<std::uint64_t>();
       if (u > static_cast<std::uint64_t>(std::numeric_limits<V>::max()))
         throw DataError("number out of range");
       v = static_cast<V>(u);
       return;
     }
-    auto s = j.get<std::int64_t>();
+    auto s = j.template get<std::int64_t>();
     if (s < static_cast<std::int64_t>(std::numeric_limits<V>::min()) ||
         (s > 0 &&
          static_cast<std::uint64_t>(s) > static_cast<std::uint64_t>(std::numeric_limits<V>::max())))
@@ -140,9 +172,10 @@ struct FieldCodec<V, std::enable_if_t<!std::is_same_v<V, bool>>> {
 template <std::floating_point V>
 struct FieldCodec<V> {
   static std::string Name() { return "float"; }
-  static void Load(V& v, const Json& j, LoadContext&) {
+  template <SceneData J>
+  static void Load(V& v, const J& j, LoadContext&) {
     if (!j.is_number()) detail::ThrowExpected("a number", j);
-    v = j.get<V>();
+    v = j.template get<V>();
   }
   static void Remap(V&, const RefRemap&) {}
   static std::string Show(V v) { return Json(v).dump(); }
@@ -151,9 +184,10 @@ struct FieldCodec<V> {
 template <>
 struct FieldCodec<std::string> {
   static std::string Name() { return "text"; }
-  static void Load(std::string& v, const Json& j, LoadContext&) {
+  template <SceneData J>
+  static void Load(std::string& v, const J& j, LoadContext&) {
     if (!j.is_string()) detail::ThrowExpected("a text", j);
-    v = j.get<std::string>();
+    v = detail::Text(j);
   }
   static void Remap(std::string&, const RefRemap&) {}
   static std::string Show(const std::string& v) { return Json(v).dump(); }
@@ -162,13 +196,14 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<std::optional<std::string>> {
   static std::string Name() { return "text or null"; }
-  static void Load(std::optional<std::string>& v, const Json& j, LoadContext&) {
+  template <SceneData J>
+  static void Load(std::optional<std::string>& v, const J& j, LoadContext&) {
     if (j.is_null()) {
       v.reset();
       return;
     }
     if (!j.is_string()) detail::ThrowExpected("a text or null", j);
-    v = j.get<std::string>();
+    v = std::string(detail::Text(j));
   }
   static void Remap(std::optional<std::string>&, const RefRemap&) {}
   static std::string Show(const std::optional<std::string>& v) {
@@ -179,7 +214,8 @@ struct FieldCodec<std::optional<std::string>> {
 template <>
 struct FieldCodec<Vec2> {
   static std::string Name() { return "vec2"; }
-  static void Load(Vec2& v, const Json& j, LoadContext&);
+  template <SceneData J>
+  static void Load(Vec2& v, const J& j, LoadContext&);
   static void Remap(Vec2&, const RefRemap&) {}
   static std::string Show(Vec2 v) { return Json::array({v.x, v.y}).dump(); }
 };
@@ -187,7 +223,8 @@ struct FieldCodec<Vec2> {
 template <>
 struct FieldCodec<Vec3> {
   static std::string Name() { return "vec3"; }
-  static void Load(Vec3& v, const Json& j, LoadContext&);
+  template <SceneData J>
+  static void Load(Vec3& v, const J& j, LoadContext&);
   static void Remap(Vec3&, const RefRemap&) {}
   static std::string Show(Vec3 v) { return Json::array({v.x, v.y, v.z}).dump(); }
 };
@@ -195,7 +232,8 @@ struct FieldCodec<Vec3> {
 template <>
 struct FieldCodec<Color> {
   static std::string Name() { return "color"; }
-  static void Load(Color& v, const Json& j, LoadContext&);
+  template <SceneData J>
+  static void Load(Color& v, const J& j, LoadContext&);
   static void Remap(Color&, const RefRemap&) {}
   static std::string Show(Color v);  // #rrggbbaa, without the quotes
 };
@@ -203,13 +241,14 @@ struct FieldCodec<Color> {
 template <>
 struct FieldCodec<ObjectRef> {
   static std::string Name() { return "object"; }
-  static void Load(ObjectRef& v, const Json& j, LoadContext& context) {
+  template <SceneData J>
+  static void Load(ObjectRef& v, const J& j, LoadContext& context) {
     if (j.is_null()) {
       v = {};
       return;
     }
     if (!j.is_string()) detail::ThrowExpected("an object path, an #id or null", j);
-    v = context.ResolveObject(j.get<std::string>());
+    v = context.ResolveObject(j.template get<std::string>());
   }
   static void Remap(ObjectRef& v, const RefRemap& remap) { v = remap.Map(v); }
   static std::string Show(const ObjectRef& v);
@@ -218,13 +257,14 @@ struct FieldCodec<ObjectRef> {
 template <>
 struct FieldCodec<SpriteRef> {
   static std::string Name() { return "sprite"; }
-  static void Load(SpriteRef& v, const Json& j, LoadContext& context) {
+  template <SceneData J>
+  static void Load(SpriteRef& v, const J& j, LoadContext& context) {
     if (j.is_null()) {
       v = nullptr;
       return;
     }
     if (!j.is_string()) detail::ThrowExpected("a sprite name or null", j);
-    v = context.ResolveSprite(j.get<std::string>());
+    v = context.ResolveSprite(j.template get<std::string>());
   }
   static void Remap(SpriteRef&, const RefRemap&) {}
   static std::string Show(const SpriteRef& v) { return v ? Json(v->name).dump() : "null"; }
@@ -233,13 +273,14 @@ struct FieldCodec<SpriteRef> {
 template <>
 struct FieldCodec<SoundRef> {
   static std::string Name() { return "sound"; }
-  static void Load(SoundRef& v, const Json& j, LoadContext& context) {
+  template <SceneData J>
+  static void Load(SoundRef& v, const J& j, LoadContext& context) {
     if (j.is_null()) {
       v = nullptr;
       return;
     }
     if (!j.is_string()) detail::ThrowExpected("a sound name or null", j);
-    v = context.ResolveSound(j.get<std::string>());
+    v = context.ResolveSound(j.template get<std::string>());
   }
   static void Remap(SoundRef&, const RefRemap&) {}
   static std::string Show(const SoundRef& v) { return v ? Json(v->name).dump() : "null"; }
@@ -248,13 +289,14 @@ struct FieldCodec<SoundRef> {
 template <>
 struct FieldCodec<VideoRef> {
   static std::string Name() { return "video"; }
-  static void Load(VideoRef& v, const Json& j, LoadContext& context) {
+  template <SceneData J>
+  static void Load(VideoRef& v, const J& j, LoadContext& context) {
     if (j.is_null()) {
       v = nullptr;
       return;
     }
     if (!j.is_string()) detail::ThrowExpected("a video name or null", j);
-    v = context.ResolveVideo(j.get<std::string>());
+    v = context.ResolveVideo(j.template get<std::string>());
   }
   static std::string Show(const VideoRef& v) { return v ? Json(v->name).dump() : "null"; }
   static void Remap(VideoRef&, const RefRemap&) {}
@@ -269,10 +311,12 @@ struct FieldCodec<E> {
       name += std::string(" ") + text;
     return name;
   }
-  static void Load(E& v, const Json& j, LoadContext&) {
+  template <SceneData J>
+  static void Load(E& v, const J& j, LoadContext&) {
     for (const auto& [text, value] : EnumNames<E>::values) {
-      if ((j.is_string() && j.get<std::string>() == text) ||
-          (j.is_number_integer() && j.get<std::int64_t>() == static_cast<std::int64_t>(value))) {
+      if ((j.is_string() && detail::Text(j) == text) ||
+          (j.is_number_integer() &&
+           j.template get<std::int64_t>() == static_cast<std::int64_t>(value))) {
         v = value;
         return;
       }
@@ -290,12 +334,16 @@ struct FieldCodec<E> {
 template <class V>
 struct FieldCodec<std::vector<V>> {
   static std::string Name() { return "list<" + FieldCodec<V>::Name() + ">"; }
-  static void Load(std::vector<V>& v, const Json& j, LoadContext& context) {
+  template <SceneData J>
+  static void Load(std::vector<V>& v, const J& j, LoadContext& context) {
     if (!j.is_array()) detail::ThrowExpected("a list", j);
     std::vector<V> loaded(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i)
+    std::size_t i = 0;
+    for (const auto& item : j) {
       LoadPart(context, "[" + std::to_string(i) + "]",
-               [&] { FieldCodec<V>::Load(loaded[i], j[i], context); });
+               [&] { LoadValue(loaded[i], item, context); });
+      ++i;
+    }
     v = std::move(loaded);
   }
   static void Remap(std::vector<V>& v, const RefRemap& remap) {
@@ -314,12 +362,13 @@ struct FieldCodec<std::vector<V>> {
 template <class V>
 struct FieldCodec<std::map<std::string, V, std::less<>>> {
   static std::string Name() { return "map<" + FieldCodec<V>::Name() + ">"; }
-  static void Load(std::map<std::string, V, std::less<>>& v, const Json& j, LoadContext& context) {
+  template <SceneData J>
+  static void Load(std::map<std::string, V, std::less<>>& v, const J& j, LoadContext& context) {
     if (!j.is_object()) detail::ThrowExpected("an object of named values", j);
     std::map<std::string, V, std::less<>> loaded;
     for (const auto& item : j.items())
       LoadPart(context, "." + item.key(),
-               [&] { FieldCodec<V>::Load(loaded[item.key()], item.value(), context); });
+               [&] { LoadValue(loaded[item.key()], item.value(), context); });
     v = std::move(loaded);
   }
   static void Remap(std::map<std::string, V, std::less<>>& v, const RefRemap& remap) {

@@ -46,12 +46,12 @@ void GameObject::SetParent(GameObject* parent) {
   bool wasActive = activeInHierarchy();
   Engine& engine = this->engine();
   if (parent_ != nullptr)
-    std::erase(parent_->children_, this);
+    std::erase(parent_->ChildList(), this);
   else if (inWorld_)
     engine.RemoveRoot(*this);
   parent_ = parent;
   if (parent != nullptr) {
-    parent->children_.push_back(this);
+    parent->ChildList().push_back(this);
     scene_ = parent->scene_;
   } else if (inWorld_) {
     engine.AddRoot(*this);
@@ -63,21 +63,21 @@ void GameObject::SetParent(GameObject* parent) {
 
 std::size_t GameObject::SiblingIndex() const {
   if (parent_ == nullptr) return 0;
-  auto& siblings = parent_->children_;
+  auto& siblings = parent_->ChildList();
   return static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), this) -
                                   siblings.begin());
 }
 
 void GameObject::SetSiblingIndex(std::size_t index) {
   if (parent_ == nullptr) return;
-  auto& siblings = parent_->children_;
+  auto& siblings = parent_->ChildList();
   std::erase(siblings, this);
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())),
                   this);
 }
 
 GameObject* GameObject::Child(std::string_view childName) const {
-  for (GameObject* child : children_)
+  for (GameObject* child : children())
     if (child->name == childName) return child;
   return nullptr;
 }

@@ -42,7 +42,9 @@ class GameObject {
   void SetActive(bool active);
 
   GameObject* parent() const { return parent_; }
-  const std::vector<GameObject*>& children() const { return children_; }
+  const std::vector<GameObject*>& children() const {
+    return children_ != nullptr ? *children_ : kNoChildren;
+  }
   // Moves this object under `parent` (nullptr: a root of its scene), keeping its local values.
   void SetParent(GameObject* parent);
   std::size_t SiblingIndex() const;
@@ -60,7 +62,9 @@ class GameObject {
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  using Components =
+      std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>>;
+  const Components& components() const { return components_; }
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
@@ -80,7 +84,7 @@ class GameObject {
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     if (auto* found = GetComponent<T>()) return found;
-    for (auto* child : children_) {
+    for (auto* child : children()) {
       if (!includeInactive && !child->activeSelf()) continue;
       if (auto* found = child->GetComponentInChildren<T>(includeInactive)) return found;
     }
@@ -107,8 +111,14 @@ class GameObject {
   bool activeSelf_ = true;
   bool destroyed_ = false;
   GameObject* parent_ = nullptr;
-  std::vector<GameObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  // Most objects have no children: their list is made with the first.
+  std::vector<GameObject*>& ChildList() {
+    if (children_ == nullptr) children_ = std::make_unique<std::vector<GameObject*>>();
+    return *children_;
+  }
+  static inline const std::vector<GameObject*> kNoChildren;
+  std::unique_ptr<std::vector<GameObject*>> children_;
+  Components components_;
 };
 
 // Calls `hook` on each component of an active object; hooks may add or remove components.

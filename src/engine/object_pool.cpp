@@ -8,7 +8,9 @@
 namespace tales::detail {
 namespace {
 
-constexpr std::size_t kGrain = 16;
+// Sizes round up to 8 bytes. A type aligned to 16 is a multiple of 16 in size, so its blocks,
+// from a chunk aligned to a cache line, stay aligned to 16.
+constexpr std::size_t kGrain = 8;
 constexpr std::size_t kLargest = 1024;  // bigger blocks go to the general allocator
 constexpr std::size_t kChunkBytes = 256 * 1024;
 constexpr std::size_t kCacheLine = 64;

@@ -1,7 +1,5 @@
 #include "engine/scene_loader.h"
 
-#include <simdjson.h>
-
 #include <algorithm>
 #include <cctype>
 #include <unordered_map>
@@ -11,74 +9,23 @@
 #include "engine/engine.h"
 #include "engine/fields.h"
 #include "engine/game_object.h"
+#include "engine/scene_members.h"
 #include "engine/type_registry.h"
 
 namespace tales {
 namespace {
 
-// A scene file is read with simdjson and walked as it stands; only each field's own value becomes
-// a Json for its codec. Nothing is built for the file as a whole, which is most of a plain parse.
+// A scene file is read with simdjson and walked as it stands; fields load from its values in
+// place. Nothing is built for the file as a whole, which is most of a plain parse.
 using Node = simdjson::dom::element;
-using Members = std::vector<std::pair<std::string_view, Node>>;
 
 struct PendingComponent {
   Component* component;
   Node data;
 };
 
-// An object's members in the order, and with the one value per name, that a Json object holds
-// them: sorted by name, the last of a repeated name winning.
-Members SortedMembers(simdjson::dom::object object) {
-  Members members;
-  members.reserve(object.size());
-  for (simdjson::dom::key_value_pair member : object)
-    members.emplace_back(member.key, member.value);
-  std::stable_sort(members.begin(), members.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  auto last = std::unique(members.rbegin(), members.rend(),
-                          [](const auto& a, const auto& b) { return a.first == b.first; });
-  members.erase(members.begin(), last.base());
-  return members;
-}
-
-const Node* Member(const Members& members, std::string_view name) {
-  auto it =
-      std::lower_bound(members.begin(), members.end(), name,
-                       [](const auto& member, std::string_view key) { return member.first < key; });
-  return it != members.end() && it->first == name ? &it->second : nullptr;
-}
-
-// The value as Json parses it: a whole number that is not negative is unsigned.
-Json ToJson(Node node) {
-  switch (node.type()) {
-    case simdjson::dom::element_type::ARRAY: {
-      Json list = Json::array();
-      for (Node item : simdjson::dom::array(node))
-        list.push_back(ToJson(item));
-      return list;
-    }
-    case simdjson::dom::element_type::OBJECT: {
-      Json object = Json::object();
-      for (simdjson::dom::key_value_pair member : simdjson::dom::object(node))
-        object[std::string(member.key)] = ToJson(member.value);
-      return object;
-    }
-    case simdjson::dom::element_type::INT64: {
-      const auto value = std::int64_t(node);
-      return value >= 0 ? Json(static_cast<std::uint64_t>(value)) : Json(value);
-    }
-    case simdjson::dom::element_type::UINT64:
-      return Json(std::uint64_t(node));
-    case simdjson::dom::element_type::DOUBLE:
-      return Json(double(node));
-    case simdjson::dom::element_type::STRING:
-      return Json(std::string(std::string_view(node)));
-    case simdjson::dom::element_type::BOOL:
-      return Json(bool(node));
-    case simdjson::dom::element_type::NULL_VALUE:
-      break;
-  }
-  return Json(nullptr);
+SceneValue Value(Node node) {
+  return SceneValueAccess::Wrap(node);
 }
 
 }  // namespace
@@ -89,7 +36,7 @@ class SceneBuilder::Loader : public LoadContext {
   Loader(Engine& engine, SceneDocument& document, std::vector<std::string>* kept)
       : engine_(engine), document_(document), problems_(kept) {}
 
-  void ReadAssets(const Members& root);
+  void ReadAssets(const SceneMembers& root);
   void MakeObjects(Node list, GameObject* parent);
   void LoadFields();
 
@@ -114,21 +61,30 @@ class SceneBuilder::Loader : public LoadContext {
   [[noreturn]] void Fail(const std::string& where, const std::string& problem) const {
     throw SceneError(Message(where, problem));
   }
-  // Loads one field, keeping every problem inside it when they are collected.
-  void LoadField(const FieldInfo& field, void* object, const Json& value, const std::string& where);
-  GameObject& MakeObject(const Members& data, GameObject* parent);
+  // Loads one field, keeping every problem inside it when they are collected; `where` names its
+  // place, made only for a problem.
+  template <class Where>
+  void LoadField(const FieldInfo& field, void* object, const SceneValue& value, Where where);
+  GameObject& MakeObject(const SceneMembers& data, GameObject* parent);
   static std::string Place(const GameObject& object);
+  // Scene files name a few types many times over: the last one found is kept at hand.
+  const TypeInfo* FindType(std::string_view name) {
+    if (lastType_ == nullptr || lastType_->name != name)
+      lastType_ = TypeRegistry::Global().Find(name);
+    return lastType_;
+  }
 
   Engine& engine_;
   SceneDocument& document_;
   std::unordered_map<std::string, ObjectRef> ids_;
   std::vector<PendingComponent> components_;
   std::vector<std::string>* problems_;
+  const TypeInfo* lastType_ = nullptr;
 };
 
 namespace {
-template <class V>
-V Read(const Json& j, const char* what) {
+template <class V, SceneData J>
+V Read(const J& j, const char* what) {
   struct NoContext : LoadContext {
     ObjectRef ResolveObject(const std::string&) override { return {}; }
     SpriteRef ResolveSprite(const std::string&) override { return nullptr; }
@@ -137,7 +93,7 @@ V Read(const Json& j, const char* what) {
   } none;
   V value{};
   try {
-    FieldCodec<V>::Load(value, j, none);
+    LoadValue(value, j, none);
   } catch (const DataError& e) {
     throw e.Within(what);
   }
@@ -229,15 +185,15 @@ SpriteRef ReadSprite(const std::string& name, const Json& data, const std::files
   return sprite;
 }
 
-void SceneBuilder::Loader::ReadAssets(const Members& root) {
+void SceneBuilder::Loader::ReadAssets(const SceneMembers& root) {
   std::filesystem::path folder = document_.entry.file.parent_path();
-  if (const Node* sprites = Member(root, "sprites")) {
+  if (const Node* sprites = root.Find("sprites")) {
     if (!sprites->is_object()) Fail("sprites", "expected an object of named sprites");
-    for (const auto& [key, data] : SortedMembers(*sprites)) {
+    for (const auto& [key, data] : SceneMembers(*sprites)) {
       const std::string name(key);
       try {
         document_.sprites[name] = ReadSprite(
-            name, ToJson(data), folder,
+            name, Value(data).ToJson(), folder,
             document_.entry.downloaded ? SpritePictures::PicturesOnly : SpritePictures::AnyKind);
       } catch (const DataError& e) {
         Report("sprite '" + name + "'", e.what());
@@ -246,12 +202,12 @@ void SceneBuilder::Loader::ReadAssets(const Members& root) {
   }
   // Sounds and videos: each {"file": ...}.
   auto readFiles = [&](const char* kind, const char* what, auto& into, auto make) {
-    const Node* list = Member(root, kind);
+    const Node* list = root.Find(kind);
     if (list == nullptr) return;
     if (!list->is_object()) Fail(kind, std::string("expected an object of named ") + kind);
-    for (const auto& [key, node] : SortedMembers(*list)) {
+    for (const auto& [key, node] : SceneMembers(*list)) {
       const std::string name(key);
-      const Json data = ToJson(node);
+      const Json data = Value(node).ToJson();
       if (!data.is_object() || !data.contains("file") || data.size() != 1) {
         Report(std::string(what) + " '" + name + "'", "expected {\"file\": ...}");
         continue;
@@ -278,8 +234,8 @@ void SceneBuilder::Loader::MakeObjects(Node list, GameObject* parent) {
       Report(outer(), "expected an object");
       continue;
     }
-    const Members members = SortedMembers(data);
-    const Node* name = Member(members, "name");
+    const SceneMembers members(data);
+    const Node* name = members.Find("name");
     if (name == nullptr || !name->is_string()) {
       Report(outer(), "an object needs a name");
       continue;
@@ -296,13 +252,13 @@ std::string SceneBuilder::Loader::Place(const GameObject& object) {
   return "object '" + path + "'";
 }
 
-GameObject& SceneBuilder::Loader::MakeObject(const Members& data, GameObject* parent) {
+GameObject& SceneBuilder::Loader::MakeObject(const SceneMembers& data, GameObject* parent) {
   GameObject& object =
-      engine_.NewObject(std::string(std::string_view(*Member(data, "name"))), document_.id);
+      engine_.NewObject(std::string(std::string_view(*data.Find("name"))), document_.id);
   made.push_back(&object);
   if (parent != nullptr) {
     object.parent_ = parent;
-    parent->children_.push_back(&object);
+    parent->ChildList().push_back(&object);
   } else {
     document_.roots.push_back(&object);
   }
@@ -319,7 +275,7 @@ GameObject& SceneBuilder::Loader::MakeObject(const Members& data, GameObject* pa
         children = &node;
         continue;
       }
-      const Json value = ToJson(node);
+      const SceneValue value = Value(node);
       if (key == "id") {
         auto id = Read<std::string>(value, "id");
         if (!ids_.emplace(id, object.ref()).second)
@@ -348,14 +304,16 @@ GameObject& SceneBuilder::Loader::MakeObject(const Members& data, GameObject* pa
     components = nullptr;
   }
   if (components != nullptr) {
-    for (Node componentData : simdjson::dom::array(*components)) {
+    const simdjson::dom::array list(*components);
+    object.components_.reserve(list.size());
+    for (Node componentData : list) {
       std::string_view typeName;
       if (!componentData.is_object() ||
           componentData["type"].get_string().get(typeName) != simdjson::SUCCESS) {
         Report(Place(object), "a component needs a type");
         continue;
       }
-      const TypeInfo* info = TypeRegistry::Global().Find(typeName);
+      const TypeInfo* info = FindType(typeName);
       if (info == nullptr || !info->create || info->kind == TypeKind::Record) {
         Report(Place(object), "unknown component " + std::string(typeName));
         continue;
@@ -372,7 +330,9 @@ void SceneBuilder::Loader::LoadFields() {
   for (const PendingComponent& pending : components_) {
     const TypeInfo& type = pending.component->type();
     auto where = [&] { return Place(pending.component->gameObject()) + ": " + type.name; };
-    for (const auto& [key, value] : SortedMembers(pending.data)) {
+    for (const SceneMembers::Member& member : SceneMembers(pending.data)) {
+      const std::string_view key = member.first;
+      const Node value = member.second;
       if (key == "type") continue;
       if (key == "enabled") {
         if (value.is_bool())
@@ -385,23 +345,25 @@ void SceneBuilder::Loader::LoadFields() {
       if (field == nullptr)
         Report(where(), "unknown field " + std::string(key));
       else
-        LoadField(*field, pending.component, ToJson(value), where() + ": " + std::string(key));
+        LoadField(*field, pending.component, Value(value),
+                  [&] { return where() + ": " + std::string(key); });
     }
   }
 }
 
-void SceneBuilder::Loader::LoadField(const FieldInfo& field, void* object, const Json& value,
-                                     const std::string& where) {
+template <class Where>
+void SceneBuilder::Loader::LoadField(const FieldInfo& field, void* object, const SceneValue& value,
+                                     Where where) {
   std::vector<DataError> inner;
   if (problems_ != nullptr) this->problems = &inner;
   try {
-    field.load(object, value, *this);
+    field.read(object, value, *this);
   } catch (const DataError& e) {
     inner.push_back(e);
   }
   this->problems = nullptr;
   for (const DataError& e : inner)
-    Report(where, e.what());
+    Report(where(), e.what());
 }
 
 ObjectRef SceneBuilder::Loader::ResolveObject(const std::string& reference) {
@@ -479,12 +441,12 @@ std::unique_ptr<SceneDocument> SceneBuilder::Open(const SceneEntry& entry,
 
   Loader loader(engine_, *document, problems);
   try {
-    const Members members = SortedMembers(root);
+    const SceneMembers members(root);
     for (const auto& [key, value] : members)
       if (key != "objects" && key != "sprites" && key != "sounds" && key != "videos")
         loader.Report("", "unknown field " + std::string(key));
     loader.ReadAssets(members);
-    const Node* objects = Member(members, "objects");
+    const Node* objects = members.Find("objects");
     if (objects != nullptr) loader.MakeObjects(*objects, nullptr);
     loader.LoadFields();
   } catch (...) {

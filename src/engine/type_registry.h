@@ -25,7 +25,9 @@ struct FieldInfo {
   std::string name;
   std::string type;
   // The object pointer is a Component* for components and commands, the record itself otherwise.
+  // Both read the same way; `read` takes the scene file's own value.
   std::function<void(void* object, const Json& value, LoadContext& context)> load;
+  std::function<void(void* object, const SceneValue& value, LoadContext& context)> read;
   std::function<void(void* destination, const void* source)> copy;
   std::function<void(void* object, const RefRemap& remap)> remap;
   std::function<std::string(const void* object)> show;  // the value, for describe
@@ -33,6 +35,13 @@ struct FieldInfo {
   std::string tooltip;       // what the authoring tools show beside the field
   bool hidden = false;       // kept in scene data but not offered to authors
   std::optional<NumberRange> range;  // the numbers the field takes, when it has a range
+
+  void Load(void* object, const Json& value, LoadContext& context) const {
+    load(object, value, context);
+  }
+  void Load(void* object, const SceneValue& value, LoadContext& context) const {
+    read(object, value, context);
+  }
 };
 
 struct MethodInfo {
@@ -109,9 +118,11 @@ class TypeBuilder {
     FieldInfo field;
     field.name = std::move(name);
     field.type = FieldCodec<V>::Name();
-    field.load = [member](void* object, const Json& value, LoadContext& context) {
-      FieldCodec<V>::Load(Self(object).*member, value, context);
+    auto load = [member](void* object, const auto& value, LoadContext& context) {
+      LoadValue(Self(object).*member, value, context);
     };
+    field.load = load;
+    field.read = load;
     field.copy = [member](void* destination, const void* source) {
       Self(destination).*member = Self(const_cast<void*>(source)).*member;
     };
@@ -132,15 +143,17 @@ class TypeBuilder {
   TypeBuilder& Field(std::string name, V Owner::*member, Check check) {
     Field(std::move(name), member);
     FieldInfo& field = info_.fields.back();
-    field.load = [member, check](void* object, const Json& value, LoadContext& context) {
+    auto load = [member, check](void* object, const auto& value, LoadContext& context) {
       V loaded = Self(object).*member;
-      FieldCodec<V>::Load(loaded, value, context);
+      LoadValue(loaded, value, context);
       if constexpr (std::is_invocable_v<Check, const V&, LoadContext&>)
         check(loaded, context);
       else
         check(loaded);
       Self(object).*member = std::move(loaded);
     };
+    field.load = load;
+    field.read = load;
     return *this;
   }
 
@@ -163,6 +176,11 @@ class TypeBuilder {
                                                        LoadContext& context) {
       range.Check(value);
       load(object, value, context);
+    };
+    field.read = [read = std::move(field.read), range](void* object, const SceneValue& value,
+                                                       LoadContext& context) {
+      range.Check(value);
+      read(object, value, context);
     };
     return *this;
   }
@@ -315,7 +333,8 @@ struct FieldCodec<V> {
         TypeRegistry::Global().Register<V>(std::string(V::kTypeName), TypeKind::Record);
     return info;
   }
-  static void Load(V& v, const Json& j, LoadContext& context) {
+  template <SceneData J>
+  static void Load(V& v, const J& j, LoadContext& context) {
     if (!j.is_object()) detail::ThrowExpected("an object", j);
     const TypeInfo& info = Info();
     V loaded{};
@@ -323,7 +342,7 @@ struct FieldCodec<V> {
       LoadPart(context, "." + item.key(), [&] {
         const FieldInfo* field = info.FindField(item.key());
         if (field == nullptr) throw DataError("unknown field of " + info.name);
-        field->load(&loaded, item.value(), context);
+        field->Load(&loaded, item.value(), context);
       });
     }
     v = std::move(loaded);
@@ -343,7 +362,8 @@ struct FieldCodec<V> {
 template <class T>
 struct FieldCodec<ComponentRef<T>> {
   static std::string Name() { return "ref<" + TypeOf<T>().name + ">"; }
-  static void Load(ComponentRef<T>& v, const Json& j, LoadContext& context) {
+  template <SceneData J>
+  static void Load(ComponentRef<T>& v, const J& j, LoadContext& context) {
     ObjectRef object;
     FieldCodec<ObjectRef>::Load(object, j, context);
     if (!object.empty() && object.get()->template GetComponent<T>() == nullptr)
