@@ -215,10 +215,10 @@ void Renderer::State::Draw() {
 void Renderer::State::DrawLayers(const render::View& view, const SDL_Rect& designArea,
                                  SDL_Texture* frame, std::size_t from, std::size_t end) {
   for (std::size_t run = from; run < end; ++run) {
-    const auto [first, last] = runs[run];
+    const LayerRun& drawn = runs[run];
     const std::string_view layer = LayerName(run);
     auto drawRun = [&] {
-      for (std::size_t i = first; i < last; ++i)
+      for (std::size_t i = drawn.first; i < drawn.end; ++i)
         painter.Draw(list, list[keys[i].index]);
       painter.Flush();
     };
