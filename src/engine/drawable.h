@@ -5,11 +5,10 @@
 // draw commands to a list; the renderer draws them in that order. Frame effects add what lies
 // over the whole frame.
 
-#include <string>
-
 #include "base/math.h"
 #include "engine/assets.h"
 #include "engine/component.h"
+#include "engine/name.h"
 
 namespace tales {
 
@@ -17,7 +16,7 @@ class DrawList;
 
 class Drawable : public Component {
  public:
-  std::string sortingLayerName = "Default";
+  Name sortingLayerName = Name::kDefault;
   int sortingOrder = 0;
 
   // Adds what the component shows this frame, back to front. Called only while it is active and

@@ -21,6 +21,7 @@
 #include "base/errors.h"
 #include "base/math.h"
 #include "engine/assets.h"
+#include "engine/name.h"
 #include "engine/object_ref.h"
 #include "engine/scene_value.h"
 
@@ -191,6 +192,18 @@ struct FieldCodec<std::string> {
   }
   static void Remap(std::string&, const RefRemap&) {}
   static std::string Show(const std::string& v) { return Json(v).dump(); }
+};
+
+template <>
+struct FieldCodec<tales::Name> {
+  static std::string Name() { return "text"; }
+  template <SceneData J>
+  static void Load(tales::Name& v, const J& j, LoadContext&) {
+    if (!j.is_string()) detail::ThrowExpected("a text", j);
+    v = detail::Text(j);
+  }
+  static void Remap(tales::Name&, const RefRemap&) {}
+  static std::string Show(tales::Name v) { return Json(v.str()).dump(); }
 };
 
 template <>

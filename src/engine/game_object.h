@@ -10,6 +10,7 @@
 
 #include "base/math.h"
 #include "engine/component.h"
+#include "engine/name.h"
 #include "engine/object_pool.h"
 #include "engine/object_ref.h"
 
@@ -28,9 +29,17 @@ class GameObject {
   static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
   static void operator delete(void* block, std::size_t size) { detail::PoolFree(block, size); }
 
-  Transform transform;  // first: the frame's hooks touch it most
+ private:
+  // Ahead of the transform, in the room its alignment leaves: every byte counts in a scene of
+  // many thousand objects.
+  bool inWorld_ = false;  // part of an open scene, not a scene still being loaded
+  bool activeSelf_ = true;
+  bool destroyed_ = false;
+
+ public:
+  Transform transform;  // early: the frame's hooks touch it most
   std::string name;
-  std::string tag = "Untagged";
+  Name tag = Name::kUntagged;
 
   ObjectRef ref() const { return ref_; }
   Engine& engine() const { return *ref_.engine(); }
@@ -105,11 +114,8 @@ class GameObject {
   friend class SceneBuilder;
   Component& Attach(std::unique_ptr<Component> component, const TypeInfo& type);
 
-  ObjectRef ref_;
   SceneId scene_ = 0;
-  bool inWorld_ = false;  // part of an open scene, not a scene still being loaded
-  bool activeSelf_ = true;
-  bool destroyed_ = false;
+  ObjectRef ref_;
   GameObject* parent_ = nullptr;
   // Most objects have no children: their list is made with the first.
   std::vector<GameObject*>& ChildList() {
