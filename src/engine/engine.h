@@ -176,6 +176,10 @@ class Engine {
 
   // Object table.
   GameObject& NewObject(std::string name, SceneId scene);
+  // Room for `more` objects, or components waiting to start, made at once: a large scene fills
+  // its tables without the spare room growth one by one leaves.
+  void ReserveObjects(std::size_t more);
+  void ReserveStarts(std::size_t more);
   void Release(GameObject& object);
   void DestroyNow(GameObject& object);
   // The roots of a scene that closes, last first, so each leaves the end of its list.

@@ -25,7 +25,22 @@ bool VisitTree(GameObject& object, bool activeOnly, Visit& visit) {
   return true;
 }
 
+// Exactly what is asked when that is more than growth would give, else as growth would.
+template <class T>
+void Reserve(std::vector<T>& table, std::size_t more) {
+  const std::size_t needed = table.size() + more;
+  if (needed > table.capacity()) table.reserve(std::max(needed, 2 * table.capacity()));
+}
+
 }  // namespace
+
+void Engine::ReserveObjects(std::size_t more) {
+  if (more > freeSlots_.size()) Reserve(slots_, more - freeSlots_.size());
+}
+
+void Engine::ReserveStarts(std::size_t more) {
+  Reserve(pendingStart_, more);
+}
 
 GameObject& Engine::NewObject(std::string name, SceneId scene) {
   std::uint32_t index;

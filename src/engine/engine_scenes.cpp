@@ -107,6 +107,7 @@ SceneInfo Engine::Commit(SceneDocument& document, LoadSceneMode mode) {
   for (GameObject* root : document.roots)
     enterWorld(enterWorld, *root);
   if (mode == LoadSceneMode::Single || activeScene_.id == 0) activeScene_ = info;
+  ReserveStarts(document.components);
   for (GameObject* root : document.roots)
     if (Resolve(root->ref()) && root->activeInHierarchy()) ActivateTree(*root);
   auto listeners = sceneLoadedListeners_;

@@ -47,6 +47,7 @@ class SceneBuilder::Loader : public LoadContext {
   const Engine* engine() const override { return &engine_; }
 
   std::vector<GameObject*> made;  // every object, to release them again on failure
+  std::size_t components() const { return components_.size(); }
 
   // A problem after which the rest of the file can still be read; `where` may be empty.
   void Report(const std::string& where, const std::string& problem) const {
@@ -228,7 +229,9 @@ void SceneBuilder::Loader::ReadAssets(const SceneMembers& root) {
 
 void SceneBuilder::Loader::MakeObjects(Node list, GameObject* parent) {
   if (!list.is_array()) Fail(parent ? Place(*parent) : "objects", "expected a list of objects");
-  for (Node data : simdjson::dom::array(list)) {
+  const simdjson::dom::array objects(list);
+  engine_.ReserveObjects(objects.size());
+  for (Node data : objects) {
     auto outer = [&] { return parent ? Place(*parent) : std::string("objects"); };
     if (!data.is_object()) {
       Report(outer(), "expected an object");
@@ -449,6 +452,7 @@ std::unique_ptr<SceneDocument> SceneBuilder::Open(const SceneEntry& entry,
     const Node* objects = members.Find("objects");
     if (objects != nullptr) loader.MakeObjects(*objects, nullptr);
     loader.LoadFields();
+    document->components = loader.components();
   } catch (...) {
     Discard(*document);
     throw;

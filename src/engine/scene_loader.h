@@ -32,6 +32,7 @@ class SceneDocument {
   SceneEntry entry;
   SceneId id = 0;
   std::vector<GameObject*> roots;
+  std::size_t components = 0;  // of all its objects
   std::map<std::string, SpriteRef, std::less<>> sprites;
   std::map<std::string, SoundRef, std::less<>> sounds;
   std::map<std::string, VideoRef, std::less<>> videos;
