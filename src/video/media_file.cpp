@@ -18,6 +18,12 @@ extern "C" {
 namespace tales::video {
 namespace {
 
+// Seconds as a whole number for a message; a broken header may give any length at all.
+std::string WholeSeconds(double seconds) {
+  constexpr double kLongest = 1e15;  // well inside a long long
+  return std::to_string(std::llround(std::clamp(seconds, 0.0, kLongest)));
+}
+
 // A file that ends this much before the length its header gives was cut off.
 constexpr double kShortestMissingSeconds = 0.5;
 // Decoding threads of one video: more cost memory and latency for little on small pictures.
@@ -235,14 +241,14 @@ Result<FrameIndex> MediaFile::BuildIndex() {
   double missing = declared - index.Length();
   if (missing > std::max(kShortestMissingSeconds, 2 * index.frameSeconds))
     return Failure{s.file.string() + ": the file breaks off after " +
-                   std::to_string(static_cast<int>(index.Length())) + " of its " +
-                   std::to_string(static_cast<int>(std::ceil(declared))) + " seconds"};
+                   WholeSeconds(std::floor(index.Length())) + " of its " +
+                   WholeSeconds(std::ceil(declared)) + " seconds"};
   if (index.times.empty()) return Failure{s.file.string() + ": none of its frames can be read"};
   if (index.count() > 1) {
     const double apart =
         index.SecondsOf(index.count() - 1) / static_cast<double>(index.count() - 1);
     if (apart > kLongestFrameSeconds)
-      return Failure{s.file.string() + ": its frames are " + std::to_string(std::lround(apart)) +
+      return Failure{s.file.string() + ": its frames are " + WholeSeconds(apart) +
                      " seconds apart, so its time scale is broken"};
   }
   s.firstSeconds = static_cast<double>(index.times.front()) * index.secondsPerTick;

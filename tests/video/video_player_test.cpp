@@ -183,6 +183,9 @@ TEST_F(Video, AFileThatCannotBePlayedShowsItsCaptionLogsOneLineAndTheSceneGoesOn
   testing::MakeHugePictureHead(world.dir / "huge.webm", 16000);
   testing::MakeNumberedVideo(world.dir / "unscaled.mp4", {.frames = 60, .container = "mp4"});
   testing::ZeroTimeScale(world.dir / "unscaled.mp4");
+  // A header that gives a length of more seconds than an int holds.
+  fs::copy_file(fs::path(TALES_SOURCE_DIR) / "fuzz/corpus/video/length-beyond-int",
+                world.dir / "endless.webm");
   struct Case {
     std::string file;
     std::string why;  // in the log line
@@ -195,6 +198,7 @@ TEST_F(Video, AFileThatCannotBePlayedShowsItsCaptionLogsOneLineAndTheSceneGoesOn
       {"sound.webm", "no pictures"},
       {"huge.webm", "4096 a side"},
       {"unscaled.mp4", "time scale is broken"},
+      {"endless.webm", "breaks off after 0 of its"},
   };
   const std::string caption = "This video cannot be shown.";
   for (const Case& c : cases) {
