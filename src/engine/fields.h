@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -200,7 +201,12 @@ struct FieldCodec<tales::Name> {
   template <SceneData J>
   static void Load(tales::Name& v, const J& j, LoadContext&) {
     if (!j.is_string()) detail::ThrowExpected("a text", j);
-    v = detail::Text(j);
+    try {
+      v = detail::Text(j);
+    } catch (const std::length_error&) {
+      // Names are kept for the program's life; a file naming millions of them is refused.
+      throw DataError("more distinct names than the program keeps");
+    }
   }
   static void Remap(tales::Name&, const RefRemap&) {}
   static std::string Show(tales::Name v) { return Json(v.str()).dump(); }
